@@ -23,6 +23,12 @@ struct Fog {
     /// Linear: none at `start`, nothing but fog at `end`.
     float start = 0;
     float end = 300;
+
+    /// Above 0, the fog closes completely towards this distance, which hides the edge of a streamed world.
+    float edgeDistance = 0;
+
+    /// How much of the sky the fog hides as well, from 0 to 1.
+    float skyCover = 0;
 };
 
 /// What the picture may cost.
