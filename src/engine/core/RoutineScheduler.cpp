@@ -46,7 +46,7 @@ std::shared_ptr<RoutineState> RoutineScheduler::Add(Routine routine) {
 void RoutineScheduler::Resume(RoutineState& state) {
     state.wait = RoutineState::Wait::Nothing;
     state.executing = true;
-    while (!state.ended && !state.stack.empty() && state.wait == RoutineState::Wait::Nothing) {
+    while (!state.stack.empty() && state.wait == RoutineState::Wait::Nothing) {
         const Routine::Coroutine innermost = state.stack.back();
         innermost.resume();
         if (innermost.done()) {

@@ -1,0 +1,93 @@
+#include "engine/core/BackgroundJob.h"
+#include "engine/core/Deployment.h"
+#include "engine/core/Error.h"
+#include "engine/core/OrderedSet.h"
+#include "engine/core/ParallelFor.h"
+#include "engine/core/Text.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+using namespace testing;
+
+namespace {
+
+TEST(ParallelForTest, VisitsEachIndexOnceAlsoWhenNested) {
+    std::vector<int> visits(40 * 50);
+    ParallelFor(40, [&](size_t row) { ParallelFor(50, [&](size_t column) { ++visits[row * 50 + column]; }); });
+    EXPECT_THAT(visits, Each(1));
+}
+
+TEST(ParallelForTest, AnExceptionReachesTheCaller) {
+    const auto failAtSeven = [](size_t index) {
+        if (index == 7) {
+            throw DataError("seven");
+        }
+    };
+    EXPECT_THROW(ParallelFor(100, failAtSeven), DataError);
+}
+
+TEST(BackgroundJobTest, FinishingHandsOverTheResultOrTheException) {
+    BackgroundJob job;
+    job.Start([] { throw DataError("broken"); });
+    EXPECT_THROW(job.Finish(), DataError);
+
+    std::thread::id worker;
+    job.Start([&] { worker = std::this_thread::get_id(); });
+    job.Finish();
+    EXPECT_THAT(worker, AllOf(Ne(std::thread::id()), Ne(std::this_thread::get_id())));
+}
+
+TEST(OrderedSetTest, KeepsInsertionOrderThroughRemovalsAndCopies) {
+    OrderedSet<int> original;
+    for (const int key : {5, 1, 9, 1, 3}) {
+        original.Add(key);
+    }
+    OrderedSet<int> copy = original;
+    original.Clear();
+    copy.Remove(5);
+    copy.Add(5);
+    EXPECT_THAT(std::vector<int>(copy.begin(), copy.end()), ElementsAre(1, 9, 3, 5));
+}
+
+TEST(TextTest, FormatsAndParses) {
+    EXPECT_EQ(Text::Substitute("{1} {0} {{0}} {2} {x} {", "{1}", 7), "7 {1} {0} {2} {x} {");
+    EXPECT_EQ(Text::Fixed(-0.004, 2), "0.00");
+    EXPECT_EQ(Text::Fixed(-1.256, 2), "-1.26");
+    EXPECT_THAT(Text::Split(";a;;", ';'), ElementsAre("", "a", "", ""));
+    EXPECT_EQ(Text::ParseBool(" tRUE "), true);
+    EXPECT_EQ(Text::Parse<int32_t>(" +12 "), 12);
+    for (const char* bad : {"", "12x", "+-1", "2147483648", "1.5"}) {
+        EXPECT_EQ(Text::Parse<int32_t>(bad), std::nullopt) << bad;
+    }
+}
+
+TEST(TextTest, BadUtf8ReadsAsReplacementCharacters) {
+    const std::string good = "aé世\U0001F9F1";
+    EXPECT_EQ(Text::Decode(good), U"aé世\U0001F9F1");
+    EXPECT_EQ(Text::Sanitize(good), good);
+    EXPECT_EQ(Text::Prefix(good, 3), "aé世");
+
+    EXPECT_EQ(Text::Decode("\x80z"), U"\uFFFDz");
+    EXPECT_EQ(Text::Decode("\xE4\xB8"), U"\uFFFD\uFFFD") << "cut short";
+    EXPECT_EQ(Text::Decode("\xC0\xAF"), U"\uFFFD\uFFFD") << "overlong";
+    EXPECT_EQ(Text::Decode("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD") << "surrogate";
+}
+
+TEST(DeploymentTest, ABadValueIsRefusedByName) {
+    setenv("BRICKVALE_MASTER", "master.example", 1);
+    EXPECT_EQ(Deployment::FromEnvironment().master, (HostAndPort{"master.example", 7770}));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"BRICKVALE_PORT", "65536"},          {"BRICKVALE_MASTER", "host:"},
+        {"BRICKVALE_LAN_ADDRESS", "nearby"},  {"BRICKVALE_WEB_URL", "http://localhost/"},
+        {"BRICKVALE_WEB_CA", "/missing.pem"}, {"BRICKVALE_XR", "yes"},
+    };
+    for (const auto& [variable, value] : cases) {
+        setenv(variable, value, 1);
+        EXPECT_THAT(Deployment::FromEnvironment, ThrowsMessage<DataError>(HasSubstr(variable)));
+        unsetenv(variable);
+    }
+}
+
+} // namespace
