@@ -39,7 +39,8 @@ bool IsIdeographic(char32_t character) {
 }
 
 bool MayBreakBetween(char32_t before, char32_t after) {
-    constexpr std::u32string_view kNeverFirst = U" .,:;!?)'、。，．：；！？）」』”…ーぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+    constexpr std::u32string_view kNeverFirst =
+        U" .,:;!?)'、。，．：；！？）」』”…ーぁぃぅぇぉっゃゅょァィゥェォッャュョ";
     constexpr std::u32string_view kNeverLast = U"(（「『“";
     if (kNeverFirst.find(after) != std::u32string_view::npos || kNeverLast.find(before) != std::u32string_view::npos) {
         return before == U' ' && after == U'\'';
@@ -147,7 +148,8 @@ private:
         }
         for (Line& line : mLines) {
             line.ellipsis = line.ellipsis || Width(line.begin, line.end) > MaxWidth();
-            while (line.ellipsis && line.end > line.begin && Width(line.begin, line.end) + kEllipsisWidth > MaxWidth()) {
+            while (line.ellipsis && line.end > line.begin &&
+                   Width(line.begin, line.end) + kEllipsisWidth > MaxWidth()) {
                 --line.end;
             }
         }
