@@ -1,0 +1,9 @@
+#pragma once
+
+/// Unseeded gradient noise with a quintic fade, in about [-1, 1] and zero at whole coordinates. Any thread.
+namespace KVCommon::ImprovedNoise {
+
+double Noise3(double x, double y, double z = 0);
+float Noise3(float x, float y, float z);
+
+} // namespace KVCommon::ImprovedNoise
