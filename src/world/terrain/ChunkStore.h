@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Bytes.h"
+#include "engine/core/OrderedMap.h"
+
+#include <cstdint>
+
+namespace Engine {
+class Stream;
+}
+
+namespace Brickvale {
+
+class ChunkCells;
+
+/// The run-length records of all chunks that are loaded rather than generated, by chunk index. They are kept deflated,
+/// as in the terrain stream, so a stream from outside takes no more memory than its own length.
+/// Any number of threads may read it while none changes it.
+class ChunkStore {
+public:
+    /// A record, ready to be stored.
+    struct Packed {
+        Engine::Bytes deflated;
+        size_t recordLength = 0;
+    };
+
+    /// Any thread.
+    static Packed Pack(const ChunkCells& cells);
+
+    size_t Count() const { return mRecords.Count(); }
+    bool Contains(int64_t chunkIndex) const { return mRecords.Contains(chunkIndex); }
+
+    /// The record must exist.
+    Engine::Bytes Record(int64_t chunkIndex) const;
+
+    void Put(int64_t chunkIndex, Packed record) { mRecords[chunkIndex] = std::move(record.deflated); }
+    void Clear() { mRecords.Clear(); }
+
+    /// Writes the terrain stream (docs/formats.md).
+    void Write(Engine::Stream& output) const;
+
+    /// Replaces the content by a terrain stream's. Throws `DataError`, and then keeps the records before the fault.
+    void Read(Engine::Stream& input);
+
+private:
+    Engine::OrderedMap<int64_t, Engine::Bytes> mRecords;
+};
+
+} // namespace Brickvale

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/OrderedMap.h"
+#include "engine/math/Color.h"
+#include "engine/math/Shapes.h"
+#include "engine/math/Vector.h"
+#include "world/terrain/ChunkStore.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Stream;
+class Texture;
+struct RaycastHit;
+} // namespace Engine
+
+namespace TerrainGenerators {
+class TerrainGenBase;
+}
+
+namespace Brickvale {
+
+class BlockBase;
+class Chunk3D;
+class CircuitSimulation;
+class Materials;
+class TerrainPipeline;
+
+/// The block world: it streams chunks in and out round a target, answers reads, edits and ray casts, and saves what was
+/// edited. Its node stays at the origin. A position names the cell that it lies in. Main thread only.
+class ChunkTerrain final : public Engine::Component {
+public:
+    struct BlockChange {
+        Engine::Vector3 position;
+        uint32_t cell = 0;
+    };
+
+    static constexpr int64_t kMaxWorldChunkCountPerDimension = int64_t{1} << 20;
+    /// The index of every place beyond the edge of the world.
+    static constexpr int64_t kNoChunk = -1;
+    static constexpr int kMaxVisibilityRange = 31;
+    /// What `GetXZHeight` answers where nothing is loaded.
+    static constexpr int kUnknownHeight = 255;
+
+    /// Required before the terrain is created.
+    Engine::Ref<Materials> materials;
+    Engine::Ref<CircuitSimulation> electricGraph;
+    /// Chunks are streamed round its LOCAL position. If unset at creation, the main camera or else the terrain itself.
+    Engine::Ref<Engine::Node> target;
+    /// Call its `Init` after changing it or `seed`.
+    Engine::Ref<TerrainGenerators::TerrainGenBase> terrainGenerator;
+    int32_t seed = 0;
+    /// The name of the world.
+    std::string filename;
+    /// The world came from memory, and is not to be saved.
+    bool volatileMode = false;
+
+    /// Chunks are loaded to a distance below this less one, and drawn where all their neighbours are loaded.
+    int visibilityRange = 10;
+    /// A square instead of a circle. Read by `Init`.
+    bool rectangularOffsets = false;
+    bool multiThreading = true;
+    bool generateMeshCollider = true;
+    /// The milliseconds that `FinishPipeline` works in each frame.
+    float perCycleLoadingTime = 100;
+
+    bool useLOD = true;
+    /// Scales the distances at which detail is given up.
+    float lodBias = 1;
+    bool useMaterialLOD = false;
+    float materialLODDistance = 32;
+
+    /// Their product is the global shader colour "_SunLight".
+    Engine::Color SkyColor = Engine::Color::White();
+    float ambientIntensity = 1;
+    /// The brightness of blocks that are drawn without light.
+    float unLitFactor = 1;
+
+    /// The loaded chunks by index, in the order of their arrival. Only the terrain changes it.
+    Engine::OrderedMap<int64_t, Chunk3D*> chunkHashMap;
+    ChunkStore chunkStoreBuffers;
+    /// Painted by `GetTerrainMap`.
+    std::shared_ptr<Engine::Texture> mapTexture;
+
+    /// The position and the new cell of every `SetBlock`, before the cell changes, and also where nothing is loaded.
+    Engine::Event<Engine::Vector3, uint32_t> SetBlockEvent;
+    Engine::Event<> TerrainStreamLoaded;
+    /// From 0 to 1, in each frame of `FinishPipeline`.
+    Engine::Event<float> ChunkLoadingProgress;
+    /// The pipeline has turned idle.
+    Engine::Event<> TerrainFinishBuild;
+    /// For tools to raise; the terrain itself does not.
+    Engine::Event<std::span<const BlockChange>> ModifiedBlocksReceived;
+    Engine::Event<Chunk3D&> ChunkDataLoaded;
+    Engine::Event<Chunk3D&> ChunkSaved;
+    Engine::Event<Chunk3D&> ChunkReleased;
+
+    ChunkTerrain();
+    ~ChunkTerrain() override;
+
+    static int64_t GetIndexByChunkCoord(int chunkX, int chunkZ);
+    static int64_t GetIndexByPosition(Engine::Vector3 position);
+    /// The chunk's z is the result's y.
+    static Engine::Vector2Int GetChunkCoordByIndex(int64_t index);
+
+    /// Runs at creation: compiles the materials if need be, clears the terrain and initialises the generator.
+    void Init();
+    /// Drops all chunks, all work, the store and the circuits.
+    void Clear();
+    /// At least one chunk is loaded.
+    bool IsInitialized() const { return !chunkHashMap.IsEmpty(); }
+
+    bool DisableLOD() const { return mDisableLOD; }
+    void SetDisableLOD(bool disable);
+    /// A note for callers; the terrain goes on regardless.
+    bool IsStopped() const { return mStopped; }
+    void SetStopped(bool stopped);
+
+    /// Null where nothing is loaded. The height plays no part.
+    Chunk3D* GetChunkByPos(Engine::Vector3 position) const;
+    Chunk3D* GetChunkByIndex(int64_t index) const;
+    bool ContainsPos(Engine::Vector3 position) const;
+
+    /// The cell with its ink. Air where nothing is loaded, and while the terrain is disabled.
+    uint32_t GetBlockFull(Engine::Vector3 position) const;
+    /// Without the ink.
+    uint32_t GetBlock(Engine::Vector3 position) const;
+    BlockBase& GetBlockBase(Engine::Vector3 position) const;
+    /// The y of the column's highest block.
+    int GetXZHeight(Engine::Vector3 position) const;
+
+    /// The one way to edit: raises `SetBlockEvent`, writes the cell and queues the chunk for new light and meshes.
+    /// Null, and nothing is written, where nothing is loaded or above and below the world.
+    Chunk3D* SetBlock(Engine::Vector3 position, uint32_t cell);
+    /// Only writes the cell.
+    Chunk3D* SetBlockInstantly(Engine::Vector3 position, uint32_t cell);
+    /// Puts a chunk first in line for new light and meshes, unless its first ones are still to come.
+    void AddChunkToBuildQueue(Chunk3D* chunk);
+
+    /// The chunk of the nearest block that the ray hits, or null. `hit` lies on the cell's box, `hitSub` on the block's
+    /// own shape. `ignoreNonWalkable` passes through blocks that are no colliders.
+    Chunk3D* Raycast(const Engine::Ray& ray, Engine::RaycastHit& hit, Engine::RaycastHit& hitSub, float maxDistance,
+                     bool ignoreNonWalkable = false) const;
+
+    /// One step of the pipeline, as in every frame: it loads what is missing, lights one chunk, starts one build and
+    /// hands over one mesh. With `waitForBuild` it waits for a running build when there is nothing else to do.
+    void UpdateInternal(bool waitForBuild = false);
+    /// Steps until the pipeline is idle round the target's present position.
+    void FinishPipelineDirect();
+    /// The same spread over frames, as a routine of `runner` or else of the terrain.
+    void FinishPipeline(std::function<void()> done = {}, Engine::Component* runner = nullptr);
+    /// Makes the next step load a chunk wherever it is. It stays until the target enters another chunk.
+    void ForceAdditionalChunkLoad(int64_t index);
+    /// The pipeline has work.
+    bool IsLoading() const;
+    /// The chunks that wait for light or for a build.
+    int WorkItemCount() const;
+    /// The builds that have yet to be handed over.
+    int MainItemCount() const;
+    int WorkRemainCount() const { return WorkItemCount() + MainItemCount(); }
+    TerrainPipeline& Pipeline() const { return *mPipeline; }
+
+    /// From 0 (near) to 3.
+    int GetLODLevel(float distance) const;
+    float Get2DDistanceFromTarget(Engine::Vector3 position) const;
+
+    /// Runs `Chunk3D::Save` on every loaded chunk. Call it before `SaveRLE`.
+    void SaveLoadedChunks();
+    /// Writes the store as a terrain stream, from the start of `output`.
+    void SaveRLE(Engine::Stream& output) const;
+    /// Replaces the store and raises `TerrainStreamLoaded`; call `Clear` first. A stream that is no file turns
+    /// `volatileMode` on, unless `ignoreVolatile`. Throws `DataError`.
+    void LoadRLE(Engine::Stream& input, bool ignoreVolatile = false);
+    /// Clears the terrain and fills the store from first-generation chunk records. Throws `DataError`.
+    void ImportLegacyBlockData(Engine::Stream& input);
+
+    /// Paints the loaded chunks round the origin, seen from above, into a new `mapTexture`.
+    void GetTerrainMap();
+    /// Places a lamp near the origin, just above the middle of the chunk.
+    void SetTestBlocks(const Chunk3D& chunk);
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine FinishPipelineOverFrames(std::function<void()> done);
+
+    std::unique_ptr<TerrainPipeline> mPipeline;
+    bool mDisableLOD = false;
+    bool mStopped = false;
+};
+
+} // namespace Brickvale
