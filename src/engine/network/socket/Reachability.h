@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+
+namespace Engine::Reachability {
+
+/// Whether any network interface is up. Loopback counts, since a game can be hosted and joined over it alone.
+/// Cheap enough for every frame: the system is asked at most once a second. Main thread only.
+bool IsNetworkReachable();
+
+/// Fixes the answer, for tests; none goes back to asking the system.
+void Override(std::optional<bool> reachable);
+
+} // namespace Engine::Reachability
