@@ -16,6 +16,9 @@ inline constexpr auto kOwnerOnly = std::filesystem::perms::owner_read | std::fil
 Bytes ReadFile(const std::filesystem::path& path);
 std::string ReadTextFile(const std::filesystem::path& path);
 
+/// Makes a folder and its missing parents; one that exists, or an empty path, is no error. Throws SystemError.
+void CreateFolders(const std::filesystem::path& folder);
+
 /// Replaces files that belong together, so that a full disk or a crash while writing harms none of them.
 /// Each is written beside its target and flushed to disk; only `Commit` touches the targets.
 /// Whatever was not committed is removed on destruction. Failures throw SystemError.

@@ -12,7 +12,7 @@ namespace Engine {
 class Image {
 public:
     Image() = default;
-    Image(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
+    Image(int width, int height, Color32 fill = {});
 
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
@@ -39,7 +39,7 @@ public:
     /// Each new pixel is the mean of the area that it covers, weighted by alpha.
     Image Resized(int width, int height) const;
 
-    bool operator==(const Image& other) const;
+    bool operator==(const Image&) const = default;
 
 private:
     size_t IndexOf(int x, int y) const {

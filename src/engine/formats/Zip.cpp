@@ -1,0 +1,140 @@
+#include "engine/formats/Zip.h"
+
+#include "engine/core/Error.h"
+
+#include <fmt/format.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace Engine {
+namespace {
+
+using Source = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
+using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+using EntryReader = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
+
+constexpr zip_uint32_t kCompressionLevel = 6;
+
+/// An archive without entries is only this end record.
+constexpr std::array<uint8_t, 22> kEmptyArchive = {'P', 'K', 5, 6};
+
+[[noreturn]] void Fail(zip_error_t* error) {
+    throw DataError(fmt::format("Bad ZIP archive: {}", zip_error_strerror(error)));
+}
+
+Source SourceOver(ByteSpan bytes) {
+    Source source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, nullptr), zip_source_free);
+    BV_ASSERT(source != nullptr);
+    return source;
+}
+
+Archive Open(const Source& source, int flags) {
+    zip_error_t error;
+    zip_error_init(&error);
+    const std::unique_ptr<zip_error_t, decltype(&zip_error_fini)> cleanUp(&error, zip_error_fini);
+
+    Archive archive(zip_open_from_source(source.get(), flags, &error), zip_discard);
+    if (!archive) {
+        Fail(&error);
+    }
+    // The archive has taken over the caller's reference.
+    zip_source_keep(source.get());
+    return archive;
+}
+
+std::time_t EarliestTime() {
+    std::tm start{.tm_mday = 1, .tm_year = 1980 - 1900, .tm_isdst = -1};
+    return std::mktime(&start);
+}
+
+void AddEntry(zip_t* archive, const ZipEntry& entry) {
+    Source content = SourceOver(entry.data);
+    const zip_int64_t added = zip_file_add(archive, entry.name.c_str(), content.get(), ZIP_FL_ENC_GUESS);
+    if (added < 0) {
+        Fail(zip_get_error(archive));
+    }
+    zip_source_keep(content.get());
+
+    const auto index = static_cast<zip_uint64_t>(added);
+    zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, kCompressionLevel);
+    zip_file_set_mtime(archive, index, std::max(entry.modified, EarliestTime()), 0);
+}
+
+Bytes ContentOf(const Source& source) {
+    zip_stat_t status;
+    if (zip_source_stat(source.get(), &status) != 0 || zip_source_open(source.get()) != 0) {
+        Fail(zip_source_error(source.get()));
+    }
+    Bytes content(status.size);
+    const zip_int64_t count = zip_source_read(source.get(), content.data(), content.size());
+    zip_source_close(source.get());
+    BV_ASSERT(count == static_cast<zip_int64_t>(content.size()));
+    return content;
+}
+
+/// Reads in pieces, as the size in the archive's directory is only a claim.
+ZipEntry ReadEntry(zip_t* archive, zip_uint64_t index, size_t maxSize) {
+    zip_stat_t status;
+    const EntryReader reader(zip_fopen_index(archive, index, 0), zip_fclose);
+    if (!reader || zip_stat_index(archive, index, 0, &status) != 0) {
+        Fail(zip_get_error(archive));
+    }
+
+    ZipEntry entry{.name = status.name ? status.name : "", .modified = status.mtime};
+    std::array<uint8_t, 16384> piece{};
+    while (const zip_int64_t count = zip_fread(reader.get(), piece.data(), piece.size())) {
+        if (count < 0) {
+            Fail(zip_file_get_error(reader.get()));
+        }
+        if (static_cast<size_t>(count) > maxSize - entry.data.size()) {
+            throw DataError("The ZIP archive's content is too large.");
+        }
+        entry.data.insert(entry.data.end(), piece.data(), piece.data() + count);
+    }
+    return entry;
+}
+
+} // namespace
+
+Bytes WriteZip(std::span<const ZipEntry> entries) {
+    if (entries.empty()) {
+        return ToBytes(kEmptyArchive);
+    }
+    const Source output = SourceOver({});
+    Archive archive = Open(output, ZIP_TRUNCATE);
+    for (const ZipEntry& entry : entries) {
+        AddEntry(archive.get(), entry);
+    }
+    if (zip_close(archive.get()) != 0) {
+        Fail(zip_get_error(archive.get()));
+    }
+    // Closing has freed it.
+    (void)archive.release();
+    return ContentOf(output);
+}
+
+std::vector<ZipEntry> ReadZip(ByteSpan archive, size_t maxTotalSize) {
+    if (archive.empty()) {
+        throw DataError("Bad ZIP archive: it is empty");
+    }
+    const Source input = SourceOver(archive);
+    const Archive opened = Open(input, ZIP_RDONLY);
+
+    std::vector<ZipEntry> entries;
+    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(opened.get(), 0));
+    for (zip_uint64_t index = 0; index < count; ++index) {
+        entries.push_back(ReadEntry(opened.get(), index, maxTotalSize));
+        maxTotalSize -= entries.back().data.size();
+    }
+    return entries;
+}
+
+const ZipEntry* FindZipEntry(std::span<const ZipEntry> entries, std::string_view name) {
+    const auto found = std::ranges::find(entries, name, &ZipEntry::name);
+    return found == entries.end() ? nullptr : &*found;
+}
+
+} // namespace Engine
