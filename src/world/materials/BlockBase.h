@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Template.h"
+#include "engine/core/Node.h"
 #include "engine/math/Color.h"
-#include "engine/math/Ray.h"
-#include "engine/math/Vector3.h"
+#include "engine/math/Shapes.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/RaycastHit.h"
 #include "foundation/containers/BinaryArray.h"
 #include "world/materials/BlockValue.h"
@@ -214,6 +214,11 @@ public:
                                                std::span<const Engine::Vector3> normals,
                                                std::span<const Engine::Vector4> tangents) const;
 
+    /// The same for any ink. Throws `std::invalid_argument` when a list is shorter than the mesh.
+    static void EncodeVertexAttributes(Engine::Mesh& mesh, float ambient, Engine::Color ink, bool isUnlit,
+                                       std::span<const Engine::Vector3> normals,
+                                       std::span<const Engine::Vector4> tangents);
+
     /// The nearest triangle along a ray in the cell's frame, up to `distance`; also behind the ray's origin.
     bool Raycast(const Engine::Ray& ray, Engine::RaycastHit& hitInfo, float distance) const;
 
@@ -237,13 +242,12 @@ protected:
 
     /// Whether a solid block stands on the side `RequiredAttach`, or none is required.
     bool HasRequiredSupport(const Chunk3D& ch, const Engine::Vector3& pos) const;
-    /// Removes the block at `pos` because it has lost its support.
-    void Drop(ChunkTerrain& t, const Engine::Vector3& pos) const;
     static bool IsBlank(const Engine::RaycastHit& hit);
 
     /// Adds a sample to the last vertex of a slot in both forms, kept within the cells that a chunk's border holds.
     void AddLightSample(int slot, const Engine::Vector3Int& offset);
     void AddSampledVertex(int slot);
+    void ClearLightSamples(int slot);
 };
 
 } // namespace Brickvale

@@ -16,8 +16,8 @@ public:
     /// The number of block values that can have a type of their own.
     static constexpr uint32_t kSize = 1U << 21;
 
-    /// `fallback` answers for unclaimed values until the value 255 is claimed.
-    explicit BlockTable(BlockBase& fallback) : mFallback(&fallback) {}
+    /// Until the value 255 is claimed, a type without geometry answers for the unclaimed ones.
+    BlockTable();
 
     /// The type of a block value or of a whole cell. Any number may be passed: an unclaimed one gives the type of 255.
     BlockBase& operator[](uint32_t cell) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
@@ -22,7 +21,7 @@ class Light;
 } // namespace Engine
 
 namespace KVCommon {
-class BinaryDataContainer;
+struct BinaryDataContainer;
 } // namespace KVCommon
 
 namespace Brickvale {
@@ -31,7 +30,7 @@ class LightProbe;
 
 /// The database of block types, compiled from the block objects below its node.
 /// Main thread only; once compiled, its tables may be read from any thread until the next `Compile` or `Clear`.
-class Materials final : public Engine::Component, public Engine::Singleton<Materials> {
+class Materials final : public Engine::Singleton<Materials> {
 public:
     using MaterialList = std::vector<std::shared_ptr<Engine::Material>>;
 
@@ -45,8 +44,6 @@ public:
     static constexpr size_t kPaletteSize = 256;
     /// The entries of the palette that are not plain white padding.
     static constexpr uint32_t kInkCount = 16;
-
-    Materials();
 
     Engine::Event<> MaterialsReady;
 
@@ -127,6 +124,7 @@ private:
     int RegisterMaterial(const std::shared_ptr<Engine::Material>& material);
     bool IsOffered(const BlockBase& type) const;
     void CreateIcon(BlockBase& type);
+    Engine::Node* CreatePrototypeModel(const BlockBase& type) const;
     size_t ListOfferedValues();
     void CreatePrototype(uint32_t value);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/math/Vector2.h"
+#include "engine/math/Vector.h"
 #include "world/materials/BlockBase.h"
 
 #include <optional>
@@ -17,6 +17,8 @@ class LightProbe;
 /// A block type whose shape is modelled. Its source meshes may be shared by many types: each turns them about the
 /// cell's centre by the local transform of its own node.
 class MeshBlock : public BlockBase {
+    friend class Materials;
+
 public:
     using SourceList = std::vector<Engine::Ref<Engine::Node>>;
 
@@ -96,6 +98,11 @@ public:
     static Engine::Vector2 SwapTexY(const Engine::Vector2& tile);
 
 protected:
+    /// A clone of `alternativeIconMesh`, which must be set, at the scene's root.
+    Engine::Node& CloneAlternativeIconMesh() const;
+    /// Lights the meshes of such a clone as in an icon.
+    void EncodeModel(const Engine::Node& model) const;
+
     /// Photographs `model` with the database's icon camera into `iconTexture`, and destroys it.
     void RenderIcon(Engine::Node& model);
 
@@ -105,7 +112,6 @@ private:
     void AppendLightSamples(int side, const Engine::MeshRenderer& source, const Materials& database);
     void MakeInvisible();
     void CutIconFromAtlas(int size);
-    Engine::Node* CreateIconModel() const;
 
     bool mIsCompiled = false;
     /// The next entry of `windOverride` while converting.

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/math/Vector3.h"
-#include "engine/math/Vector4.h"
+#include "engine/math/Vector.h"
 
 #include <cstdint>
 #include <span>

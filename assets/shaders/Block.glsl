@@ -1,0 +1,160 @@
+// Blocks, in chunks and on their own: texture x ink x (block light + sunlight). All light is worked out for each
+// vertex; a pixel costs one texture sample, and one more within the reach of shadows.
+//
+//   aUV0   xy: the position in the tile; z: the tile; w: how far the vertex sways
+//   aUV3   x: packed block light and sunlight; y: packed ink; z: 1 where the light was sampled round the vertex
+//
+//   ALPHA_TEST      drops clear pixels
+//   WATER           the tile drifts, and the surface mirrors the sky at flat angles
+//   _USECLIPRANGE   the material is cut to the table-top board while the global keyword CLIP_TO_BOARD is on
+#include "Vertex.glsl"
+#include "Fog.glsl"
+#include "Shadows.glsl"
+
+#if defined(_USECLIPRANGE) && defined(CLIP_TO_BOARD)
+#define CLIPPED
+#endif
+
+uniform sampler2DArray _Tiles;
+uniform vec4 _Color = vec4(1.0);
+uniform vec3 _SunLight = vec3(1.0);
+// Tiles a second.
+uniform vec2 _Drift = vec2(0.0);
+
+// What lies behind one of the planes, or further from the centre's vertical than the radius, is cut off.
+uniform vec4 _ClipPlanes[4];
+uniform vec3 _ClipCenter;
+uniform float _ClipRadius;
+uniform float _ClipPlaneToggle;
+
+VARYING vec2 vUV;
+flat VARYING float vTile;
+// Dimmed by the fog, whose own share is vFog.
+VARYING vec4 vLight;
+VARYING float vFog;
+#ifdef RECEIVE_SHADOWS
+VARYING vec3 vDirect;
+VARYING vec4 vShadow;
+#endif
+#ifdef CLIPPED
+VARYING vec3 vWorld;
+#endif
+
+#ifdef VERTEX_STAGE
+
+// The sky never gives less than this, and a cave is never darker than that.
+const vec3 kMoonlight = vec3(0.20, 0.23, 0.36);
+const vec3 kCaveLight = vec3(0.045, 0.045, 0.06);
+const float kDirectShare = 0.34;
+const float kSwayReach = 0.07;
+
+vec4 UnpackColor(float bits) {
+    uvec4 channels = uvec4(uint(bits * 16777216.0)) >> uvec4(18u, 12u, 6u, 0u);
+    return vec4(channels & 63u) / 63.0;
+}
+
+// Sampled sunlight is the product of four factors from 0.5 to 1; its fourth root gives back their mean.
+float SkyOpenness(float stored, bool sampled) {
+    float level = sampled ? Saturate(2.0 * sqrt(sqrt(stored)) - 1.0) : stored;
+    return level * (1.25 - 0.25 * level);
+}
+
+// Tells the faces of a block apart where no direct light does.
+float FaceShade(vec3 normal) {
+    return dot(normal * normal, vec3(0.80, normal.y > 0.0 ? 1.0 : 0.66, 0.90));
+}
+
+vec3 Sway(vec3 world) {
+    float gust = sin(uTime * 0.7 + world.x * 0.11 + world.z * 0.07) * 0.4 + 0.6;
+    vec2 phase = uTime * vec2(1.9, 1.4) + world.zx * 0.8 + world.y * 0.5;
+    vec2 push = sin(phase) * gust * kSwayReach;
+    return vec3(push.x, 0.0, push.y);
+}
+
+void main() {
+    vec3 world = ToWorld(aPosition);
+    world += mat3(uModel) * Sway(world) * aUV0.w;
+    gl_Position = ToClip(world);
+    vUV = aUV0.xy + fract(_Drift * uTime);
+    vTile = aUV0.z;
+#ifdef CLIPPED
+    vWorld = world;
+#endif
+
+#ifndef SHADOW_PASS
+    vec4 light = UnpackColor(aUV3.x);
+    vec3 ink = UnpackColor(aUV3.y).rgb;
+    vec3 normal = NormalToWorld(aNormal);
+    // Blades of grass take the light of the ground that they stand on.
+    if (aUV0.w > 0.5 || (aUV0.w > 0.0 && aUV0.w < 0.1)) {
+        normal = vec3(0.0, 1.0, 0.0);
+    }
+
+    // Only what glows has full block light without full sunlight. Its previews come with half their ink.
+    bool glows = light.rgb == vec3(1.0) && light.a < 0.6;
+    ink = glows && light.a == 0.0 ? min(ink * 2.0, 1.0) : ink;
+
+    float shade = glows ? 1.0 : FaceShade(normal);
+    vec3 lamps = light.rgb * light.rgb * (1.5 - 0.5 * light.rgb);
+    // Lamps fill what the sky leaves dark, so that together they never wash a colour out.
+    vec3 sky = max(_SunLight, kMoonlight) * SkyOpenness(light.a, aUV3.z >= 1.0) * (1.0 - lamps);
+    vec3 sunTint = uLightColor / max(1.0, Luminance(uLightColor));
+    vec3 direct = sky * sunTint * (kDirectShare * Saturate(dot(normal, uLightDirection) * 1.4));
+    vec3 scattered = (max(lamps, kCaveLight) + sky * (1.04 - kDirectShare)) * shade;
+
+    float visibility = FogVisibility(world);
+    vec4 tint = _Color * uTint;
+#ifdef WATER
+    float grazing = pow(1.0 - abs(dot(normalize(uCameraPosition - world), normal)), 4.0);
+    tint.a *= 1.0 + 0.35 * grazing;
+    visibility *= 1.0 - 0.45 * grazing * light.a;
+#endif
+    tint.rgb *= ink * visibility;
+    vFog = 1.0 - visibility;
+#ifdef RECEIVE_SHADOWS
+    vLight = vec4(scattered, 1.0) * tint;
+    vDirect = direct * tint.rgb;
+    vShadow = ShadowCoordinates(world, normal);
+#else
+    vLight = vec4(scattered + direct, 1.0) * tint;
+#endif
+#endif
+}
+
+#else
+
+#ifdef CLIPPED
+bool IsOffBoard() {
+    vec4 point = vec4(vWorld, 1.0);
+    float nearest = min(min(dot(_ClipPlanes[0], point), dot(_ClipPlanes[1], point)),
+                        min(dot(_ClipPlanes[2], point), dot(_ClipPlanes[3], point)));
+    return nearest < 0.0 || (_ClipRadius > 0.0 && distance(vWorld.xz, _ClipCenter.xz) > _ClipRadius);
+}
+#endif
+
+void main() {
+#ifdef CLIPPED
+    if (_ClipPlaneToggle > 0.5 && IsOffBoard()) {
+        discard;
+    }
+#endif
+#if defined(ALPHA_TEST) || !defined(SHADOW_PASS)
+    vec4 texel = texture(_Tiles, vec3(vUV, vTile));
+#endif
+#ifdef ALPHA_TEST
+    if (texel.a < 0.4) {
+        discard;
+    }
+    texel.a = 1.0;
+#endif
+
+#ifndef SHADOW_PASS
+    vec4 light = vLight;
+#ifdef RECEIVE_SHADOWS
+    light.rgb += vDirect * LightVisibility(vShadow);
+#endif
+    oColor = texel * light + vec4(uFogColor * vFog, 0.0);
+#endif
+}
+
+#endif
