@@ -48,7 +48,8 @@ Tile Gingham() {
 
 Tile Rug() {
     return Woven([](int x, int y) {
-        const std::array bands{kGold(), kBlue(-2), kCream(), kRed(-2), kRed(-2), kGold(-1), kBlue(-2), kBlue(-2), kCream()};
+        const std::array bands{kGold(),   kBlue(-2), kCream(),  kRed(-2), kRed(-2),
+                               kGold(-1), kBlue(-2), kBlue(-2), kCream()};
         return bands[static_cast<size_t>(std::abs(x - Tile::kMiddle) + std::abs(y - Tile::kMiddle)) * 9 / 32];
     });
 }

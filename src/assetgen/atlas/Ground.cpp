@@ -61,7 +61,8 @@ Tile Turf() {
 
 /// `cover` lying on soil, seen from the side, with a scalloped hem that casts a shadow.
 Tile CoveredSoil(const Tile& cover, int depth) {
-    constexpr std::array kHem{0, 1, 2, 2, 1, 0, 1, 3, 4, 4, 3, 1, 0, 1, 2, 1, 0, 2, 3, 3, 2, 0, 0, 1, 3, 4, 3, 1, 1, 2, 2, 1};
+    constexpr std::array kHem{0, 1, 2, 2, 1, 0, 1, 3, 4, 4, 3, 1, 0, 1, 2, 1,
+                              0, 2, 3, 3, 2, 0, 0, 1, 3, 4, 3, 1, 1, 2, 2, 1};
     Tile tile = Soil();
     for (int x = 0; x < Tile::kSize; ++x) {
         const int hem = depth + kHem[x];
@@ -105,10 +106,11 @@ Tile Snow() {
 }
 
 Tile Rock(const Paint& paint, uint32_t seed) {
-    Tile tile = Stones(paint, {.count = 3, .joint = 0.7f, .jointShade = -1, .variety = 0.45f, .relief = 0.55f, .seed = seed});
+    Tile tile =
+        Stones(paint, {.count = 3, .joint = 0.7f, .jointShade = -1.6f, .variety = 0.7f, .relief = 0.95f, .seed = seed});
     Sprinkle(4, seed, [&](int x, int y, Dice& dice) {
         const int length = dice.Roll(2, 4);
-        tile.ShadeBox(x, y, length, 1, -0.55f);
+        tile.ShadeBox(x, y, length, 1, -0.8f);
         tile.ShadeBox(x + 1, y + 1, length - 1, 1, 0.5f);
     });
     return tile;
@@ -152,7 +154,8 @@ Tile Marble() {
 }
 
 Tile Ice(const Paint& paint, const Color& crack) {
-    Tile tile = Stones(paint, {.count = 2, .joint = 0.8f, .jointShade = 4, .variety = 0.35f, .relief = -0.3f, .seed = 7});
+    Tile tile =
+        Stones(paint, {.count = 2, .joint = 0.8f, .jointShade = 4, .variety = 0.35f, .relief = -0.3f, .seed = 7});
     Sprinkle(2, 5, [&](int x, int y, Dice&) {
         tile.Line(x, y + 5, x + 5, y, Mix(paint(), crack, 0.6f));
         tile.Line(x + 4, y + 4, x + 6, y + 2, Mix(paint(), crack, 0.4f));

@@ -87,12 +87,12 @@ Tile Mosaic() {
     return tile;
 }
 
-Tile Fluting(bool withPlinth) {
+Tile Fluting(bool withCapital) {
     constexpr std::array kFlute{0.0f, 0.0f, -2.0f, -1.3f, -0.8f, -0.4f, 1.5f, 0.0f};
     Tile tile([&](int x, int) { return kChalk(kFlute[x % 8]); });
-    if (withPlinth) {
-        tile.Plate(0, 20, Tile::kSize, 4, kChalk(-0.4f), 1.6f);
-        tile.Plate(0, 24, Tile::kSize, 8, kChalk(), 1.6f);
+    if (withCapital) {
+        tile.Plate(0, 8, Tile::kSize, 4, kChalk(-0.4f), 1.6f);
+        tile.Plate(0, 0, Tile::kSize, 8, kChalk(), 1.6f);
     }
     return tile;
 }
@@ -175,7 +175,7 @@ void PaintMasonry(TileSet& tiles) {
     tiles["painted_tiles"] = PaintedTiles();
     tiles["mosaic"] = Mosaic();
     tiles["pillar"] = Fluting(false);
-    tiles["pillar_base"] = Fluting(true);
+    tiles["pillar_capital"] = Fluting(true);
     tiles["pillar_top"] = CarvedStone(kChalk);
     tiles["white_plaster"] = Plaster(kChalk);
     tiles["cream_plaster"] = Plaster(kCream);

@@ -34,8 +34,8 @@ Tile BirchBark() {
 
 Tile Rings(const Paint& wood, const Paint& bark) {
     Tile tile([&](int x, int y) {
-        const float radius = std::cbrt(std::pow(std::abs(x - Tile::kMiddle), 3.0f) +
-                                       std::pow(std::abs(y - Tile::kMiddle), 3.0f));
+        const float radius =
+            std::cbrt(std::pow(std::abs(x - Tile::kMiddle), 3.0f) + std::pow(std::abs(y - Tile::kMiddle), 3.0f));
         return wood(static_cast<int>(radius) % 4 == 1 ? -1.3f : 1.2f - radius * 0.08f);
     });
     tile.Line(18, 14, 25, 9, wood(-2));

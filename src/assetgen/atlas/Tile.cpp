@@ -49,7 +49,8 @@ void Tile::Line(int x0, int y0, int x1, int y1, const Color& color) {
     const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
     for (int i = 0; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        Dot(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)), color);
+        Dot(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)),
+            color);
     }
 }
 

@@ -141,8 +141,8 @@ public:
     static AttachmentPoint AttachmentInversed(AttachmentPoint side);
 
     /// The sides of the cell that holds `position`, nearest first. `InBlock` counts as 0.2 away.
-    static KVCommon::Container::BinaryFloatArray<AttachmentPoint> GetAttachmentsByHitPos(
-        const Engine::Vector3& position);
+    static KVCommon::Container::BinaryFloatArray<AttachmentPoint>
+    GetAttachmentsByHitPos(const Engine::Vector3& position);
     static AttachmentPoint GetAttachmentByHitPos(const Engine::Vector3& position);
 
     /// Adds a copy of this type, of the same class, to `node`.

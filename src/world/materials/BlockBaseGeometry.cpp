@@ -26,7 +26,8 @@ namespace {
 constexpr int kSampleBias = 2;
 
 uint8_t PackSample(const Vector3Int& offset) {
-    return static_cast<uint8_t>((offset.x + kSampleBias) | (offset.y + kSampleBias) << 2 | (offset.z + kSampleBias) << 4);
+    return static_cast<uint8_t>((offset.x + kSampleBias) | (offset.y + kSampleBias) << 2 |
+                                (offset.z + kSampleBias) << 4);
 }
 
 Vector3Int UnpackSample(uint8_t bits) {

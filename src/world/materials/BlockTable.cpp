@@ -28,7 +28,8 @@ void BlockTable::Set(uint32_t value, BlockBase& type) {
 std::vector<BlockBase*> BlockTable::All() const {
     std::vector<BlockBase*> types;
     for (const std::vector<BlockBase*>& variants : mVariants) {
-        std::ranges::copy_if(variants, std::back_inserter(types), [](const BlockBase* type) { return type != nullptr; });
+        std::ranges::copy_if(variants, std::back_inserter(types),
+                             [](const BlockBase* type) { return type != nullptr; });
     }
     return types;
 }

@@ -81,7 +81,8 @@ void MaterialPermutator::GeneratePermutations() {
     }
     for (const PermutationConfig& config : permutationList) {
         if (config.baseBlockID == source->mBlockID) {
-            Log::Error("Material Permutation ( {}) has same block ID as source Material. Ignoring", config.materialName);
+            Log::Error("Material Permutation ( {}) has same block ID as source Material. Ignoring",
+                       config.materialName);
             continue;
         }
         Node& clone = CloneBlockObjects(*sourceMaterial, GetNode());

@@ -97,7 +97,8 @@ public:
     int MaterialCount() const { return static_cast<int>(blockMaterials.size()); }
 
     /// The registered material that draws `origMat`. Throws `std::out_of_range` for one that no type uses.
-    const std::shared_ptr<Engine::Material>& GetRealtimeMaterial(const std::shared_ptr<Engine::Material>& origMat) const;
+    const std::shared_ptr<Engine::Material>&
+    GetRealtimeMaterial(const std::shared_ptr<Engine::Material>& origMat) const;
 
     /// Null when the material has no stand-ins.
     const MaterialList* GetMaterialLODs(const std::shared_ptr<Engine::Material>& mat) const;

@@ -1,14 +1,13 @@
 #include "world/materials/MeshBlock.h"
 
 #include "engine/core/Log.h"
+#include "engine/formats/Stream.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "foundation/KVMathHelper.h"
 #include "world/materials/LightProbe.h"
 #include "world/materials/Materials.h"
-
-#include "engine/formats/Stream.h"
 
 using namespace Engine;
 
@@ -205,9 +204,10 @@ std::vector<Vector3> MeshBlock::CreateTriangleNormals(const TriangleData& data) 
     return normals;
 }
 
-std::vector<Vector4> MeshBlock::SetupTextureCoordinates(std::span<const Vector2> uvs, std::span<const uint32_t> triangles,
-                                                        const Vector2& tileSize, const Vector2& uvOffset,
-                                                        bool useOffset, const Vector2& tiling) {
+std::vector<Vector4> MeshBlock::SetupTextureCoordinates(std::span<const Vector2> uvs,
+                                                        std::span<const uint32_t> triangles, const Vector2& tileSize,
+                                                        const Vector2& uvOffset, bool useOffset,
+                                                        const Vector2& tiling) {
     constexpr float kThird = 0.333333f;
     std::vector<Vector4> result(uvs.size());
     for (size_t first = 0; first + 2 < triangles.size(); first += 3) {
