@@ -92,13 +92,13 @@ private:
     struct Stream {
         Bytes bytes;
         VertexFormat format = VertexFormat::Float3;
-        bool present = false;
         bool changed = false;
     };
 
     struct SubMesh {
         std::vector<uint32_t> indices;
         size_t indexCount = 0;
+        bool changed = true;
     };
 
     template <typename T>

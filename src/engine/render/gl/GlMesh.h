@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/GlResource.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace Engine {
+
+class GlMesh final : public GlResource {
+public:
+    /// Uploads what has changed, and binds the mesh.
+    static GlMesh& Bind(Mesh& mesh);
+
+    /// Returns the number of triangles drawn.
+    size_t Draw(size_t subMesh) const;
+
+private:
+    void UploadStream(Mesh& mesh, size_t attribute);
+    void UploadIndices(Mesh& mesh);
+
+    GlObject mVertexArray{GlObject::Kind::VertexArray};
+    std::array<GlObject, kVertexAttributeCount> mStreams;
+    std::vector<GlObject> mIndexBuffers;
+    std::vector<size_t> mIndexCounts;
+    Topology mTopology = Topology::Triangles;
+    bool mIsNew = true;
+};
+
+} // namespace Engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4.h"
+#include "engine/render/ShaderValues.h"
+#include "engine/render/gl/GlObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Texture;
+
+/// A linked shader variant and its uniforms.
+class GlProgram {
+public:
+    static constexpr int kShadowMapUnit = 0;
+    static constexpr int kReflectionsUnit = 1;
+
+    static constexpr int kFirstMaterialUnit = 2;
+
+    /// Throws `DataError` with the compiler's message.
+    explicit GlProgram(const std::string& source);
+
+    /// Makes this the current program, with the material's values. `mainTexture`, if any, replaces "_MainTex".
+    void Use(const ShaderValues& material, Texture* mainTexture);
+
+    /// The program must be in use.
+    void SetObject(const Matrix4& toWorld, const Color& tint) const;
+
+private:
+    struct Number {
+        ShaderProperty property;
+        int location;
+        int components;
+        int count;
+        std::vector<float> initial;
+        std::vector<float> current;
+    };
+
+    struct Sampler {
+        ShaderProperty property;
+        int unit;
+    };
+
+    void FindUniforms();
+    void AddNumber(const std::string& name, int components, int count);
+    static void Upload(Number& number, const std::vector<float>& values);
+
+    GlObject mProgram{GlObject::Kind::Program};
+    std::vector<Number> mNumbers;
+    std::vector<Sampler> mSamplers;
+    int mModelLocation = -1;
+    int mTintLocation = -1;
+};
+
+} // namespace Engine
