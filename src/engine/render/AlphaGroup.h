@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 
 namespace Engine {
 
@@ -9,8 +9,14 @@ class AlphaGroup final : public Component {
 public:
     float alpha = 1;
 
+    ~AlphaGroup() override;
+
     /// The product of the enabled groups on `node` and above it.
     static float AlphaOf(const Node& node);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace Engine

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
 #include "engine/math/Quaternion.h"
-#include "engine/math/Ray.h"
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
+#include "engine/math/Shapes.h"
+#include "engine/math/Vector.h"
 #include "engine/render/GpuResource.h"
 
 #include <array>
@@ -60,8 +59,7 @@ public:
     float nearClip = 0.1f;
     float farClip = 1000;
 
-    /// Bit n lets the nodes of layer n through.
-    uint32_t cullingMask = ~0u;
+    LayerMask cullingMask = kAllLayers;
 
     ClearMode clearMode = ClearMode::Sky;
     Color backgroundColor{0, 0, 0, 1};
@@ -119,12 +117,12 @@ public:
     Matrix4 ProjectionMatrix() const;
 
     /// Screen points are pixels from the bottom left; viewport points run from 0 to 1. Rays start on the near plane.
-    Ray ScreenPointToRay(const Vector2& point) const;
-    Ray ViewportPointToRay(const Vector2& point) const;
+    Ray ScreenPointToRay(Vector2 point) const;
+    Ray ViewportPointToRay(Vector2 point) const;
 
     /// z is the distance in front of the camera, in world units.
-    Vector3 WorldToScreenPoint(const Vector3& point) const;
-    Vector3 ScreenToWorldPoint(const Vector3& point) const;
+    Vector3 WorldToScreenPoint(Vector3 point) const;
+    Vector3 ScreenToWorldPoint(Vector3 point) const;
 
     /// Draws into `target` now, also while disabled. `replacement` stands in for the shader of every material.
     /// Does nothing without a target or when nothing can draw.
@@ -139,6 +137,9 @@ protected:
 
 private:
     friend class GlCamera;
+
+    Vector2 HalfViewSize(float distance) const;
+    Vector3 ViewportToWorldPoint(Vector2 point, float distance) const;
 
     GpuSlot mGpu;
 };

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/math/Bounds.h"
+#include "engine/core/Node.h"
+#include "engine/math/Shapes.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
+#include "engine/math/Vector.h"
 
 #include <cstdint>
 #include <memory>

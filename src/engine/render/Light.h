@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "engine/math/Color.h"
 
 #include <cstdint>
@@ -20,12 +20,12 @@ public:
     float shadowStrength = 1;
 
     /// Only cameras that see one of these layers are lit by it, so an icon camera can have a light of its own.
-    uint32_t cullingMask = ~0u;
+    LayerMask cullingMask = kAllLayers;
 
     ~Light() override;
 
     /// The light for a camera with this mask, or null.
-    static Light* For(uint32_t cameraMask);
+    static Light* For(LayerMask cameraMask);
 
 protected:
     void OnEnable() override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
-#include "engine/math/Vector2.h"
+#include "engine/math/Vector.h"
 #include "engine/render/ShaderValues.h"
 
 #include <cstdint>
@@ -56,10 +56,10 @@ public:
 
     /// The standard shaders show "_Color" x "_MainTex" x vertex colour, and know the keywords ALPHA_TEST (drops pixels
     /// with alpha below "_Cutoff") and NO_FOG. A colour with alpha below 1 makes the material transparent.
-    static std::shared_ptr<Material> Unlit(const Color& color = {1, 1, 1, 1}, std::shared_ptr<Texture> texture = {});
+    static std::shared_ptr<Material> Unlit(Color color = {1, 1, 1, 1}, std::shared_ptr<Texture> texture = {});
 
     /// Takes the directional light, its shadows and the ambient light. Also reads "_EmissionColor" and "_Gloss" (0..1).
-    static std::shared_ptr<Material> Lit(const Color& color = {1, 1, 1, 1}, std::shared_ptr<Texture> texture = {});
+    static std::shared_ptr<Material> Lit(Color color = {1, 1, 1, 1}, std::shared_ptr<Texture> texture = {});
 
     /// Blended and two-sided, for particles and lines. Without a texture a particle is a plain square.
     static std::shared_ptr<Material> Particle(std::shared_ptr<Texture> texture = {},
@@ -72,16 +72,17 @@ public:
 
     /// "_Color".
     Color MainColor() const;
-    void SetMainColor(const Color& color);
+    void SetMainColor(Color color);
 
     /// "_MainTex".
+    static ShaderProperty MainTextureProperty();
     std::shared_ptr<Texture> MainTexture() const;
     void SetMainTexture(std::shared_ptr<Texture> texture);
 
     /// A texture's scale (xy) and offset (zw) reach the shader as the vector `<texture name>Transform`.
     Vector2 TextureOffset(std::string_view texture = "_MainTex") const;
-    void SetTextureOffset(const Vector2& offset, std::string_view texture = "_MainTex");
-    void SetTextureScale(const Vector2& scale, std::string_view texture = "_MainTex");
+    void SetTextureOffset(Vector2 offset, std::string_view texture = "_MainTex");
+    void SetTextureScale(Vector2 scale, std::string_view texture = "_MainTex");
 };
 
 } // namespace Engine

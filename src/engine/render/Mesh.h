@@ -1,11 +1,9 @@
 #pragma once
 
 #include "engine/core/Bytes.h"
-#include "engine/math/Bounds.h"
+#include "engine/math/Shapes.h"
 #include "engine/math/Color.h"
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
-#include "engine/math/Vector4.h"
+#include "engine/math/Vector.h"
 #include "engine/render/GpuResource.h"
 
 #include <array>

@@ -2,9 +2,8 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
-#include "engine/math/Rect.h"
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
+#include "engine/math/Shapes.h"
+#include "engine/math/Vector.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,32 +17,35 @@ class Mesh;
 class MeshBuilder {
 public:
     /// Both apply to the shapes added from now on.
-    MeshBuilder& SetColor(const Color& color);
+    MeshBuilder& SetColor(Color color);
     MeshBuilder& SetTransform(const Matrix4& transform);
 
-    uint32_t AddVertex(const Vector3& position, const Vector3& normal, const Vector2& uv = {});
+    uint32_t AddVertex(Vector3 position, Vector3 normal, Vector2 uv = {});
 
     /// The corners run clockwise as seen from the front.
     MeshBuilder& AddTriangle(uint32_t a, uint32_t b, uint32_t c);
 
     /// Spans `centre` ± `right` ± `up`, and faces whoever sees `right` pointing right and `up` pointing up.
-    MeshBuilder& AddQuad(const Vector3& centre, const Vector3& right, const Vector3& up, const Rect& uv = {0, 0, 1, 1});
+    MeshBuilder& AddQuad(Vector3 centre, Vector3 right, Vector3 up, const Rect& uv = {0, 0, 1, 1});
 
     /// Flat in the xy plane, facing -z.
-    MeshBuilder& AddRoundedRectangle(const Vector3& centre, const Vector2& size, float radius, int cornerSteps = 6);
+    MeshBuilder& AddRoundedRectangle(Vector3 centre, Vector2 size, float radius, int cornerSteps = 6);
 
-    MeshBuilder& AddBox(const Vector3& centre, const Vector3& size);
-    MeshBuilder& AddRoundedBox(const Vector3& centre, const Vector3& size, float radius, int cornerSteps = 3);
+    MeshBuilder& AddBox(Vector3 centre, Vector3 size);
+    MeshBuilder& AddRoundedBox(Vector3 centre, Vector3 size, float radius, int cornerSteps = 3);
 
     /// u runs round the y axis, v from the bottom pole to the top.
-    MeshBuilder& AddSphere(const Vector3& centre, float radius, int rings = 12);
+    MeshBuilder& AddSphere(Vector3 centre, float radius, int rings = 12);
 
     /// Along y, with both ends closed.
-    MeshBuilder& AddCylinder(const Vector3& centre, float radius, float height, int sides = 16);
+    MeshBuilder& AddCylinder(Vector3 centre, float radius, float height, int sides = 16);
 
     std::shared_ptr<Mesh> Build() const;
 
 private:
+    uint32_t NextVertex() const { return static_cast<uint32_t>(mPositions.size()); }
+
+    /// Joins vertices that were added row by row, from the bottom left as seen from the front.
     void AddGrid(uint32_t first, int columns, int rows);
 
     std::vector<Vector3> mPositions;
@@ -52,7 +54,8 @@ private:
     std::vector<Color32> mColors;
     std::vector<uint32_t> mIndices;
     Color32 mColor{255, 255, 255, 255};
-    Matrix4 mTransform = Matrix4::Identity();
+    Matrix4 mTransform;
+    Matrix4 mNormalTransform;
 };
 
 /// Shared meshes of size 1 round the origin. Copy one before changing it.

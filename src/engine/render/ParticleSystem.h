@@ -5,7 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/KeyCurve.h"
-#include "engine/math/Vector3.h"
+#include "engine/math/Vector.h"
 
 #include <cstdint>
 #include <optional>
@@ -144,14 +144,11 @@ private:
     void EmitDuring(float seconds);
     void Move(float seconds);
     Particle NewParticle();
-    Vector3 RandomDirection();
-    float Draw(const FloatRange& range);
 
     std::vector<Particle> mParticles;
     float mCycleTime = 0;
     float mNoiseTime = 0;
     float mOwedParticles = 0;
-    uint32_t mRandomState;
     bool mPlaying = false;
     bool mEmitting = false;
     bool mNeedsPrewarm = false;

@@ -30,6 +30,9 @@ public:
     /// Raised when the frame is complete and the window is the target, for the developer GUI.
     Event<> DrawingOverlay;
 
+    /// False draws only when asked to, as by `Capture`, so that a test can step through many frames quickly.
+    bool drawsEveryFrame = true;
+
     Renderer();
     ~Renderer() override;
 
@@ -52,13 +55,14 @@ public:
     /// For the engine's own use; null when nothing can draw.
     static GlBackend* Backend();
 
-protected:
-    void OnRender() override;
+    void Render() override;
+    void EndFrame() override;
 
 private:
     void DrawFrame();
 
     std::unique_ptr<GlBackend> mBackend;
+    bool mHasFrameToShow = false;
 };
 
 } // namespace Engine

@@ -2,7 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
-#include "engine/math/Vector4.h"
+#include "engine/math/Vector.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,8 +38,8 @@ public:
     };
 
     void SetFloat(ShaderProperty property, float value);
-    void SetVector(ShaderProperty property, const Vector4& value);
-    void SetColor(ShaderProperty property, const Color& value);
+    void SetVector(ShaderProperty property, Vector4 value);
+    void SetColor(ShaderProperty property, Color value);
     void SetVectorArray(ShaderProperty property, std::span<const Vector4> values);
     void SetMatrix(ShaderProperty property, const Matrix4& value);
     void SetTexture(ShaderProperty property, std::shared_ptr<Texture> texture);
@@ -53,7 +53,7 @@ public:
     /// Null when the property was never set.
     const Value* Find(ShaderProperty property) const;
 
-    /// A program may use 56 different keywords in all.
+    /// A program may use 64 different keywords in all.
     void SetKeyword(std::string_view keyword, bool enabled);
     bool HasKeyword(std::string_view keyword) const;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Rect.h"
+#include "engine/math/Shapes.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Rect.h"
+#include "engine/math/Shapes.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
@@ -33,7 +33,7 @@ private:
 /// A sprite on the screen layer: its `size` and its node's position are in pixels (see `Drawable::screenAnchor`).
 class ScreenImage final : public SpriteRenderer {
 public:
-    explicit ScreenImage(Sprite sprite = {}, const Vector2& anchor = {});
+    explicit ScreenImage(Sprite sprite = {}, Vector2 anchor = {});
 
     /// In pixels from the bottom left of the window, ignoring rotation.
     Rect ScreenRect() const;

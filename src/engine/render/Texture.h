@@ -58,7 +58,7 @@ public:
     explicit Texture(const Image& image, const TextureSettings& settings = {});
     virtual ~Texture() = default;
 
-    /// Reads a picture below the asset folder ("textures/sun.png"). Throws `DataError` when that fails.
+    /// Reads a picture below the asset folder ("textures/sun.png"). Throws as `LoadImage` does.
     static std::shared_ptr<Texture> Load(std::string_view assetPath, const TextureSettings& settings = {});
 
     /// What a shader reads from a texture property that was never set.
@@ -76,7 +76,7 @@ public:
 
     /// Coordinates outside the texture follow its wrap mode.
     Color GetPixel(int x, int y) const;
-    void SetPixel(int x, int y, const Color& color);
+    void SetPixel(int x, int y, Color color);
 
     /// All pixels, row by row. `Rgba8` only.
     std::span<const Color32> Pixels() const;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Event.h"
-#include "engine/math/Vector2.h"
+#include "engine/math/Vector.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -84,13 +84,14 @@ public:
     /// Shows what has been drawn, after `vSyncCount` frames of the display where the driver allows that.
     void Present(int vSyncCount);
 
-protected:
-    void OnFrameStart() override;
+    void BeginFrame() override;
 
 private:
     void Open(const WindowSettings& settings);
     void Close();
     void HandleWindowEvent(const SDL_Event& event);
+    bool IsOnDisplay() const;
+    void FollowDrawableSize();
     void SetSize(int width, int height);
 
     SDL_Window* mHandle = nullptr;

@@ -5,6 +5,8 @@
 namespace Engine {
 namespace {
 
+constexpr auto kColorLocation = static_cast<GLuint>(VertexAttribute::Color);
+
 struct Layout {
     GLint components;
     GLenum type;
@@ -27,6 +29,9 @@ GlMesh& GlMesh::Bind(Mesh& mesh) {
         }
     }
     self.UploadIndices(mesh);
+    if (!self.mStreams[kColorLocation]) {
+        glVertexAttrib4f(kColorLocation, 1, 1, 1, 1);
+    }
     self.mTopology = mesh.topology;
     self.mIsNew = false;
     return self;

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlProgram.h"
 
 #include "engine/core/Error.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlTexture.h"
 
@@ -115,8 +116,6 @@ void GlProgram::AddNumber(const std::string& name, int components, int count) {
 }
 
 void GlProgram::Use(const ShaderValues& material, Texture* mainTexture) {
-    static const ShaderProperty kMainTexture = "_MainTex";
-
     glUseProgram(mProgram.Name());
     for (Number& number : mNumbers) {
         const ShaderValues::Value* value = Lookup(material, number.property);
@@ -125,7 +124,7 @@ void GlProgram::Use(const ShaderValues& material, Texture* mainTexture) {
     for (const Sampler& sampler : mSamplers) {
         const ShaderValues::Value* value = Lookup(material, sampler.property);
         Texture* texture = value && value->texture ? value->texture.get() : Texture::White().get();
-        GlTexture::Of(mainTexture && sampler.property == kMainTexture ? *mainTexture : *texture).Bind(sampler.unit);
+        GlTexture::Of(mainTexture && sampler.property == Material::MainTextureProperty() ? *mainTexture : *texture).Bind(sampler.unit);
     }
 }
 
@@ -151,7 +150,7 @@ void GlProgram::Upload(Number& number, const std::vector<float>& values) {
     }
 }
 
-void GlProgram::SetObject(const Matrix4& toWorld, const Color& tint) const {
+void GlProgram::SetObject(const Matrix4& toWorld, Color tint) const {
     glUniformMatrix4fv(mModelLocation, 1, GL_FALSE, toWorld.Data());
     glUniform4f(mTintLocation, tint.r, tint.g, tint.b, tint.a);
 }

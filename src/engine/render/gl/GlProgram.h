@@ -28,7 +28,7 @@ public:
     void Use(const ShaderValues& material, Texture* mainTexture);
 
     /// The program must be in use.
-    void SetObject(const Matrix4& toWorld, const Color& tint) const;
+    void SetObject(const Matrix4& toWorld, Color tint) const;
 
 private:
     struct Number {
