@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/PerlinNoise.h"
 #include "engine/math/SeededRandom.h"
+#include "engine/math/Shapes.h"
 
 #include <algorithm>
 

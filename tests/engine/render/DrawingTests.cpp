@@ -248,7 +248,7 @@ TEST_F(BrokenShader, IsReportedOnceAndDrawsNothing) {
     root.AddComponent<MeshRenderer>(UnitMeshes::Quad(), MaterialOf("", "nonsense"));
     Capture();
     EXPECT_TRUE(IsColor(Capture().At(80, 60), kBlack));
-    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Problems().size(), 1u);
 }
 
 } // namespace

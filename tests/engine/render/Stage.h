@@ -15,7 +15,7 @@ protected:
     Engine::Camera& camera = root.AddChild("Camera").AddComponent<Engine::Camera>();
     Engine::RenderSettings& settings = Engine::RenderSettings::Current();
 
-    ~Stage() override { EXPECT_EQ(log.Errors(), std::vector<std::string>()); }
+    ~Stage() override { EXPECT_EQ(log.Problems(), std::vector<std::string>()); }
 
     Engine::MeshRenderer& Add(std::shared_ptr<Engine::Mesh> mesh, std::shared_ptr<Engine::Material> material,
                               Engine::Vector3 position, float size = 1) {

@@ -1,0 +1,143 @@
+#include "presentation/ScreenFade.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "ui/UiLayer.h"
+
+#include <algorithm>
+
+using namespace Engine;
+
+namespace Brickvale {
+namespace {
+
+/// Mixed-reality capture copies the eye camera under this name, and its picture is never faded.
+constexpr std::string_view kCaptureCameraPrefix = "OculusMRC_";
+constexpr float kOverlayHalfSize = 2;
+
+} // namespace
+
+void ScreenFade::Do(Action action, bool forceNoFade) {
+    if (!useFade || forceNoFade) {
+        action(true);
+        return;
+    }
+    mToDoActions.push_back(std::move(action));
+    if (!mFading) {
+        FadeOut();
+    }
+}
+
+void ScreenFade::FadeIn() {
+    if (mAnimatedFadeAlpha != 0) {
+        StartRoutine(Fade(1, 0));
+    }
+}
+
+void ScreenFade::FadeOut() {
+    StartRoutine(Fade(0, 1));
+}
+
+void ScreenFade::SetUIFade(float level) {
+    mUIFadeAlpha = Clamp01(level);
+    RefreshOverlay();
+}
+
+void ScreenFade::SetExplicitFade(float level) {
+    mExplicitFadeAlpha = level;
+    RefreshOverlay();
+}
+
+float ScreenFade::CurrentAlpha() const {
+    return std::max({mExplicitFadeAlpha, mAnimatedFadeAlpha, mUIFadeAlpha});
+}
+
+void ScreenFade::OnStart() {
+    if (GetNode().name.starts_with(kCaptureCameraPrefix)) {
+        Destroy();
+        return;
+    }
+    BuildOverlay();
+    ClearLevels();
+    RefreshOverlay();
+}
+
+void ScreenFade::OnEnable() {
+    if (!fadeOnStart) {
+        ClearLevels();
+    }
+}
+
+void ScreenFade::OnDestroy() {
+    if (mFadeRenderer) {
+        mFadeRenderer->GetNode().Destroy();
+    }
+}
+
+Routine ScreenFade::Fade(float start, float end) {
+    mFading = true;
+    for (float elapsed = 0; elapsed < fadeTime;) {
+        elapsed += Time::UnscaledDelta();
+        mAnimatedFadeAlpha = Lerp(start, end, elapsed / fadeTime);
+        RefreshOverlay();
+        co_await EndOfFrame();
+    }
+    mAnimatedFadeAlpha = end;
+    RefreshOverlay();
+    mFading = false;
+
+    // One more frame, so that the dark picture is on the screen while slow actions run.
+    co_await EndOfFrame();
+    FadeFinished.Raise(end == 1);
+    RunWaitingActions(end == 1);
+    if (autoFadeIn) {
+        FadeIn();
+    }
+}
+
+void ScreenFade::RunWaitingActions(bool dark) {
+    while (!mToDoActions.empty()) {
+        for (const Action& action : std::exchange(mToDoActions, {})) {
+            Guarded("ScreenFade", [&] { action(dark); });
+        }
+    }
+}
+
+void ScreenFade::BuildOverlay() {
+    if (!shader) {
+        shader = Shader::Find("Kelvaris/Unlit Transparent Color");
+    }
+    if (!shader) {
+        Log::Error("No Shader in ScreenFade. Please assign one!");
+        return;
+    }
+    auto material = std::make_shared<Material>(shader);
+    material->MakeTransparent();
+    material->depthTest = false;
+
+    MeshBuilder quad;
+    quad.AddQuad(Vector3::Forward(), Vector3::Right() * kOverlayHalfSize, Vector3::Up() * kOverlayHalfSize);
+    Node& node = GetNode().AddChild("FadeObject");
+    node.SetLayer(kUiLayer);
+    mFadeRenderer = node.AddComponent<MeshRenderer>(quad.Build(), std::move(material));
+    mFadeRenderer->sortingOrder = sortingPriority;
+}
+
+void ScreenFade::ClearLevels() {
+    mExplicitFadeAlpha = mAnimatedFadeAlpha = mUIFadeAlpha = 0;
+}
+
+void ScreenFade::RefreshOverlay() {
+    if (!mFadeRenderer) {
+        return;
+    }
+    Material& material = *mFadeRenderer->GetMaterial();
+    material.SetMainColor(fadeColor.WithAlpha(CurrentAlpha()));
+    material.renderQueue = renderQueue;
+    mFadeRenderer->SetEnabled(CurrentAlpha() > 0);
+}
+
+} // namespace Brickvale
