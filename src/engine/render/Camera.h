@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Node.h"
 #include "engine/core/Event.h"
+#include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Shapes.h"
 #include "engine/math/Color.h"
+#include "engine/math/Shapes.h"
 #include "engine/math/Vector.h"
 
 /// Thin lines in world space for developers, shown by the cameras that draw to the window. Each lasts for this frame,

@@ -36,7 +36,8 @@ std::shared_ptr<Material> Drawable::MakeMaterialPrivate() {
 
 Bounds Drawable::WorldBounds() {
     const Vector3 position = GetNode().Position();
-    const Geometry geometry = Prepare({position + Vector3::Back(), Vector3::Right(), Vector3::Up(), Vector3::Forward()});
+    const Geometry geometry =
+        Prepare({position + Vector3::Back(), Vector3::Right(), Vector3::Up(), Vector3::Forward()});
     if (!geometry.mesh || geometry.mesh->VertexCount() == 0) {
         return {position, position};
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Node.h"
-#include "engine/math/Shapes.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
+#include "engine/math/Shapes.h"
 #include "engine/math/Vector.h"
 
 #include <cstdint>

@@ -24,7 +24,8 @@ Geometry LineRenderer::Prepare(const Viewpoint& viewpoint) {
     for (size_t i = 0; i <= last; ++i) {
         const float along = static_cast<float>(i) / static_cast<float>(last);
         const Vector3 point = toWorld.TransformPoint(positions[i]);
-        const Vector3 heading = toWorld.TransformVector(positions[std::min(i + 1, last)] - positions[i > 0 ? i - 1 : 0]);
+        const Vector3 heading =
+            toWorld.TransformVector(positions[std::min(i + 1, last)] - positions[i > 0 ? i - 1 : 0]);
         const Vector3 across = Normalized(Cross(Normalized(heading), point - viewpoint.position));
         const Vector3 side = across * (Lerp(startWidth, endWidth, along) / 2);
 

@@ -2,9 +2,10 @@
 
 #include "engine/core/Error.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
-#include <fmt/format.h>
 #include <stdexcept>
 
 namespace Engine {
@@ -12,7 +13,8 @@ namespace {
 
 constexpr int kUVChannels = 4;
 
-template <typename T> ByteSpan BytesOf(std::span<const T> values) {
+template <typename T>
+ByteSpan BytesOf(std::span<const T> values) {
     return {reinterpret_cast<const uint8_t*>(values.data()), values.size_bytes()};
 }
 
@@ -81,7 +83,8 @@ void Mesh::Store(VertexAttribute attribute, VertexFormat format, ByteSpan bytes)
     mStreams[static_cast<size_t>(attribute)] = {Bytes(bytes.begin(), bytes.end()), format, true};
 }
 
-template <typename T> std::span<const T> Mesh::View(VertexAttribute attribute, VertexFormat format) const {
+template <typename T>
+std::span<const T> Mesh::View(VertexAttribute attribute, VertexFormat format) const {
     const Stream& stream = mStreams[static_cast<size_t>(attribute)];
     if (stream.format != format) {
         return {};

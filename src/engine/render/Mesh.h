@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Bytes.h"
-#include "engine/math/Shapes.h"
 #include "engine/math/Color.h"
+#include "engine/math/Shapes.h"
 #include "engine/math/Vector.h"
 #include "engine/render/GpuResource.h"
 

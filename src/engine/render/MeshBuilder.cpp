@@ -145,7 +145,8 @@ MeshBuilder& MeshBuilder::AddSphere(Vector3 centre, float radius, int rings) {
     for (int ring = 0; ring <= rings; ++ring) {
         const float angle = kPi * Share(ring, rings);
         for (int side = 0; side <= sides; ++side) {
-            const Vector3 normal = Around(Share(side % sides, sides)) * std::sin(angle) + Vector3::Down() * std::cos(angle);
+            const Vector3 normal =
+                Around(Share(side % sides, sides)) * std::sin(angle) + Vector3::Down() * std::cos(angle);
             AddVertex(centre + normal * radius, normal, {Share(side, sides), Share(ring, rings)});
         }
     }
@@ -158,7 +159,8 @@ MeshBuilder& MeshBuilder::AddCylinder(Vector3 centre, float radius, float height
     for (const float v : {0.0f, 1.0f}) {
         for (int side = 0; side <= sides; ++side) {
             const Vector3 normal = Around(Share(side % sides, sides));
-            AddVertex(centre + normal * radius + Vector3::Up() * ((v - 0.5f) * height), normal, {Share(side, sides), v});
+            AddVertex(centre + normal * radius + Vector3::Up() * ((v - 0.5f) * height), normal,
+                      {Share(side, sides), v});
         }
     }
     AddGrid(first, sides + 1, 2);

@@ -159,7 +159,8 @@ void ParticleSystem::Move(float seconds) {
     for (Particle& particle : mParticles) {
         particle.velocity += fall;
         if (settings.speedLimit > 0) {
-            particle.velocity = Lerp(ClampLength(particle.velocity, settings.speedLimit), particle.velocity, excessKept);
+            particle.velocity =
+                Lerp(ClampLength(particle.velocity, settings.speedLimit), particle.velocity, excessKept);
         }
         if (settings.noiseStrength != 0) {
             const Vector3 drift = NoiseAt(particle.position * settings.noiseFrequency, mNoiseTime);

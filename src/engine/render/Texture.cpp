@@ -26,7 +26,8 @@ Texture::Texture(int width, int height, const TextureSettings& settings)
     mBytes.resize(OffsetOf(0, height));
 }
 
-Texture::Texture(const Image& image, const TextureSettings& settings) : Texture(image.Width(), image.Height(), settings) {
+Texture::Texture(const Image& image, const TextureSettings& settings)
+    : Texture(image.Width(), image.Height(), settings) {
     SetPixels(image.Pixels());
 }
 

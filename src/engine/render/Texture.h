@@ -15,10 +15,10 @@ namespace Engine {
 
 enum class TextureFormat : uint8_t {
     Rgba8,
-    R8,   ///< One byte a pixel, which shaders read as red.
-    Hdr,  ///< Render targets only: 16-bit floats, for colours above 1.
+    R8,    ///< One byte a pixel, which shaders read as red.
+    Hdr,   ///< Render targets only: 16-bit floats, for colours above 1.
     Float, ///< Render targets only: four 32-bit floats.
-    Depth ///< The depth buffers of render targets.
+    Depth  ///< The depth buffers of render targets.
 };
 
 enum class TextureFilter : uint8_t {

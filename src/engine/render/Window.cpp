@@ -5,6 +5,7 @@
 #include "engine/render/gl/GlObject.h"
 
 #include <SDL.h>
+
 #include <algorithm>
 
 namespace Engine {
@@ -75,7 +76,8 @@ void Window::Open(const WindowSettings& settings) {
     if (!mContext) {
         const std::string reason = SDL_GetError();
         Close();
-        throw DisplayError("No window with OpenGL 3.3 could be opened (" + reason + "); use -batchmode to run without one.");
+        throw DisplayError("No window with OpenGL 3.3 could be opened (" + reason +
+                           "); use -batchmode to run without one.");
     }
     if (IsOnDisplay()) {
         SDL_SetWindowMinimumSize(mHandle, kSmallestWidth, kSmallestHeight);

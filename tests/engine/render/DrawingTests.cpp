@@ -65,7 +65,8 @@ TEST_F(Drawing, WhatIsOutOfViewOrOnAnotherLayerIsNotDrawn) {
 }
 
 TEST_F(Drawing, SubMeshesTakeTheirOwnMaterialsAndAStreamCanBeReplacedAlone) {
-    const auto mesh = MeshBuilder().AddQuad({-1, 0, 0}, {1, 0, 0}, {0, 1, 0}).AddQuad({1, 0, 0}, {1, 0, 0}, {0, 1, 0}).Build();
+    const auto mesh =
+        MeshBuilder().AddQuad({-1, 0, 0}, {1, 0, 0}, {0, 1, 0}).AddQuad({1, 0, 0}, {1, 0, 0}, {0, 1, 0}).Build();
     const std::vector<uint32_t> indices = mesh->AllIndices();
     mesh->SetIndices(std::span(indices).first(6), 0);
     mesh->SetIndices(std::span(indices).last(6), 1);
@@ -105,7 +106,8 @@ TEST_F(Drawing, TexturesShowUprightFollowEditsAndMayHaveLayers) {
     EXPECT_TRUE(IsColor(PixelAt(Capture(), {0, -0.3f, 2}), kRed));
 
     quad.SetMaterial(MaterialOf("uniform sampler2DArray _Tiles;", "texture(_Tiles, vec3(0.5, 0.1, 1))"));
-    quad.GetMaterial()->SetTexture("_Tiles", std::make_shared<Texture>(TwoRows(), TextureSettings{.mipLevels = -1, .layers = 2}));
+    quad.GetMaterial()->SetTexture("_Tiles",
+                                   std::make_shared<Texture>(TwoRows(), TextureSettings{.mipLevels = -1, .layers = 2}));
     EXPECT_TRUE(IsColor(Centre(), kBlue));
 }
 
@@ -190,8 +192,8 @@ TEST_F(Drawing, ScreenImagesCoverTheirRectanglesInOrder) {
     front.pivot = {1, 1};
     front.color = kRed;
     front.sortingOrder = 1;
-    auto& back = root.AddChild("Back").AddComponent<ScreenImage>(Sprite{std::make_shared<Texture>(TwoRows()), {0, 1, 1, 1}},
-                                                                 Vector2(1, 1));
+    auto& back = root.AddChild("Back").AddComponent<ScreenImage>(
+        Sprite{std::make_shared<Texture>(TwoRows()), {0, 1, 1, 1}}, Vector2(1, 1));
     back.sprite.texture->SetFilter(TextureFilter::Point);
     back.size = {60, 60};
 

@@ -35,7 +35,8 @@ int CountDifferences(const Image& a, const Image& b, int tolerance) {
     for (size_t i = 0; i < a.Pixels().size(); ++i) {
         const Color32 p = a.Pixels()[i];
         const Color32 q = b.Pixels()[i];
-        count += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)}) > tolerance;
+        count +=
+            std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)}) > tolerance;
     }
     return count;
 }

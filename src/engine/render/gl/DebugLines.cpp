@@ -12,8 +12,8 @@ void DebugLines::Add(Vector3 from, Vector3 to, Color color, float seconds) {
 }
 
 void DebugLines::DropExpired() {
-    std::erase_if(mLines,
-                  [](const Line& line) { return line.frame < Time::FrameCount() && line.expiry <= Time::UnscaledNow(); });
+    std::erase_if(
+        mLines, [](const Line& line) { return line.frame < Time::FrameCount() && line.expiry <= Time::UnscaledNow(); });
 }
 
 void DebugLines::AppendTo(std::vector<DrawItem>& items) {

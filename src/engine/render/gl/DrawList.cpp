@@ -11,7 +11,8 @@ namespace Engine {
 namespace {
 
 /// Calls `take` with an item for each sub-mesh of the drawable that has something to show.
-template <typename Take> void ForEachItem(Drawable& drawable, const Viewpoint& viewpoint, Take take) {
+template <typename Take>
+void ForEachItem(Drawable& drawable, const Viewpoint& viewpoint, Take take) {
     const float groupAlpha = AlphaGroup::AlphaOf(drawable.GetNode());
     if (groupAlpha <= 0) {
         return;
@@ -48,7 +49,8 @@ bool NearFirst(const DrawItem& a, const DrawItem& b) {
 
 bool FarFirst(const DrawItem& a, const DrawItem& b) {
     const auto key = [](const DrawItem& item) {
-        return std::tuple(item.queue, item.drawable->sortingOrder, -item.distance, item.drawable->Serial(), item.subMesh);
+        return std::tuple(item.queue, item.drawable->sortingOrder, -item.distance, item.drawable->Serial(),
+                          item.subMesh);
     };
     return key(a) < key(b);
 }

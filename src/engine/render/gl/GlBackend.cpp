@@ -8,8 +8,9 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Window.h"
 
-#include <algorithm>
 #include <epoxy/gl.h>
+
+#include <algorithm>
 
 namespace Engine {
 namespace {
@@ -23,7 +24,8 @@ std::vector<Ref<Camera>> CamerasInDrawingOrder() {
     std::erase_if(cameras, [](const Camera* camera) { return camera->isOverlay; });
 
     // What is drawn into a texture may show in the window in the same frame.
-    std::ranges::stable_sort(cameras, {}, [](const Camera* camera) { return std::pair(!camera->target, camera->depth); });
+    std::ranges::stable_sort(cameras, {},
+                             [](const Camera* camera) { return std::pair(!camera->target, camera->depth); });
     return cameras;
 }
 

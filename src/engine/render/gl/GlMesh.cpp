@@ -13,8 +13,9 @@ struct Layout {
 };
 
 Layout LayoutOf(VertexFormat format) {
-    static constexpr Layout kLayouts[] = {{2, GL_FLOAT}, {3, GL_FLOAT},          {4, GL_FLOAT},         {4, GL_UNSIGNED_BYTE},
-                                          {4, GL_BYTE},  {2, GL_UNSIGNED_SHORT}, {4, GL_UNSIGNED_SHORT}};
+    static constexpr Layout kLayouts[] = {{2, GL_FLOAT},         {3, GL_FLOAT}, {4, GL_FLOAT},
+                                          {4, GL_UNSIGNED_BYTE}, {4, GL_BYTE},  {2, GL_UNSIGNED_SHORT},
+                                          {4, GL_UNSIGNED_SHORT}};
     return kLayouts[static_cast<size_t>(format)];
 }
 
@@ -85,7 +86,8 @@ void GlMesh::UploadIndices(Mesh& mesh) {
 size_t GlMesh::Draw(size_t subMesh) const {
     const bool lines = mTopology == Topology::Lines;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffers[subMesh].Name());
-    glDrawElements(lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(mIndexCounts[subMesh]), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(mIndexCounts[subMesh]), GL_UNSIGNED_INT,
+                   nullptr);
     return lines ? 0 : mIndexCounts[subMesh] / 3;
 }
 

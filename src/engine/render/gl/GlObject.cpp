@@ -1,7 +1,8 @@
 #include "engine/render/gl/GlObject.h"
 
-#include <atomic>
 #include <epoxy/gl.h>
+
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>

@@ -5,16 +5,18 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlTexture.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <array>
-#include <epoxy/gl.h>
 
 namespace Engine {
 namespace {
 
 constexpr int kMatrixComponents = 16;
 
-template <typename Getter> std::string InfoLog(Getter get, GLuint name) {
+template <typename Getter>
+std::string InfoLog(Getter get, GLuint name) {
     std::array<char, 4096> text{};
     get(name, static_cast<GLsizei>(text.size()), nullptr, text.data());
     return text.data();
@@ -124,7 +126,8 @@ void GlProgram::Use(const ShaderValues& material, Texture* mainTexture) {
     for (const Sampler& sampler : mSamplers) {
         const ShaderValues::Value* value = Lookup(material, sampler.property);
         Texture* texture = value && value->texture ? value->texture.get() : Texture::White().get();
-        GlTexture::Of(mainTexture && sampler.property == Material::MainTextureProperty() ? *mainTexture : *texture).Bind(sampler.unit);
+        GlTexture::Of(mainTexture && sampler.property == Material::MainTextureProperty() ? *mainTexture : *texture)
+            .Bind(sampler.unit);
     }
 }
 

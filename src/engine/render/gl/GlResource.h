@@ -12,7 +12,8 @@ namespace Engine {
 class GlResource : public GpuResource {
 protected:
     /// The `T` in `slot`; made anew when there is none, or when it belongs to a context that has ended.
-    template <typename T> static T& In(GpuSlot& slot) {
+    template <typename T>
+    static T& In(GpuSlot& slot) {
         if (!slot.resource || static_cast<GlResource&>(*slot.resource).mGeneration != GlObject::Generation()) {
             slot.resource = std::make_unique<T>();
         }

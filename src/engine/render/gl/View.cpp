@@ -76,8 +76,8 @@ Frustum::Frustum(const Matrix4& viewProjection) {
 bool Frustum::Touches(const Bounds& box) const {
     const Vector4 centre(box.Center(), 1);
     const Vector3 extents = box.Extents();
-    return std::ranges::all_of(
-        mPlanes, [&](Vector4 plane) { return Dot(plane, centre) + Dot(Abs(plane.XYZ()), extents) >= 0; });
+    return std::ranges::all_of(mPlanes,
+                               [&](Vector4 plane) { return Dot(plane, centre) + Dot(Abs(plane.XYZ()), extents) >= 0; });
 }
 
 } // namespace Engine
