@@ -1,0 +1,170 @@
+#include "engine/audio/Mixer.h"
+
+#include "engine/core/Error.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+constexpr float kLongestKeptClipSeconds = 10.0f;
+
+/// A sound this close surrounds the listener instead of jumping from ear to ear, as footsteps would.
+constexpr float kSourceRadius = 2.0f;
+
+int SourceValue(ALuint source, ALenum property) {
+    ALint value = 0;
+    alGetSourcei(source, property, &value);
+    return value;
+}
+
+} // namespace
+
+class Voice::Buffer {
+public:
+    Buffer(std::span<const int16_t> samples, int sampleRate, int channels) : mSampleCount(samples.size()) {
+        alGenBuffers(1, &mName);
+        alBufferData(mName, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+                     static_cast<ALsizei>(samples.size_bytes()), sampleRate);
+    }
+    Buffer(const Buffer&) = delete;
+    ~Buffer() { alDeleteBuffers(1, &mName); }
+
+    ALuint Name() const { return mName; }
+    size_t SampleCount() const { return mSampleCount; }
+
+private:
+    ALuint mName = 0;
+    size_t mSampleCount;
+};
+
+Voice::Voice(unsigned source, std::shared_ptr<Buffer> clip) : mSource(source) {
+    alSourcei(mSource, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(mSource, AL_SOURCE_RADIUS, kSourceRadius);
+    alSourcei(mSource, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    if (clip) {
+        alSourcei(mSource, AL_BUFFER, static_cast<ALint>(clip->Name()));
+        mBuffers.push_back(std::move(clip));
+    }
+}
+
+Voice::~Voice() {
+    alDeleteSources(1, &mSource);
+}
+
+void Voice::Play() {
+    if (SourceValue(mSource, AL_SOURCE_STATE) != AL_PLAYING) {
+        alSourcePlay(mSource);
+    }
+}
+
+void Voice::Pause() {
+    alSourcePause(mSource);
+}
+
+bool Voice::IsFinished() const {
+    return SourceValue(mSource, AL_SOURCE_STATE) == AL_STOPPED;
+}
+
+void Voice::Set(float gain, float pitch, bool loops, Vector3 offset) {
+    alSourcef(mSource, AL_GAIN, gain);
+    alSourcef(mSource, AL_PITCH, pitch);
+    alSourcei(mSource, AL_LOOPING, loops ? AL_TRUE : AL_FALSE);
+    // The library's listener looks along -z.
+    alSource3f(mSource, AL_POSITION, offset.x, offset.y, -offset.z);
+}
+
+void Voice::Queue(std::span<const int16_t> samples, int sampleRate) {
+    if (IsFinished()) {
+        // A stream that ran dry would count whatever it is given as played already.
+        alSourceRewind(mSource);
+        alSourcei(mSource, AL_BUFFER, AL_NONE);
+        mBuffers.clear();
+    }
+    const ALuint name = mBuffers.emplace_back(std::make_shared<Buffer>(samples, sampleRate, 1))->Name();
+    alSourceQueueBuffers(mSource, 1, &name);
+}
+
+size_t Voice::QueuedSamples() {
+    for (int played = SourceValue(mSource, AL_BUFFERS_PROCESSED); played > 0; --played) {
+        ALuint name = 0;
+        alSourceUnqueueBuffers(mSource, 1, &name);
+        mBuffers.erase(mBuffers.begin());
+    }
+    size_t total = 0;
+    for (const auto& buffer : mBuffers) {
+        total += buffer->SampleCount();
+    }
+    return total - std::min(total, static_cast<size_t>(SourceValue(mSource, AL_SAMPLE_OFFSET)));
+}
+
+std::unique_ptr<Mixer> Mixer::OpenSpeakers() {
+    return Start(alcOpenDevice(nullptr), nullptr);
+}
+
+std::unique_ptr<Mixer> Mixer::OpenLoopback() {
+    constexpr ALCint kAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                      ALC_STEREO_SOFT,
+                                      ALC_FORMAT_TYPE_SOFT,
+                                      ALC_FLOAT_SOFT,
+                                      ALC_FREQUENCY,
+                                      kLoopbackSampleRate,
+                                      0};
+    return Start(alcLoopbackOpenDeviceSOFT(nullptr), kAttributes);
+}
+
+std::unique_ptr<Mixer> Mixer::Start(ALCdevice* device, const int* attributes) {
+    if (!device) {
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    BV_ASSERT(alcGetCurrentContext() == nullptr);
+    alcMakeContextCurrent(context);
+    // `AudioRange` decides how sounds fade with distance.
+    alDistanceModel(AL_NONE);
+    return std::unique_ptr<Mixer>(new Mixer(device, context));
+}
+
+Mixer::~Mixer() {
+    mShortClips.clear();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(mContext);
+    alcCloseDevice(mDevice);
+}
+
+std::unique_ptr<Voice> Mixer::NewVoice(const AudioClip::Shared& clip) {
+    std::shared_ptr<Voice::Buffer> buffer = clip ? BufferFor(clip) : nullptr;
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (!alIsSource(source)) {
+        return nullptr;
+    }
+    return std::unique_ptr<Voice>(new Voice(source, std::move(buffer)));
+}
+
+void Mixer::Render(std::span<float> stereo) {
+    alcRenderSamplesSOFT(mDevice, stereo.data(), static_cast<ALCsizei>(stereo.size() / 2));
+}
+
+std::shared_ptr<Voice::Buffer> Mixer::BufferFor(const AudioClip::Shared& clip) {
+    if (const auto kept = mShortClips.find(clip); kept != mShortClips.end()) {
+        return kept->second;
+    }
+    const AudioSamples samples = clip->ReadSamples();
+    auto buffer = std::make_shared<Voice::Buffer>(samples.values, samples.sampleRate, samples.channels);
+    if (clip->Seconds() <= kLongestKeptClipSeconds) {
+        mShortClips.emplace(clip, buffer);
+    }
+    return buffer;
+}
+
+} // namespace Engine
