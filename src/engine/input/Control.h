@@ -32,6 +32,8 @@ struct Control {
     Vector2 value;
     /// Held from about half way in.
     ButtonState button;
+
+    void Set(Vector2 newValue);
 };
 
 } // namespace Engine

@@ -61,7 +61,7 @@ public:
     bool HasTouchScreen() const { return mHasTouchScreen; }
     void SetHasTouchScreen(bool present) { mHasTouchScreen = present; }
 
-    /// Every slot, free ones too. Together they also drive the "<Gamepad>" controls.
+    /// Every slot, free ones too. The gamepads among them together drive the "<Gamepad>" controls.
     std::span<const Joystick> Joysticks() const { return mJoysticks; }
 
     void SendKey(Key key, bool down);
@@ -72,7 +72,7 @@ public:
     void SendWheel(float notches);
     void SendTouch(Touch touch);
     /// Plugs a joystick into a slot; an empty name unplugs it and lets go of all that it held.
-    void SendJoystick(int slot, std::string name);
+    void SendJoystick(int slot, std::string name, bool isGamepad = true);
     void SendJoystickButton(int slot, int button, bool down);
     void SendJoystickAxis(int slot, int axis, float value);
     /// Sets any control, such as "<XRController>{LeftHand}/triggerPressed": a button to 0 or 1, a trigger in between.
@@ -92,7 +92,7 @@ private:
 
     void Watch(InputAction& action);
     void ForgetLastFrame();
-    void SetControl(Control& control, Vector2 value);
+    void AdvanceTouches();
     void SetStick(const std::string& path, Vector2 value);
     void ApplyTouch(Touch touch);
     void RefreshGamepad();
@@ -107,6 +107,8 @@ private:
     Control& mWheel = mControls["<Mouse>/scroll"];
     Vector2 mMousePosition;
     std::vector<Touch> mTouches;
+    /// Held over for a frame, so that a quick tap shows both its beginning and its end.
+    std::vector<Touch> mLateTouches;
     std::array<Joystick, Joystick::kSlotCount> mJoysticks;
 
     std::map<std::string, InputActionSet> mActionSets;

@@ -75,7 +75,12 @@ private:
 
     enum class Change { None, Started, Moved, Cancelled };
 
-    Vector2 Read(const Input& input) const;
+    struct Reading {
+        Vector2 value;
+        InputDeviceKind source = InputDeviceKind::None;
+    };
+
+    Reading Read(const Input& input) const;
     Change Refresh(const Input& input);
 
     std::string mName;

@@ -26,6 +26,8 @@ struct Joystick {
 
     /// Empty while the slot is free.
     std::string name;
+    /// Its buttons and axes lie as `PadButton` and `PadAxis` say.
+    bool isGamepad = false;
     std::array<ButtonState, kButtonCount> buttons{};
     /// From -1 to 1, without a dead zone.
     std::array<float, kAxisCount> axes{};

@@ -47,6 +47,9 @@ protected:
     void OnDisable() override;
 
 private:
+    /// Fills `mNearby`, relative to the feet as `region` is.
+    void CollectNearby(const Bounds& region);
+
     CollisionFlags mCollisions = CollisionFlags::None;
     float mSteppedHeight = 0.0f;
     /// Kept between moves for its memory.

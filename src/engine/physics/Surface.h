@@ -46,7 +46,7 @@ public:
     /// if that is not within `reach`, or if it only moves along or away from the surface.
     std::optional<float> Sweep(const Segment& segment, float clearance, Vector3 direction, float reach) const;
 
-    /// The distance at which the segment from `from` to `to` crosses this triangle, as a share of its length.
+    /// How far along the way from `from` to `to` this triangle is crossed, in either direction, from 0 to 1.
     std::optional<float> Crossing(Vector3 from, Vector3 to) const;
 
 private:

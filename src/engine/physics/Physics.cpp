@@ -1,0 +1,139 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Dynamics.h"
+#include "engine/physics/RigidBody.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Engine {
+namespace {
+
+constexpr int kMaxTouchSteps = 16;
+constexpr float kTouchDistance = 1e-3f;
+
+bool IsSolidIn(const Collider& collider, LayerMask layers) {
+    return !collider.isTrigger && (MaskOf(collider.GetNode().Layer()) & layers) != 0;
+}
+
+bool IsCharacter(const Collider& collider) {
+    return dynamic_cast<const CharacterController*>(&collider) != nullptr;
+}
+
+bool IsSimulated(const Collider& collider) {
+    const RigidBody* body = collider.GetNode().GetComponent<RigidBody>();
+    return body && body->IsActiveAndEnabled() && !body->isKinematic;
+}
+
+/// Going to and fro between the closest points of two convex shapes ends in a point that they share, if there is one.
+bool Touches(const Collider& trigger, const Collider& visitor) {
+    Vector3 point = visitor.WorldBounds().Center();
+    for (int step = 0; step < kMaxTouchSteps; ++step) {
+        const Vector3 onTrigger = trigger.ClosestPoint(point);
+        point = visitor.ClosestPoint(onTrigger);
+        if (Distance(point, onTrigger) < kTouchDistance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsVisiting(const Collider& trigger, const Collider& other) {
+    return &other.GetNode() != &trigger.GetNode() && other.WorldBounds().Intersects(trigger.WorldBounds()) &&
+           (IsCharacter(other) || other.GetNode().GetComponent<RigidBody>()) && Touches(trigger, other);
+}
+
+} // namespace
+
+Physics::Physics() = default;
+Physics::~Physics() = default;
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask layers) const {
+    return SphereCast(ray, 0.0f, maxDistance, layers);
+}
+
+std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, LayerMask layers) const {
+    std::optional<RaycastHit> nearest;
+    for (const Collider* collider : mColliders) {
+        if (!IsSolidIn(*collider, layers)) {
+            continue;
+        }
+        const auto hit = collider->SphereCast(ray, radius, nearest ? nearest->distance : maxDistance);
+        if (hit && hit->distance > 0.0f) {
+            nearest = hit;
+        }
+    }
+    return nearest;
+}
+
+void Physics::CollectObstacles(const Bounds& region, LayerMask layers, std::vector<Surface>& surfaces) const {
+    for (const Collider* collider : mColliders) {
+        if (IsSolidIn(*collider, layers) && collider->WorldBounds().Intersects(region) && !IsCharacter(*collider)) {
+            collider->CollectSurfaces(region, surfaces);
+        }
+    }
+}
+
+void Physics::FixedStep() {
+    if (mDynamics) {
+        mDynamics->Step(Time::FixedDelta());
+    }
+    RaiseTriggers();
+}
+
+void Physics::Add(Collider& collider) {
+    mColliders.push_back(&collider);
+}
+
+void Physics::Remove(Collider& collider) {
+    std::erase(mColliders, &collider);
+}
+
+void Physics::Add(RigidBody& body) {
+    if (!mDynamics) {
+        mDynamics = std::make_unique<Dynamics>(
+            [this](const Bounds& region, std::vector<Surface>& surfaces) { CollectScenery(region, surfaces); });
+    }
+    mDynamics->Add(body);
+}
+
+void Physics::Remove(RigidBody& body) {
+    mDynamics->Remove(body);
+}
+
+void Physics::CollectScenery(const Bounds& region, std::vector<Surface>& surfaces) const {
+    for (const Collider* collider : mColliders) {
+        if (!collider->isTrigger && collider->WorldBounds().Intersects(region) && !IsCharacter(*collider) &&
+            !IsSimulated(*collider)) {
+            collider->CollectSurfaces(region, surfaces);
+        }
+    }
+}
+
+void Physics::RaiseTriggers() {
+    // The handlers run only after the search, since they may add and remove colliders.
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> arrivals;
+    for (Collider* trigger : mColliders) {
+        if (!trigger->isTrigger || !trigger->TriggerEntered.HasSubscribers()) {
+            continue;
+        }
+        const std::vector<Ref<Collider>> before = std::exchange(trigger->mVisitors, {});
+        for (Collider* other : mColliders) {
+            if (IsVisiting(*trigger, *other)) {
+                trigger->mVisitors.emplace_back(other);
+                if (std::ranges::find(before, other, &Ref<Collider>::Get) == before.end()) {
+                    arrivals.emplace_back(trigger, other);
+                }
+            }
+        }
+    }
+    for (const auto& [trigger, visitor] : arrivals) {
+        if (trigger && visitor) {
+            trigger->TriggerEntered.Raise(*visitor);
+        }
+    }
+}
+
+} // namespace Engine
