@@ -3,7 +3,6 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Text.h"
 #include "engine/formats/Files.h"
-#include "engine/render/Window.h"
 
 #include <algorithm>
 #include <utility>
@@ -82,7 +81,7 @@ const Control& Input::ControlAt(std::string_view path) const {
 }
 
 Vector2 Input::MousePosition() const {
-    return mCursorCaptured ? Screen::Size() * 0.5f : mMousePosition;
+    return mCursorCaptured ? mScreenSize * 0.5f : mMousePosition;
 }
 
 void Input::SendKey(Key key, bool down) {

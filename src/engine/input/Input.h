@@ -55,6 +55,7 @@ public:
     /// A captured cursor stays in the window and moves without limit.
     bool IsCursorCaptured() const { return mCursorCaptured; }
     void SetCursorCaptured(bool captured) { mCursorCaptured = captured; }
+    void SetScreenSize(Vector2 pixels) { mScreenSize = pixels; }
 
     /// In the order in which the fingers landed.
     std::span<const Touch> Touches() const { return mTouches; }
@@ -106,6 +107,7 @@ private:
     Control& mMouseDelta = mControls["<Mouse>/delta"];
     Control& mWheel = mControls["<Mouse>/scroll"];
     Vector2 mMousePosition;
+    Vector2 mScreenSize{1280, 720};
     std::vector<Touch> mTouches;
     /// Held over for a frame, so that a quick tap shows both its beginning and its end.
     std::vector<Touch> mLateTouches;

@@ -105,6 +105,9 @@ struct WindowInput::OpenJoystick {
 };
 
 WindowInput::WindowInput(Window& window, Input& input) : mWindow(window), mInput(input) {
+    const auto passOnSize = [this] { mInput.SetScreenSize(ToFloat(Vector2Int(mWindow.Width(), mWindow.Height()))); };
+    passOnSize();
+    mWindow.Resized.Subscribe(*this, passOnSize);
     if (!mWindow.Handle()) {
         return;
     }
