@@ -37,7 +37,8 @@ InputActionSet::InputActionSet(std::string_view json) {
         for (const auto& [mapName, actions] : maps.items()) {
             for (const auto& [name, action] : actions.items()) {
                 const bool hasAxes = action.is_object() && action.at("kind") == "axes";
-                mActions.try_emplace({mapName, name}, name, hasAxes ? InputAction::Kind::Axes : InputAction::Kind::Button,
+                mActions.try_emplace({mapName, name}, name,
+                                     hasAxes ? InputAction::Kind::Axes : InputAction::Kind::Button,
                                      ParseBindings(action.is_object() ? action.at("bindings") : action));
             }
         }

@@ -58,9 +58,15 @@ constexpr KeyRun kKeyRuns[] = {
 
 /// In the order of `PadButton`.
 constexpr SDL_GameControllerButton kPadButtons[] = {
-    SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,            SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,        SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
     SDL_CONTROLLER_BUTTON_RIGHTSTICK,
 };
 
@@ -304,8 +310,9 @@ void WindowInput::SendPadAxis(int slot, int axis, float value) {
 }
 
 int WindowInput::SlotOf(int32_t instanceId) const {
-    const auto slot = std::ranges::find_if(
-        mJoysticks, [&](const auto& open) { return open && SDL_JoystickInstanceID(open->joystick.get()) == instanceId; });
+    const auto slot = std::ranges::find_if(mJoysticks, [&](const auto& open) {
+        return open && SDL_JoystickInstanceID(open->joystick.get()) == instanceId;
+    });
     return slot == mJoysticks.end() ? -1 : static_cast<int>(slot - mJoysticks.begin());
 }
 

@@ -199,11 +199,11 @@ bool CapsuleWalk::Fall(float distance, float followDistance) {
 }
 
 bool CapsuleWalk::PushOutOfShallowOverlaps() {
-    const float wanted = mShape.radius + mSkin;
+    const float wanted = mShape.radius + mSkin * 0.75f;
     for (int i = 0; i < kMaxPushes; ++i) {
         const Segment axis = AxisAt(mFeet);
         const Bounds around = axis.GetBounds().Grown(wanted);
-        Gap deepest{.point = {}, .normal = {}, .distance = mShape.radius + mSkin * 0.6f};
+        Gap deepest{.point = {}, .normal = {}, .distance = mShape.radius + mSkin * 0.45f};
         bool overlaps = false;
         for (const Surface& surface : mSurfaces) {
             if (!surface.GetBounds().Intersects(around)) {
@@ -234,7 +234,8 @@ bool CapsuleWalk::IsWayOut(Vector3 feet) const {
     return std::ranges::none_of(mSurfaces, [&](const Surface& surface) {
         const bool entered = Dot(feet, surface.FaceNormal()) < 0.0f &&
                              (surface.Crossing(from.from, to.from) || surface.Crossing(from.to, to.to));
-        return entered || (surface.GetBounds().Intersects(around) && surface.GapTo(to).distance < mShape.radius - mSkin);
+        return entered ||
+               (surface.GetBounds().Intersects(around) && surface.GapTo(to).distance < mShape.radius - mSkin);
     });
 }
 

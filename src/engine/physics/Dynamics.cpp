@@ -33,7 +33,8 @@ void Tessellate(const Surface& capsule, const std::function<void(Vector3, Vector
     constexpr float kLatitudes[] = {90.0f, 45.0f, 0.0f, 0.0f, -45.0f, -90.0f};
     constexpr int kRingCount = static_cast<int>(std::size(kLatitudes));
     const auto point = [&](int ring, int side) {
-        const Quaternion turn = Quaternion::FromEuler(kLatitudes[ring], 360.0f * static_cast<float>(side) / kRoundSides, 0);
+        const Quaternion turn =
+            Quaternion::FromEuler(kLatitudes[ring], 360.0f * static_cast<float>(side) / kRoundSides, 0);
         return capsule.Corner(ring < kRingCount / 2 ? 0 : 1) + upright * (turn * Vector3::Forward()) * capsule.Radius();
     };
     for (int ring = 0; ring + 1 < kRingCount; ++ring) {
@@ -48,7 +49,8 @@ void Tessellate(const Surface& capsule, const std::function<void(Vector3, Vector
 class SceneryShape final : public btConcaveShape {
 public:
     explicit SceneryShape(Dynamics::SceneryQuery query) : mQuery(std::move(query)) {
-        m_shapeType = CUSTOM_CONCAVE_SHAPE_TYPE;
+        // Bullet takes its "custom concave" type for a distance field, and would never ask for triangles.
+        m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
     }
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& min, const btVector3& max) const override {

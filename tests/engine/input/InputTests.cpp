@@ -5,8 +5,8 @@
 namespace {
 
 using namespace Engine;
-using Testing::IsNear;
 using testing::ElementsAre;
+using Testing::IsNear;
 
 class InputTest : public Testing::EngineTest {
 protected:
