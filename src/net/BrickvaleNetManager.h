@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Singleton.h"
+#include "engine/network/NetworkManager.h"
+#include "net/GameMessages.h"
+
+namespace Engine {
+class LanDiscovery;
+class MemoryStream;
+} // namespace Engine
+
+namespace Brickvale {
+
+/// The game's network manager: it relays and applies block edits, sends and receives the world, keeps the players'
+/// remote-view pictures, and raises the events by which the hub and the menus follow hosting and joining.
+class BrickvaleNetManager final : public Engine::Singleton<BrickvaleNetManager, Engine::NetworkManager> {
+public:
+    static constexpr size_t kLargestPicture = 512 << 10;
+
+    int32_t netVersionCode = 1;
+    Engine::Ref<Engine::LanDiscovery> discovery;
+
+    Engine::Event<> HostStarted;
+    Engine::Event<> HostStopped;
+    /// On the server, for each connection that becomes ready, the host's own too.
+    Engine::Event<> ServerReady;
+    /// On the server, with the new player object.
+    Engine::Event<Engine::NetworkConnection&, Engine::Node&> PlayerConnected;
+    /// Also for a host's own client.
+    Engine::Event<> ClientConnected;
+    /// A client has left, lost or never reached a host. The network is inactive and its objects are gone.
+    Engine::Event<> ClientDisconnectet;
+    Engine::Event<> ClientError;
+    /// On a guest: the project information and the terrain stream, which a handler may move from. Edits that follow
+    /// are held back until the terrain has loaded a stream.
+    Engine::Event<Engine::MemoryStream&, Engine::MemoryStream&> LevelDataReceived;
+    /// A JPEG picture that the server has sent, and the network id that it named.
+    Engine::Event<uint32_t, Engine::ByteSpan> RemoteScreenReceived;
+    Engine::Event<bool> NetAvailabilityChanged;
+
+    bool InternetReachability() const;
+    /// The running world, for a guest to load.
+    BrickvaleNetwork::LevelLoadedMessage GetLevelDataMessage() const;
+    /// On the server: each player's last picture, by network id.
+    const std::map<uint32_t, Engine::Bytes>& RemoteViews() const { return mRemoteViews; }
+
+private:
+    void OnStart() override;
+    void OnUpdate() override;
+
+    void OnStartHost() override;
+    void OnStopHost() override;
+    void OnStopServer() override;
+    void OnServerReady(Engine::NetworkConnection& connection) override;
+    void OnServerAddPlayer(Engine::NetworkConnection& connection) override;
+    void OnServerDisconnect(Engine::NetworkConnection& connection) override;
+    void OnClientConnect() override;
+    void OnClientDisconnect() override;
+    void OnClientError(Engine::TransportError error, const std::string& reason) override;
+
+    std::map<uint32_t, Engine::Bytes> mRemoteViews;
+    bool mWasReachable = true;
+};
+
+} // namespace Brickvale
