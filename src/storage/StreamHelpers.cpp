@@ -1,12 +1,12 @@
 #include "storage/StreamHelpers.h"
 
 #include "engine/core/Text.h"
+#include "engine/core/Utf16.h"
 #include "engine/formats/Deflate.h"
 #include "engine/formats/Encoding.h"
 #include "engine/formats/FileStream.h"
 #include "storage/KVBitConverter.h"
 #include "storage/KVPlatformSpecific.h"
-#include "storage/Utf16.h"
 
 #include <fmt/format.h>
 
@@ -289,7 +289,7 @@ MemoryStream GetStream(std::string_view base64) {
 
 Bytes GetBytes(std::string_view text) {
     MemoryStream stream;
-    WriteElements<char16_t>(stream, ToUtf16(text));
+    WriteElements<char16_t>(stream, Engine::Text::ToUtf16(text));
     return stream.TakeData();
 }
 
@@ -301,7 +301,7 @@ std::string GetString(ByteSpan bytes) {
     for (size_t offset = 0; offset < bytes.size(); offset += sizeof(char16_t)) {
         units += KVBitConverter::ToChar(bytes, offset);
     }
-    return FromUtf16(units);
+    return Engine::Text::FromUtf16(units);
 }
 
 MemoryStream Compress(Stream& source) {

@@ -1,8 +1,8 @@
 #include "storage/ValueStringConverter.h"
 
 #include "engine/core/Text.h"
+#include "engine/core/Utf16.h"
 #include "engine/formats/Encoding.h"
-#include "storage/Utf16.h"
 
 #include <fmt/format.h>
 
@@ -45,8 +45,8 @@ void Read(std::string_view text, bool& value) {
 }
 
 std::string Write(char16_t value) {
-    std::string text = KVCommon::FromUtf16({&value, 1});
-    if (KVCommon::ToUtf16(text).front() != value) {
+    std::string text = Engine::Text::FromUtf16({&value, 1});
+    if (Engine::Text::ToUtf16(text).front() != value) {
         throw DataError("Half of a surrogate pair has no text.");
     }
     return text;
@@ -56,7 +56,7 @@ void Read(std::string_view text, char16_t& value) {
     if (text.empty()) {
         RefuseText<char16_t>(text);
     }
-    value = KVCommon::ToUtf16(text).front();
+    value = Engine::Text::ToUtf16(text).front();
 }
 
 std::string Write(Integer auto value) {

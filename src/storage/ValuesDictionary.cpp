@@ -1,6 +1,6 @@
 #include "storage/ValuesDictionary.h"
 
-#include "storage/Utf16.h"
+#include "engine/core/Utf16.h"
 
 #include <fmt/format.h>
 
@@ -36,7 +36,7 @@ Sequence<T> Select(Sequence<Entry> entries, T Entry::*field) {
 
 int ValuesDictionary::Hash(std::string_view key) {
     CheckKey(key);
-    const std::u16string units = KVCommon::ToUtf16(key);
+    const std::u16string units = Engine::Text::ToUtf16(key);
     return units.front() + units[units.size() / 2] + units.back();
 }
 

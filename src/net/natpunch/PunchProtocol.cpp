@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Text.h"
+#include "engine/core/Utf16.h"
 
 #include <array>
 #include <ctime>
@@ -19,9 +20,10 @@ std::string NameOrNumber(const std::array<const char*, Count>& names, int index)
 } // namespace
 
 std::string ToString(NetMessage kind) {
-    static constexpr std::array kNames{"VerMsg",         "StringMsg",  "PingMsg",     "RegisterMsg",          "UnregisterMsg",
-                                       "StateSwitchMsg", "ServerInfo", "GetHostList", "GetAddtionalHostData", "ConnectP2P",
-                                       "ConnectPunch",   "SimpleConnectPeer"};
+    static constexpr std::array kNames{"VerMsg",      "StringMsg",     "PingMsg",
+                                       "RegisterMsg", "UnregisterMsg", "StateSwitchMsg",
+                                       "ServerInfo",  "GetHostList",   "GetAddtionalHostData",
+                                       "ConnectP2P",  "ConnectPunch",  "SimpleConnectPeer"};
     return kind == NetMessage::NOMSG ? "NOMSG" : NameOrNumber(kNames, static_cast<int>(kind));
 }
 

@@ -93,7 +93,8 @@ void Cloakwire::OnCreate() {
             },
         .failed = std::ref(serverCallbacks.failed)};
     communicationTransport->clientCallbacks = {
-        .received = [this](ByteSpan frame, Channel channel) { DropIfMalformed([&] { ClientReceive(frame, channel); }); },
+        .received = [this](ByteSpan frame,
+                           Channel channel) { DropIfMalformed([&] { ClientReceive(frame, channel); }); },
         .disconnected =
             [this] {
                 mServerPublicKey.reset();

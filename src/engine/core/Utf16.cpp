@@ -1,8 +1,8 @@
-#include "storage/Utf16.h"
+#include "engine/core/Utf16.h"
 
 #include "engine/core/Text.h"
 
-namespace KVCommon {
+namespace Engine::Text {
 namespace {
 
 constexpr char32_t kFirstPairedCharacter = 0x10000;
@@ -18,7 +18,7 @@ bool IsAmong(char16_t surrogates, char16_t unit) {
 
 std::u16string ToUtf16(std::string_view utf8) {
     std::u16string units;
-    for (const char32_t character : Engine::Text::Decode(utf8)) {
+    for (const char32_t character : Decode(utf8)) {
         if (character < kFirstPairedCharacter) {
             units += static_cast<char16_t>(character);
         } else {
@@ -38,12 +38,11 @@ std::string FromUtf16(std::u16string_view units) {
             const int offset = (unit - kHighSurrogates) * kSurrogatesPerHalf + (units[++index] - kLowSurrogates);
             characters += kFirstPairedCharacter + static_cast<char32_t>(offset);
         } else {
-            characters += IsAmong(kHighSurrogates, unit) || IsAmong(kLowSurrogates, unit)
-                              ? Engine::Text::kReplacementCharacter
-                              : unit;
+            characters +=
+                IsAmong(kHighSurrogates, unit) || IsAmong(kLowSurrogates, unit) ? kReplacementCharacter : unit;
         }
     }
-    return Engine::Text::Encode(characters);
+    return Encode(characters);
 }
 
-} // namespace KVCommon
+} // namespace Engine::Text
