@@ -11,6 +11,8 @@ constexpr int kMaxSlides = 4;
 constexpr int kMaxPieces = 32;
 constexpr int kMaxPushes = 6;
 constexpr float kMinMotion = 1e-6f;
+/// A slope is taken a little more steeply than it rises, so that rounding cannot turn the capsule back into it.
+constexpr float kExtraClimb = 0.01f;
 /// A ledge that touches the capsule any nearer to its equator carries nothing.
 constexpr float kMinLedgeNormalY = 0.02f;
 /// A step is tried at this many heights, for a low ceiling may leave room for only a part of the lift.
@@ -81,7 +83,7 @@ std::optional<CapsuleWalk::Contact> CapsuleWalk::Cast(Vector3 feet, Vector3 dire
 
     const Gap gap = nearest->GapTo(axis + direction * distance);
     const float backOff = (mShape.radius + mSkin - gap.distance) / std::max(-Dot(gap.normal, direction), kMinMotion);
-    return Contact{std::max(distance - backOff, 0.0f), gap.point, gap.normal};
+    return Contact{std::max(distance - std::min(backOff, mSkin), 0.0f), gap.point, gap.normal};
 }
 
 bool CapsuleWalk::IsGround(const Contact& contact) const {
@@ -129,7 +131,8 @@ CapsuleWalk::Slide CapsuleWalk::SlideSideways(Vector3 feet, Vector3 motion) cons
         slide.feet += direction * contact->travel;
         remaining = Flat(direction) * (distance - contact->travel);
         if (contact->normal.y >= mShape.minGroundNormalY) {
-            remaining.y = -Dot(remaining, contact->normal) / contact->normal.y;
+            remaining.y = std::max(-Dot(remaining, contact->normal) / contact->normal.y, 0.0f);
+            remaining.y += Length(remaining) * kExtraClimb;
         } else {
             slide.blocked = true;
             remaining = ProjectOnPlane(remaining, Normalized(Flat(contact->normal)));
@@ -170,7 +173,7 @@ void CapsuleWalk::Rise(float distance) {
 }
 
 bool CapsuleWalk::Fall(float distance, float followDistance) {
-    // Looking a skin further finds the ground under the slightest push, even at the very rim of a ledge.
+    // Looking past the skin finds the ground under the slightest push, even at the very rim of a ledge.
     const std::optional<Contact> below = Cast(mFeet, Vector3::Down(), distance + followDistance + 2.0f * mSkin);
     if (below && IsGround(*below)) {
         mFeet.y -= distance > 0.0f ? below->travel : 0.0f;

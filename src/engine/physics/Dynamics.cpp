@@ -17,6 +17,7 @@ namespace {
 constexpr float kWorldExtent = 1e8f;
 /// Of a body that has no collider.
 constexpr float kPointRadius = 0.05f;
+constexpr float kContactReach = 0.05f;
 constexpr int kRoundSides = 8;
 
 btVector3 ToBullet(Vector3 vector) {
@@ -72,6 +73,14 @@ public:
         }
     }
 
+    bool HasSurfaceAt(Vector3 point) const {
+        std::vector<Surface> surfaces;
+        mQuery(Bounds{point, point}.Grown(kContactReach), surfaces);
+        return std::ranges::any_of(surfaces, [&](const Surface& surface) {
+            return surface.GapTo({point, point}).distance < kContactReach;
+        });
+    }
+
     void getAabb(const btTransform&, btVector3& min, btVector3& max) const override {
         max = ToBullet(Vector3::One() * kWorldExtent);
         min = -max;
@@ -121,6 +130,23 @@ struct Dynamics::World {
         world.addRigidBody(&scenery);
     }
     ~World() { world.removeRigidBody(&scenery); }
+
+    /// The solver keeps a contact until the two sides move apart, and so would hold a body up on ground that has gone.
+    void DropVanishedContacts() {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold& contacts = *dispatcher.getManifoldByIndexInternal(i);
+            const bool isFirst = contacts.getBody0() == &scenery;
+            if (!isFirst && contacts.getBody1() != &scenery) {
+                continue;
+            }
+            for (int k = contacts.getNumContacts() - 1; k >= 0; --k) {
+                const btManifoldPoint& point = contacts.getContactPoint(k);
+                if (!sceneryShape.HasSurfaceAt(FromBullet(isFirst ? point.m_localPointA : point.m_localPointB))) {
+                    contacts.removeContactPoint(k);
+                }
+            }
+        }
+    }
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -219,6 +245,7 @@ void Dynamics::Step(float seconds) {
     for (const auto& body : mBodies) {
         body->BeforeStep(seconds);
     }
+    mWorld->DropVanishedContacts();
     mWorld->world.stepSimulation(seconds, 0);
     for (const auto& body : mBodies) {
         body->AfterStep();

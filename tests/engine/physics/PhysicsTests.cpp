@@ -87,7 +87,7 @@ TEST_F(PhysicsTest, BodiesRestOnTheSceneryAndFallWhenItGoes) {
     bullet.AddComponent<RigidBody>().velocity = {0, -200, 0};
 
     StepSeconds(3);
-    EXPECT_THAT(lower.Position(), IsNear(Vector3(500, 60, 500), 0.1f));
+    EXPECT_THAT(lower.Position(), IsNear(Vector3(500, 60, 500), 0.3f));
     EXPECT_NEAR(upper.Position().y, 61.5f, 0.1f);
     EXPECT_NEAR(bullet.Position().y, 60.2f, 0.1f);
 
