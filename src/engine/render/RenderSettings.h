@@ -8,6 +8,7 @@
 namespace Engine {
 
 class Material;
+class RenderTarget;
 struct PostProcessProfile;
 
 enum class FogMode : uint8_t { ExponentialSquared, Linear };
@@ -54,6 +55,9 @@ struct RenderSettings {
     /// The light on lit surfaces that face straight up and straight down.
     Color ambientSky{0.55f, 0.58f, 0.62f, 1};
     Color ambientGround{0.36f, 0.34f, 0.32f, 1};
+
+    /// The cube map that glossy materials mirror; see `ReflectionProbe`.
+    std::shared_ptr<RenderTarget> reflections;
 
     std::shared_ptr<PostProcessProfile> postProfile;
 
