@@ -112,6 +112,10 @@ void KVEnvironment::OnUpdate() {
     UpdatePresetTransition();
 }
 
+void KVEnvironment::SetShadows(bool cast) const {
+    skyLight->shadows = cast ? LightShadows::Soft : LightShadows::None;
+}
+
 bool KVEnvironment::IsHdr() const {
     return playerCam && playerCam->allowHdr;
 }
@@ -182,7 +186,8 @@ void KVEnvironment::RefreshLightingEachMinute() {
 
 void KVEnvironment::PlaceSunAndMoon(float angle) {
     const float sideways = -hemisphereFactor * (1 - summerTimeRatio);
-    const Vector3 offset = Vector3(std::cos(angle), summerTimeRatio * mSunIntensity, sideways * mSunIntensity) * sunDistance;
+    const Vector3 offset =
+        Vector3(std::cos(angle), summerTimeRatio * mSunIntensity, sideways * mSunIntensity) * sunDistance;
     const auto place = [this](Node& body, Vector3 away) {
         body.SetPose(GetNode().Position() + away, Quaternion::LookRotation(-away));
         body.SetLocalScale(Vector3::One() * (sunScale * sunDistance));

@@ -115,6 +115,9 @@ public:
     /// The share `opaqueness` of a surface shows through the fog at `range`, which must be positive.
     void SetFog(float range, float opaqueness);
 
+    /// Switches the shadows of the sky light.
+    void SetShadows(bool cast) const;
+
     /// Whether the floating dust is drawn.
     bool HasDust() const;
     void SetDust(bool drawn);

@@ -43,7 +43,8 @@ float PostProcessingController::ProbeDistance() const {
 
 void PostProcessingController::UpdateFocus() {
     const float distance = ProbeDistance();
-    if (Approximately(distance, postFxProfile->depthOfField.focusDistance) || Approximately(distance, mTargetDistance)) {
+    if (Approximately(distance, postFxProfile->depthOfField.focusDistance) ||
+        Approximately(distance, mTargetDistance)) {
         return;
     }
     mTargetDistance = distance;

@@ -64,7 +64,8 @@ std::shared_ptr<Texture> Pad(const Texture& source, int tilesX, int tilesY, int 
             PasteWithBorders(tile, padded, 2 * column * width, 2 * row * height);
         }
     }
-    return std::make_shared<Texture>(padded, TextureSettings{.filter = source.Settings().filter, .mipLevels = mipLimit});
+    return std::make_shared<Texture>(padded,
+                                     TextureSettings{.filter = source.Settings().filter, .mipLevels = mipLimit});
 }
 
 std::shared_ptr<Texture> NormalMap(const Texture& source, float strength) {

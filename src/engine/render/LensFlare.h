@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-/// The ghosts that a bright light at this node leaves in a lens, strung along the line from it through the view's centre.
+/// The ghosts that a bright light at this node leaves in a lens, strung along the line from it through the view's
+/// centre.
 class LensFlare final : public Drawable {
 public:
     struct Ghost {
