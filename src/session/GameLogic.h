@@ -13,9 +13,16 @@
 namespace Engine {
 class Camera;
 class Material;
+class MemoryStream;
 class TextLabel;
 struct RaycastHit;
+struct ServerResponse;
+struct Uri;
 } // namespace Engine
+
+namespace TerrainGenerators {
+class TerrainGenBase;
+}
 
 namespace Brickvale {
 
@@ -32,8 +39,6 @@ class NotificationPanel;
 class OptionsMenu;
 class PlayerLogic;
 class QualityWrapper;
-class ScreenCapture;
-class TerrainGenBase;
 class TutorialManager;
 class WorldSimulation;
 
@@ -110,6 +115,8 @@ public:
     Engine::Ref<FollowSmooth> uiPlane;
     /// Optional. Follows the eyes and draws into a small texture of its own.
     Engine::Ref<Engine::Camera> followCam;
+    /// Disabled; it draws into its target when a world's thumbnail is taken.
+    Engine::Ref<Engine::Camera> screenCaptureCam;
     /// Optional. Shows the name of the VR device.
     Engine::Ref<Engine::TextLabel> systemInfoStr;
     /// Of the two index-finger markers.
@@ -117,10 +124,9 @@ public:
 
     Engine::Ref<ChunkTerrain> terrain;
     /// Picked by their nodes' names.
-    std::vector<Engine::Ref<TerrainGenBase>> terrainGenerators;
+    std::vector<Engine::Ref<TerrainGenerators::TerrainGenBase>> terrainGenerators;
     Engine::Ref<WorldSimulation> worldSimulation;
     Engine::Ref<BlockEffects> effects;
-    Engine::Ref<ScreenCapture> screenCapture;
     Engine::Ref<QualityWrapper> qw;
     Engine::Ref<BoardManager> boardManager;
     Engine::Ref<BrickvaleTouchController> touchController;
@@ -201,17 +207,17 @@ public:
     void StartLANLobby();
     /// Joins the first host that the local-network search finds.
     void QuickJoin();
-    void OnDiscoveredServer(const std::string& uri);
-    void JoinHostByIP(const std::string& uri);
+    void OnDiscoveredServer(const Engine::ServerResponse& response);
+    void JoinHostByIP(const Engine::Uri& uri);
     void ShutdownNetwork();
 
-    // World files: GameLogicWorldFiles.cpp. Failures are shown in the message box.
+    // World files: GameLogicLoading.cpp and GameLogicSaving.cpp. Failures are shown in the message box.
 
     /// Asks first when in a game.
     void LoadSlot(const std::string& worldName);
     void LoadSlotInternal(const std::string& worldName, bool noFade);
-    /// For a world from a host or the gallery. One that is held in memory is never saved.
-    void LoadTerrainFromStream(Engine::Stream& projectInfo, Engine::Stream& terrainData);
+    /// For a world from a host or the gallery, which is never saved. False if it is damaged.
+    bool LoadTerrainFromStream(Engine::Stream& projectInfo, Engine::Stream& terrainData);
     /// Without `forced`, asks before it overwrites. `saveFinished` runs only if nothing was lost.
     void SaveSlot(const std::string& worldName, bool forced, Action saveFinished = {});
     /// Saves the loaded world under its own name.
@@ -256,10 +262,27 @@ public:
     void ToggleMenu();
     void ToggleHand();
 
+    // Aids for developers: GameLogicDebug.cpp.
+
+    static void ToggleGameObjectActive(Engine::Node& node) { node.SetActive(!node.IsActive()); }
+    /// Writes "test.jpg" into the data folder.
+    void CaptureTestThumbnail();
+    /// Writes the six faces of a cube round the eyes, side by side, beside the assets.
+    void CapturePanorama();
+    static void TestCipher();
+
 private:
     struct BlockChange {
         Engine::Vector3 pos;
         uint32_t value = 0;
+    };
+
+    /// What a world's terrain file is known to hold.
+    struct TerrainOnDisk {
+        std::string worldName;
+        uint64_t storeRevision = 0;
+
+        bool operator==(const TerrainOnDisk&) const = default;
     };
 
     void OnCreate() override;
@@ -267,10 +290,70 @@ private:
     void OnUpdate() override;
     void OnQuit() override;
 
+    void SetUpView();
+    void SetUpMenus();
+    void SubscribeToInput();
+    void SubscribeToTerrain();
+    void ReadCommandLine();
+    void ActOnStartMode();
+    void StartEditorPairing();
+    void EnterStartWorld();
+    void ApplyVRMode(bool enabled);
+    void ApplyMainHand(bool right);
+    /// The label on the first node below the hub whose name contains `name`.
+    void SetChildLabel(std::string_view name, std::string text);
+
+    void SendModifiedBlocks();
+    void UpdateTouchOverlay();
+
+    void ActivateScene(Engine::Node& newScene);
+    void FinishEnteringGame(const Action& inGameAction);
+    void WhenTerrainIsReady(Action then);
+    void CreateLocalPlayer();
+    Engine::Routine PrepareTutorial();
+    void AskToLeave(std::string_view question, Action confirmed);
+    void EndFade();
+
+    void SubscribeToNetwork();
+    void MakePublic();
+    void OnHostStarted();
+    void OnHostStopped();
+    void OnClientDisconnected();
+    void OnLevelDataReceived(Engine::MemoryStream& projectInfo, Engine::MemoryStream& terrainData);
+    void RefreshHostButton();
+    void AutoSave();
+
+    void LoadWorldFiles(const std::string& worldName);
+    void ReadProject(Engine::Stream& stream);
+    void UseGenerator(int generatorIndex, int32_t seed);
+    void PlaceAtProjectPose();
+    void OnTerrainLoaded();
+    void AbandonLoad(const std::string& message);
+    BrickvaleNGProject::PlayerData* MainPlayerRecord();
+
+    bool WriteWorld(const std::string& worldName);
+    void WriteThumbnail(const std::string& path);
+    void AskToOverwrite(const std::string& worldName, Action confirmed);
+    void ReportWriteFailure(std::string_view verb, const std::string& worldName, const std::exception& error);
+
+    void SelectStartMaterial();
+    std::vector<int32_t> MaterialBelt() const;
+    void SetMaterialBelt(const std::vector<int32_t>& belt);
+
     ActionQueue mDeferredActions;
     std::vector<BlockChange> mModifiedBlocks;
     int mOpenCaptures = 0;
+
     std::vector<Engine::Ref<PlayerLogic>> mAllPlayers;
+    Engine::Ref<NotificationPanel> mNotification;
+
+    Engine::Ref<TerrainGenerators::TerrainGenBase> mStartTerrainGen;
+    std::optional<TerrainOnDisk> mTerrainOnDisk;
+    Engine::SystemTimer mAutoSaveTimer;
+
+    bool mQuickJoin = false;
+    /// Subscribes the one-shot handlers of an attempt to host or join; replacing it ends those that are left.
+    std::optional<Engine::Subscriber> mSessionAttempt{std::in_place};
 };
 
 } // namespace Brickvale

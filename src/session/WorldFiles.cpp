@@ -17,6 +17,10 @@ WorldFiles WorldFiles::Of(std::string_view worldName) {
     return {stem + ".info", stem + ".rle", stem + ".jpg"};
 }
 
+bool WorldFiles::Exists(std::string_view worldName) {
+    return ApplicationStorage::IsSafeFileName(worldName) && ApplicationStorage::ExistsFile(Of(worldName).info);
+}
+
 std::string WorldFiles::Folder() {
     return ApplicationStorage::PersistentDataPath() + "/worldsaos/";
 }

@@ -14,6 +14,8 @@ struct WorldFiles {
 
     /// Throws `Engine::DataError` for a name that could lead out of the world folder.
     static WorldFiles Of(std::string_view worldName);
+    /// False for such a name too.
+    static bool Exists(std::string_view worldName);
 
     /// Absolute, with a final delimiter. They are only named, not made.
     static std::string Folder();

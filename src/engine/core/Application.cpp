@@ -19,8 +19,7 @@ Application::Application(std::vector<std::string> arguments) : mArguments(std::m
 }
 
 Application::~Application() {
-    mShuttingDown = true;
-    mScene.NotifyQuit();
+    BeginShutdown();
     mScene.Clear();
     while (!mDevices.empty()) {
         const std::unique_ptr<Device> last = std::move(mDevices.back());
@@ -57,6 +56,7 @@ int Application::Run() {
             std::this_thread::sleep_until(nextFrame);
         }
     }
+    BeginShutdown();
     return ExitCode();
 }
 
@@ -93,6 +93,12 @@ void Application::RequestClose() {
         CloseRequested.Raise();
     } else {
         RequestQuit();
+    }
+}
+
+void Application::BeginShutdown() {
+    if (!std::exchange(mShuttingDown, true)) {
+        mScene.NotifyQuit();
     }
 }
 

@@ -20,7 +20,7 @@ public:
     /// `arguments` is the command line without the program's name.
     explicit Application(std::vector<std::string> arguments = {});
     Application(const Application&) = delete;
-    /// Calls `OnQuit` while the scene is whole, then destroys the scene, then the devices.
+    /// Calls `OnQuit` unless `Run` has, then destroys the scene, then the devices.
     ~Application();
 
     static Application& Current();
@@ -45,8 +45,8 @@ public:
         return nullptr;
     }
 
-    /// Runs frames by the system clock until a quit is requested, which SIGINT and SIGTERM do too. Returns the exit
-    /// code.
+    /// Runs frames by the system clock until a quit is requested, which SIGINT and SIGTERM do too, then calls
+    /// `OnQuit` while the scene is whole. Returns the exit code.
     int Run();
     /// Runs one frame as if `seconds` had passed.
     void Step(float seconds);
@@ -65,6 +65,7 @@ public:
     bool IsShuttingDown() const { return mShuttingDown; }
 
 private:
+    void BeginShutdown();
     void CallDevices(void (Device::*hook)());
 
     std::vector<std::string> mArguments;

@@ -246,7 +246,7 @@ TEST(ApplicationTest, ATerminationSignalQuitsWhileTheSceneIsWhole) {
         app.GetScene().Root().AddChild("a").AddComponent<Probe>(journal).hooks["update"] = [] { std::raise(SIGTERM); };
         app.GetScene().Root().AddChild("b").AddComponent<Probe>(journal);
         EXPECT_EQ(app.Run(), 0);
-        journal.clear();
+        journal.erase(journal.begin(), std::ranges::find(journal, "a.quit"));
     }
     EXPECT_THAT(journal,
                 ElementsAre("a.quit", "b.quit", "a.disable", "b.disable", "a.destroy", "b.destroy", "device gone"));
