@@ -1,14 +1,15 @@
 #include "storage/BrickvaleNGProject.h"
 
 #include "engine/core/Log.h"
+#include "foundation/KVCommonHelper.h"
 #include "storage/StreamHelpers.h"
 
 // "PerPlayerDataBinary":  int32 record count, then for each record an int32 length and a whole dictionary document.
 // "MaterialBelt":         an int32 array in the binary encoding.
 
 using namespace Engine;
+using namespace KVCommon;
 using TemplatesDatabase::ValuesDictionary;
-namespace StreamHelpers = KVCommon::StreamHelpers;
 
 namespace Brickvale {
 namespace {
@@ -23,14 +24,12 @@ Quaternion WithoutRoll(const Quaternion& rotation) {
     return Quaternion::FromEuler(angles.x, angles.y, 0.0f);
 }
 
-/// Counts on by one, taking the binary layout as a little-endian number.
-Guid Successor(Guid guid) {
-    for (uint8_t& byte : guid.bytes) {
-        if (++byte != 0) {
-            return guid;
-        }
+Guid Successor(const Guid& guid) {
+    try {
+        return KVCommonHelper::BigIntegerToGuid(++KVCommonHelper::GuidToBigInteger(guid));
+    } catch (const std::out_of_range& error) {
+        throw DataError(error.what());
     }
-    throw DataError("The world's GUID is the largest there is and cannot be advanced.");
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "engine/core/Log.h"
+#include "engine/formats/MemoryStream.h"
+#include "storage/BrickvaleNGProject.h"
+#include "storage/Project.h"
+
+using namespace Engine;
+using namespace Brickvale;
+
+namespace {
+
+/// Whatever we accept from a host or the gallery must survive being saved.
+void ReadAndSave(ByteSpan document) {
+    MemoryStream input(document);
+    BrickvaleNGProject project;
+    project.Read(input);
+    if (!project.IsValid()) {
+        return;
+    }
+
+    MemoryStream saved;
+    project.Save(saved);
+    saved.SetPosition(0);
+    BrickvaleNGProject reread;
+    reread.Read(saved);
+    BV_ASSERT(reread.IsValid() && reread.vd.Count() == project.vd.Count());
+    BV_ASSERT(reread.currentGUID == project.currentGUID && reread.creatorUUID == project.creatorUUID);
+    BV_ASSERT(reread.playerData.Count() == project.playerData.Count());
+}
+
+void ReadAsFirstEdition(ByteSpan document) {
+    MemoryStream input(document);
+    Brickvale::Project().LoadFromStream(input);
+    input.SetPosition(0);
+    try {
+        MemoryStream converted;
+        BrickvaleNGProject::Convert(input, converted, true);
+    } catch (const DataError&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Log::SetHandler([](Log::Level, std::string_view) {});
+    ReadAndSave({data, size});
+    ReadAsFirstEdition({data, size});
+    return 0;
+}
