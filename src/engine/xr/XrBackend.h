@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+/// In tracking space: metres from the middle of the play area's floor.
+struct XrPose {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+struct XrController {
+    /// Nothing while the headset does not see the controller. It points along +z.
+    std::optional<XrPose> pose;
+    Vector2 thumbstick;
+    bool trigger = false;
+    bool grip = false;
+    bool primaryButton = false;
+    bool secondaryButton = false;
+    bool menuButton = false;
+};
+
+/// The headset as it will stand when the coming frame is shown.
+struct XrFrame {
+    XrPose head;
+    /// Left and right, relative to the head.
+    std::array<EyeView, 2> eyes;
+    XrController left;
+    XrController right;
+};
+
+struct XrDisplay {
+    /// Names the runtime, and through it the headset's family.
+    std::string id;
+    std::string deviceName;
+    /// Pixels of one eye's picture.
+    Vector2Int eyeSize;
+    /// What the last frame cost, where the runtime measures that.
+    std::optional<float> gpuMilliseconds;
+};
+
+/// One kind of headset runtime. `Xr` calls it in the order `Load`, `Start`, then `NextFrame` once a frame, `Stop`,
+/// `Unload`. Main thread only.
+class XrBackend {
+public:
+    enum class LoadResult { Pending, Loaded, Failed };
+
+    virtual ~XrBackend() = default;
+
+    /// Looks for the runtime and its headset. It is called again each frame while it answers `Pending`.
+    virtual LoadResult Load() = 0;
+    virtual void Unload() {}
+    virtual void Start() {}
+    virtual void Stop() {}
+
+    virtual XrDisplay Display() const = 0;
+    virtual XrFrame NextFrame() = 0;
+
+    /// Whether the room is to show wherever the picture is transparent.
+    virtual void SetPassthrough(bool /*enabled*/) {}
+};
+
+/// For a machine without a headset: it never loads.
+class NoHeadset final : public XrBackend {
+public:
+    LoadResult Load() override { return LoadResult::Failed; }
+    XrDisplay Display() const override { return {}; }
+    XrFrame NextFrame() override { return {}; }
+};
+
+} // namespace Engine
