@@ -118,7 +118,8 @@ void InputSimplifier::Connect(int index, const std::string& name) {
         Disconnect(index, std::string(predecessor->second->GamePadName()));
     }
     Log::Info("Add JoyStick ({}) : {}", index, name);
-    if (std::unique_ptr<KVGamePadProxy> device = gamePadFactory ? gamePadFactory(index, name) : CreateGamePad(index, name)) {
+    if (std::unique_ptr<KVGamePadProxy> device =
+            gamePadFactory ? gamePadFactory(index, name) : CreateGamePad(index, name)) {
         OnGamepadConnected.Raise(0, *(mDevices[index] = std::move(device)));
     }
 }
@@ -154,7 +155,8 @@ void InputSimplifier::ReadMouseAndKeyboard(const Input& input) {
     }
     mouse.lastMousePos = input.MousePosition();
 
-    keyboard.leftStick = StickOf(input.IsHeld(Key::A), input.IsHeld(Key::D), input.IsHeld(Key::S), input.IsHeld(Key::W));
+    keyboard.leftStick =
+        StickOf(input.IsHeld(Key::A), input.IsHeld(Key::D), input.IsHeld(Key::S), input.IsHeld(Key::W));
     keyboard[KVInputIdentifier::Action3].isPressed = input.IsHeld(Key::M);
     keyboard[KVInputIdentifier::Action4].isPressed = input.IsHeld(Key::F);
 }

@@ -97,6 +97,9 @@ void Input::SendText(std::string_view text) {
 }
 
 void Input::SendMouseButton(MouseButton button, bool down) {
+    if (down && !mMouseEnabled) {
+        return;
+    }
     mSent.emplace_back([=, this] {
         mMouseButtons.at(static_cast<size_t>(button))->Set(ButtonValue(down));
         NoteDevice(InputDeviceKind::Mouse);
@@ -104,6 +107,9 @@ void Input::SendMouseButton(MouseButton button, bool down) {
 }
 
 void Input::SendMouseMotion(Vector2 position, Vector2 delta) {
+    if (!mMouseEnabled) {
+        return;
+    }
     mSent.emplace_back([=, this] {
         mMousePosition = position;
         mMouseDelta.Set(mMouseDelta.value + delta);
@@ -112,6 +118,9 @@ void Input::SendMouseMotion(Vector2 position, Vector2 delta) {
 }
 
 void Input::SendWheel(float notches) {
+    if (!mMouseEnabled) {
+        return;
+    }
     mSent.emplace_back([=, this] { mWheel.Set(mWheel.value + Vector2(0, notches)); });
 }
 

@@ -50,6 +50,9 @@ public:
     /// Notches turned this frame, positive away from the player.
     float Wheel() const { return mWheel.value.y; }
 
+    /// While disabled, the mouse can only let go of its buttons.
+    void SetMouseEnabled(bool enabled) { mMouseEnabled = enabled; }
+
     bool IsCursorVisible() const { return mCursorVisible; }
     void SetCursorVisible(bool visible) { mCursorVisible = visible; }
     /// A captured cursor stays in the window and moves without limit.
@@ -122,6 +125,7 @@ private:
     std::vector<std::function<void()>> mNotices;
 
     InputDeviceKind mLastDevice = InputDeviceKind::None;
+    bool mMouseEnabled = true;
     bool mCursorVisible = true;
     bool mCursorCaptured = false;
     bool mHasTouchScreen = false;
