@@ -1,0 +1,155 @@
+#include "engine/network/socket/UdpSocket.h"
+#include "net/natpunch/MasterServer.h"
+#include "support/ChildProcess.h"
+#include "support/FreePort.h"
+#include "support/LogCapture.h"
+#include "support/network/SimulatedNetwork.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+using namespace Engine;
+using namespace KVNatPunch;
+using namespace Testing;
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+const Endpoint kMaster = SimulatedNetwork::Address(1);
+const Endpoint kHost = SimulatedNetwork::Address(2, 0x0102);
+const Endpoint kJoiner = SimulatedNetwork::Address(3, 0x0304);
+const std::string kHostOnWire = "\01010.0.0.2\2\1\0\0"s;
+const std::string kJoinerOnWire = "\01010.0.0.3\4\3\0\0"s;
+
+/// Datagrams are spelled as strings, without their marker.
+class Master : public testing::Test {
+protected:
+    LogCapture log;
+    SimulatedNetwork network;
+    MasterServer server{network.Open(kMaster)};
+
+    std::vector<std::string> Mail(const Endpoint& receiver) {
+        std::vector<std::string> payloads;
+        for (const Bytes& datagram : network.TakeAll(receiver)) {
+            EXPECT_TRUE(HasMarker(datagram));
+            payloads.emplace_back(datagram.begin() + 1, datagram.end());
+        }
+        return payloads;
+    }
+
+    std::vector<std::string> Ask(const Endpoint& sender, const std::string& payload) {
+        network.Send(sender, kMaster, WithMarker(AsBytes(payload)));
+        server.Receive();
+        return Mail(sender);
+    }
+
+    std::string Register(const Endpoint& host) {
+        const std::string reply = Ask(host, "\3\0"s).at(0);
+        EXPECT_EQ(reply.substr(0, 3), "\3\0\6"s);
+        EXPECT_THAT(reply.substr(3), testing::MatchesRegex("[a-z]{6}"));
+        return reply.substr(3);
+    }
+};
+
+TEST_F(Master, AStrangerGetsOnlyTheRepliesThatNeedNoRegistration) {
+    const std::pair<std::string, std::vector<std::string>> table[] = {
+        {"\0\0"s, {"\0\0"s}},
+        {"\2\0"s, {}},
+        {"\4\0"s, {}},
+        {"\5\0\0\1"s, {}},
+        {"\6\0"s, {"\6\0\0\0\0\0\0\0\0"s}},
+        {"\7\0"s, {"\7\0\0\0\0\0"s}},
+        {"\11\0\6abcdef"s, {"\11\0\1"s}},
+        {"\11\0\6abc"s, {}},
+        {"\12\0\0"s, {}},
+        {""s, {}},
+        {std::string(128, '\0'), {}},
+    };
+    for (const auto& [request, replies] : table) {
+        EXPECT_EQ(Ask(kJoiner, request), replies) << testing::PrintToString(request);
+    }
+    Ask(kJoiner, "\1\4H\0i\0"s);
+    EXPECT_TRUE(log.Contains("Received String Message : Hi from : 10.0.0.3:772"));
+    EXPECT_TRUE(log.Contains("Message has wrong size 129"));
+}
+
+TEST_F(Master, OnlyPublicHostsAreListedWithWhatTheyPublished) {
+    const std::string code = Register(kHost);
+    Register(kJoiner);
+    EXPECT_THAT(Ask(kHost, "\5\0\0\1"s), ElementsAre("\5\0\0\1"s));
+    EXPECT_THAT(Ask(kJoiner, "\5\0\0\2"s), ElementsAre("\5\0\0\2"s));
+    EXPECT_THAT(Ask(kHost, "\6\0\3Hut\2\0\1\0\0\0P\20\0"s), ElementsAre("\6\0\0\0\0\1\0\0\0\3Hut"s));
+
+    const std::string entry = kHostOnWire + "\6" + code + "\3Hut";
+    EXPECT_THAT(Ask(kJoiner, "\7\0"s), ElementsAre("\7\0\1\0\0\0"s + entry + "\2\0\20\0"s));
+    EXPECT_THAT(Ask(kJoiner, "\10\0"s), ElementsAre("\10\0\1\0\0\0"s + entry));
+
+    Ask(kHost, "\6\0\3Hut\2\0\377\377\377\377\20\0"s);
+    EXPECT_EQ(server.FindHost(kHost)->serverPic, Bytes{'P'});
+    Ask(kHost, "\6\0\3Hut\2\0\0\0\0\0\20\0"s);
+    EXPECT_FALSE(server.FindHost(kHost)->serverPic);
+}
+
+TEST_F(Master, ALongListIsCutToWhatAClientCanRead) {
+    for (uint8_t host = 100; host < 200; ++host) {
+        Register(SimulatedNetwork::Address(host));
+        Ask(SimulatedNetwork::Address(host), "\5\0\0\1"s);
+    }
+    constexpr size_t kEntrySize = 11 + 4 + 7 + 8 + 4;
+    const std::string list = Ask(kJoiner, "\7\0"s).at(0);
+    EXPECT_EQ(list[2], (1200 - 7) / kEntrySize);
+    EXPECT_EQ(list.size(), 6 + list[2] * kEntrySize);
+}
+
+TEST_F(Master, OnlyTheNewestCodeIntroducesThePeers) {
+    const std::string old = Register(kHost);
+    const std::string code = Register(kHost);
+    EXPECT_THAT(Ask(kJoiner, "\11\0\6"s + old), ElementsAre("\11\0\1"s));
+    EXPECT_THAT(Mail(kHost), IsEmpty());
+
+    EXPECT_THAT(Ask(kJoiner, "\11\0\6"s + code), ElementsAre("\11\0\0"s + kHostOnWire));
+    Ask(kJoiner, "\13\0"s + kHostOnWire);
+    EXPECT_THAT(Mail(kHost), ElementsAre("\11\0\0"s + kJoinerOnWire, "\13\0\0"s + kJoinerOnWire));
+
+    EXPECT_THAT(Ask(kHost, "\4\0"s), ElementsAre("\4\0\0"s));
+    EXPECT_THAT(Ask(kJoiner, "\11\0\6"s + code), ElementsAre("\11\0\1"s));
+}
+
+TEST_F(Master, AHostThatDoesNotAnswerPingsIsDroppedAfterTwentySeconds) {
+    Register(kHost);
+    Register(kJoiner);
+    for (int milliseconds = 0; milliseconds <= 20000; milliseconds += 250) {
+        server.Update(milliseconds);
+        Ask(kJoiner, "\2\0"s);
+    }
+    EXPECT_EQ(Mail(kHost), std::vector(21, "\2\0"s));
+    server.Update(21000);
+    EXPECT_THAT(Mail(kHost), ElementsAre("\2\0"s, "\4\0\1"s));
+
+    server.noping = true;
+    server.Update(100000);
+    EXPECT_NE(server.FindHost(kJoiner), nullptr);
+}
+
+TEST(MasterProgram, ServesUntilItIsTerminatedAndRefusesATakenPort) {
+    const Endpoint listen{IpAddress::Loopback(), FreePort()};
+    const std::vector<std::string> command{ChildProcess::Built("brickvale-master"), "--listen", listen.ToString()};
+    ChildProcess master(command);
+    ASSERT_TRUE(master.WaitForOutput("Listening on port"));
+    UdpSocket().SendTo(Bytes{0xFF, 3, 0}, listen);
+    ASSERT_TRUE(master.WaitForOutput("InviteCode"));
+
+    ChildProcess second(command);
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_THAT(second.Output(), testing::HasSubstr("Cannot listen on " + listen.ToString()));
+    EXPECT_EQ(ChildProcess({command[0], "--listen", "nonsense"}).Wait(), 2);
+    EXPECT_EQ(ChildProcess({command[0], "--help"}).Wait(), 0);
+
+    master.Signal(SIGTERM);
+    EXPECT_EQ(master.Wait(), 0);
+}
+
+} // namespace
