@@ -113,10 +113,18 @@ TEST_F(Session, NobodyCommandsOrChangesWhatTheyDoNotOwn) {
 TEST_F(Session, ABadMessageEndsOnlyThatConnectionWithOneLine) {
     SamplePeer& honest = Join();
     const std::function<void(NetworkClient&, NetId)> offences[] = {
-        [](NetworkClient& client, NetId own) { client.Send(StateMessage{own, {0, 2, 0x1, 8}}); },
-        [](NetworkClient& client, NetId own) { client.Send(CallMessage{own, 0, 1, {1, 'x'}}); },
-        [](NetworkClient& client, NetId own) { client.Send(CallMessage{own, 9, 0, {}}); },
-        [](NetworkClient& client, NetId own) { client.Send(CallMessage{own, 0, 0, {}}); },
+        [](NetworkClient& client, NetId own) {
+            client.Send(StateMessage{own, {0, 2, 0x1, 8}});
+        },
+        [](NetworkClient& client, NetId own) {
+            client.Send(CallMessage{own, 0, 1, {1, 'x'}});
+        },
+        [](NetworkClient& client, NetId own) {
+            client.Send(CallMessage{own, 9, 0, {}});
+        },
+        [](NetworkClient& client, NetId own) {
+            client.Send(CallMessage{own, 0, 0, {}});
+        },
         [](NetworkClient& client, NetId own) { client.Send(DespawnMessage{own}); },
     };
     for (const auto& offend : offences) {
@@ -257,7 +265,8 @@ TEST_F(Loopback, TheSearchFindsEveryHostAgainAndAgainAndItsAddressCanBeJoined) {
     SamplePeer& guest = SamplePeer::Create(root);
     LanDiscovery& search = addDiscovery(guest);
     std::map<uint64_t, std::vector<Uri>> found;
-    search.ServerFound.Subscribe(guest, [&](const ServerResponse& reply) { found[reply.serverId].push_back(reply.uri); });
+    search.ServerFound.Subscribe(guest,
+                                 [&](const ServerResponse& reply) { found[reply.serverId].push_back(reply.uri); });
     search.StartDiscovery();
 
     ASSERT_TRUE(StepUntil([&] { return found.size() == 2 && found.begin()->second.size() == 3; }, 240));

@@ -27,7 +27,8 @@ protected:
     KVKcpTransport& joiner = AddTransport();
 
     KVKcpTransport& AddTransport() {
-        Node& node = root.AddChild("Transport", [](Node& own) { own.AddComponent<KVKcpTransport>().supportNATPunch = true; });
+        Node& node =
+            root.AddChild("Transport", [](Node& own) { own.AddComponent<KVKcpTransport>().supportNATPunch = true; });
         KVKcpTransport& transport = *node.GetComponent<KVKcpTransport>();
         transport.port = hostAddress.port;
         transport.SetNatPunchCallback([this](ByteSpan datagram, const Endpoint& sender) {

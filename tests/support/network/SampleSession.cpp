@@ -41,7 +41,8 @@ SamplePeer& SamplePeer::Create(Node& parent) {
         peer.autoCreatePlayer = true;
         peer.clock = node.AddChild("Clock").AddComponent<Pawn>();
         peer.sceneObjects = {peer.clock->GetNode()};
-        peer.Client().RegisterHandler<BlobMessage>([&peer](const BlobMessage& blob) { peer.blobs.push_back(blob.data); });
+        peer.Client().RegisterHandler<BlobMessage>(
+            [&peer](const BlobMessage& blob) { peer.blobs.push_back(blob.data); });
         peer.Server().RegisterHandler<BlobMessage>(
             [&peer](NetworkConnection&, const BlobMessage& blob) { peer.blobs.push_back(blob.data); });
     });

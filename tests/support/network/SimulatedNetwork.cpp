@@ -76,7 +76,8 @@ std::optional<SimulatedNetwork::Travelling> SimulatedNetwork::TakeNext(const End
 
 Bytes PatternBytes(size_t count, uint32_t seed) {
     Bytes bytes(count);
-    std::ranges::generate(bytes, [random = std::minstd_rand(seed)]() mutable { return static_cast<uint8_t>(random()); });
+    std::ranges::generate(bytes,
+                          [random = std::minstd_rand(seed)]() mutable { return static_cast<uint8_t>(random()); });
     return bytes;
 }
 
