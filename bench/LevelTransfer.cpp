@@ -29,7 +29,7 @@ void Transfer(benchmark::State& state, SamplePeer& host, SamplePeer& guest, cons
         }
         state.counters["game_seconds"] = Time::RealNow() - start;
     }
-    if (guest.blobs != std::vector{level.data}) {
+    if (guest.blobs.size() != 1 || guest.blobs.front() != level.data) {
         state.SkipWithError("The level did not arrive intact");
     }
 }
