@@ -5,6 +5,7 @@
 #include "engine/math/Shapes.h"
 #include "foundation/noise/KVRandom.h"
 #include "world/chunk/ChunkCells.h"
+#include "world/terrain/ChunkStore.h"
 
 #include <array>
 #include <atomic>
@@ -115,6 +116,8 @@ public:
     void Release();
     /// Puts a dirty chunk's record into the terrain's store.
     void Save();
+    /// The same with a record that was packed from its present cells.
+    void Store(ChunkStore::Packed record);
 
     /// The block value at a terrain position that lies in this chunk's column; air above and below the world.
     uint32_t GetBlock(Engine::Vector3 position) const;
@@ -155,6 +158,8 @@ public:
     /// Fills cells and heights from a record and queues their lights and objects. `RegisterCircuits` must follow.
     /// False if the record is cut short; what it did not reach is then air.
     bool LoadFromRLEStream(Engine::ByteSpan record);
+    /// Makes it a finished chunk of air.
+    void LoadAsEmpty();
     /// Hands the circuit blocks that a load has met to the circuit graph.
     void RegisterCircuits();
 
@@ -166,7 +171,7 @@ public:
 
     /// Notes a changed cell for the next light passes.
     void UpdateLightMap(int index, uint32_t oldCell, uint32_t newCell);
-    /// Sets one channel of a cell, and queues the consequences.
+    /// Sets one channel of a cell that lies in no border column, and queues the consequences.
     void SetLight(int index, int level, int channel);
     /// At a local cell.
     void AddLight(int x, int y, int z, const Engine::Color& color);
@@ -203,11 +208,17 @@ protected:
 private:
     friend class LightFlood;
 
+    /// `TopRow` by stored x and z.
+    using TopRows = std::array<std::array<int, zdim>, xdim>;
+
     struct LightNode {
-        Chunk3D* chunk;
-        int index;
+        /// Brighter than any light, so that a removal that starts here darkens all its neighbours.
+        static constexpr int kOrigin = 255;
+
+        Chunk3D* chunk = nullptr;
+        int index = 0;
         /// For a removal, the level that the cell had.
-        int level;
+        int level = kOrigin;
     };
 
     /// A cell that one of this chunk's structures has in a neighbour.
@@ -225,13 +236,13 @@ private:
     void CreateChildren();
     void ResetFlags();
     void ReleaseMeshes();
-    void AssignCollider(const MBO& buffer);
     void WriteFeatureCell(Engine::Vector3Int local, uint32_t cell);
-    void NoteLoadedCells(int x, int z, int bottom, int top, uint32_t cell);
-    void QueueShadowEdges(int x, int z, const std::array<int, xdim * zdim>& topRows);
-    void DrawLightFromNeighbour(int dx, int dz);
+    void TakeLoadedRun(int x, int z, int bottom, int top, uint32_t cell);
+    void QueueShadowEdges(int x, int z, const TopRows& topRows);
+    void DrawLightAcrossBorder(int x, int z, int step);
     void MarkLightMeshed();
     void ClearLightQueues();
+    bool IsMyTurnForLOD() const;
 
     int mChunkID = 0;
     /// Edited since `Init`, or loaded from the store.

@@ -115,6 +115,9 @@ public:
 
     /// The stored row of the highest cell that is not air in a stored column, or -1.
     int TopRow(int x, int z) const;
+
+    /// Gives full sunlight to the cells above `topRow` in a stored column.
+    void LightOpenSky(int x, int z, int topRow);
 };
 
 } // namespace Brickvale

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Brickvale {
@@ -30,6 +31,8 @@ public:
     void Light(MBO& buffer, float unLitFactor) const;
 
 private:
+    using Offsets = std::span<const Engine::Vector3Int>;
+
     /// A bordered grid of cells, laid out like a chunk's.
     struct Grid {
         const uint32_t* cells = nullptr;
@@ -58,6 +61,8 @@ private:
     uint32_t FindVisibleFaces(const BlockBase& type, int index) const;
     void LightByFaces(const VisibleCell& cell, MBO& buffer, float unLitFactor) const;
     void LightBySamples(const VisibleCell& cell, MBO& buffer) const;
+    /// The mean colour of the cells at these offsets, with their openness to the sun in alpha.
+    Engine::Color Sample(int index, Offsets offsets) const;
     void LightSpecial(const VisibleCell& cell, MBO& buffer, Engine::Color& color) const;
     const Engine::Color& InkOf(const VisibleCell& cell) const;
 

@@ -33,7 +33,8 @@ public:
     /// The record must exist.
     Engine::Bytes Record(int64_t chunkIndex) const;
 
-    void Put(int64_t chunkIndex, Packed record) { mRecords[chunkIndex] = std::move(record.deflated); }
+    /// A record for a place beyond the edge of the world is dropped.
+    void Put(int64_t chunkIndex, Packed record);
     void Clear() { mRecords.Clear(); }
 
     /// Writes the terrain stream (docs/formats.md).

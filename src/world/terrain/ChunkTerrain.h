@@ -165,7 +165,7 @@ public:
     /// The builds that have yet to be handed over.
     int MainItemCount() const;
     int WorkRemainCount() const { return WorkItemCount() + MainItemCount(); }
-    TerrainPipeline& Pipeline() const { return *mPipeline; }
+    TerrainPipeline& Pipeline();
 
     /// From 0 (near) to 3.
     int GetLODLevel(float distance) const;
@@ -192,6 +192,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void CreatePipeline();
     Engine::Routine FinishPipelineOverFrames(std::function<void()> done);
 
     std::unique_ptr<TerrainPipeline> mPipeline;

@@ -1,0 +1,129 @@
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "world/chunk/Chunk3D.h"
+#include "world/chunk/ChunkMesher.h"
+#include "world/chunk/MBO.h"
+#include "world/materials/Materials.h"
+#include "world/terrain/ChunkTerrain.h"
+
+#include <algorithm>
+
+namespace Brickvale {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kLightChannel = 3;
+
+/// Four signed bytes for each normal.
+Bytes CompactNormals(const std::vector<Vector3>& normals) {
+    constexpr float kUnit = 127;
+    const auto toByte = [](float component) { return static_cast<uint8_t>(TruncateToInt(component * kUnit)); };
+    Bytes bytes(normals.size() * 4);
+    uint8_t* next = bytes.data();
+    for (const Vector3& normal : normals) {
+        next[0] = toByte(normal.x);
+        next[1] = toByte(normal.y);
+        next[2] = toByte(normal.z);
+        next += 4;
+    }
+    return bytes;
+}
+
+} // namespace
+
+void Chunk3D::Build(MBO& buffer, int level) const {
+    ChunkMesher mesher;
+    mesher.Prepare(*this, level);
+    mesher.Build(buffer);
+}
+
+void Chunk3D::Light(MBO& buffer, int level) {
+    ChunkMesher mesher;
+    mesher.Prepare(*this, level);
+    mesher.Light(buffer, terrain->unLitFactor);
+    MarkLightMeshed();
+}
+
+Mesh* Chunk3D::AssignMesh(const MBO& buffer, int level) {
+    ++meshCount;
+    if (!mr[level]) {
+        Log::Info("MeshFilter null. Clearing while Loading?{}  - {}", terrain && terrain->IsLoading(),
+                  terrain ? terrain->WorkItemCount() : 0);
+        return nullptr;
+    }
+
+    // A new mesh rather than the old one refilled, so that its memory fits what it holds now.
+    const auto mesh = std::make_shared<Mesh>();
+    mesh->discardAfterUpload = true;
+    mesh->SetPositions(buffer.vertices);
+    mesh->SetStream(VertexAttribute::Normal, VertexFormat::Snorm8x4, CompactNormals(buffer.normals));
+    mesh->SetUVs(0, buffer.uvs);
+    mesh->SetUVs(kLightChannel, buffer.uvs2);
+
+    LevelMaterials& levelMaterials = mLodMaterials[level];
+    levelMaterials = {};
+    for (const int used : buffer.GetUsedSubmeshes()) {
+        mesh->SetIndices(buffer.indices[used], levelMaterials.near.size());
+        const std::shared_ptr<Material>& material = materials->blockMaterials.at(used);
+        const Materials::MaterialList* standIns = materials->GetMaterialLODs(material);
+        levelMaterials.near.push_back(material);
+        levelMaterials.far.push_back(standIns && !standIns->empty() ? standIns->front() : material);
+    }
+
+    mr[level]->mesh = mesh;
+    mr[level]->materials = levelMaterials.near;
+    mr[level]->SetEnabled(true);
+    hasMesh = true;
+    highPriority = false;
+    mc->SetEnabled(true);
+    if (level == 0 && terrain->generateMeshCollider) {
+        mc->SetMesh(buffer.verticesCollision, buffer.indecesCollision);
+    }
+    return mesh.get();
+}
+
+Mesh* Chunk3D::AssignLight(const MBO& buffer, int level) {
+    Mesh* mesh = mr[level] ? mr[level]->mesh.get() : nullptr;
+    if (mesh && mesh->VertexCount() == buffer.uvs2.size()) {
+        mesh->SetUVs(kLightChannel, buffer.uvs2);
+    } else if (mesh) {
+        Log::Warning("AssignLight : {} - {} the vertex counts differ", mesh->VertexCount(), buffer.uvs2.size());
+    }
+    return mesh;
+}
+
+void Chunk3D::ReleaseMeshes() {
+    for (const Ref<MeshRenderer>& renderer : mr) {
+        renderer->mesh = nullptr;
+    }
+    mLodMaterials = {};
+    mc->ClearMesh();
+}
+
+void Chunk3D::HideNearMesh() {
+    mr[0]->SetEnabled(false);
+    mc->SetEnabled(false);
+}
+
+void Chunk3D::SetLOD(int level) {
+    chunkLODLevel = level;
+    for (int other = 0; other < kLevelCount; ++other) {
+        mr[other]->GetNode().SetActive(other == level);
+    }
+}
+
+void Chunk3D::UpdateGeomAndMaterialLOD() {
+    const float distance = terrain->Get2DDistanceFromTarget(boundingBox.Center());
+    const int level = std::clamp(terrain->GetLODLevel(distance) - 1, 0, kLevelCount - 1);
+    SetLOD(level);
+
+    const bool isNear = !terrain->useMaterialLOD || terrain->DisableLOD() || distance < terrain->materialLODDistance;
+    mr[level]->materials = isNear ? mLodMaterials[level].near : mLodMaterials[level].far;
+}
+
+} // namespace Brickvale

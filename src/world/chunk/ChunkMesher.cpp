@@ -1,0 +1,250 @@
+#include "world/chunk/ChunkMesher.h"
+
+#include "engine/core/Error.h"
+#include "foundation/KVMathHelper.h"
+#include "world/chunk/Chunk3D.h"
+#include "world/chunk/MBO.h"
+#include "world/materials/Materials.h"
+
+#include <algorithm>
+
+namespace Brickvale {
+
+using namespace Engine;
+using KVCommon::KVMathHelper::PackColor;
+
+namespace {
+
+constexpr int kFaceCount = 6;
+constexpr uint32_t kCenterSlot = 1U << FaceSlot::kCenter;
+
+/// How much each sampled cell darkens a vertex when no sunlight reaches it.
+constexpr float kDarkFactor = 0.5f;
+
+/// The third value of a vertex's light where it was sampled.
+constexpr float kSampledMark = 1;
+
+bool HasSlot(uint32_t slots, int slot) {
+    return (slots >> slot & 1U) != 0;
+}
+
+bool IsAir(uint32_t cell) {
+    return BlockValue::WithoutInk(cell) == BlockValue::kAir;
+}
+
+bool HasGeometry(const BlockBase& type, uint32_t slots) {
+    for (int slot = 0; slot < FaceSlot::kCount; ++slot) {
+        if (HasSlot(slots, slot) && !type.mTriangleData[slot].vertices.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void ChunkMesher::Prepare(const ChunkCells& cells, int level) {
+    BV_ASSERT(level >= 0 && level <= kMaxLevel);
+    mChunk = &cells;
+    mLevel = level;
+    mGrid.width = ChunkCells::xdimS >> level;
+    mGrid.height = ChunkCells::ydimS >> level;
+    mGrid.xStride = mGrid.height + 2;
+    mGrid.zStride = mGrid.xStride * (mGrid.width + 2);
+    mGrid.steps = {-mGrid.xStride, mGrid.xStride, -mGrid.zStride, mGrid.zStride, -1, 1};
+    if (level > 0) {
+        Downsample();
+    }
+    mGrid.cells = level > 0 ? mCoarseCells.data() : cells.mBlockData.data();
+    mGrid.light = level > 0 ? mCoarseLight.data() : cells.mLightMap.data();
+
+    mVisible.clear();
+    for (int z = 1; z <= mGrid.width; ++z) {
+        for (int x = 1; x <= mGrid.width; ++x) {
+            FindVisibleCells(x, z);
+        }
+    }
+}
+
+/// A group is represented by the highest block of its first column; in the border, by that column's highest cell.
+void ChunkMesher::Downsample() {
+    const int factor = 1 << mLevel;
+    const int last = mGrid.width + 1;
+    const auto storedColumn = [&](int column) { return column == 0 ? 0 : factor * (column - 1) + 1; };
+    mCoarseCells.resize(static_cast<size_t>(mGrid.zStride) * (last + 1));
+    mCoarseLight.resize(mCoarseCells.size());
+
+    for (int z = 0; z <= last; ++z) {
+        for (int x = 0; x <= last; ++x) {
+            const int source = ChunkCells::Get1DIndex(storedColumn(x), 0, storedColumn(z));
+            const uint32_t* cells = &mChunk->mBlockData[source];
+            const uint16_t* light = &mChunk->mLightMap[source];
+            uint32_t* coarseCells = &mCoarseCells[mGrid.Index(x, 0, z)];
+            uint16_t* coarseLight = &mCoarseLight[mGrid.Index(x, 0, z)];
+            const auto take = [&](int y, int row) {
+                coarseCells[y] = cells[row];
+                coarseLight[y] = light[row];
+            };
+
+            const bool isBorder = x == 0 || x == last || z == 0 || z == last;
+            const int depth = isBorder ? 0 : factor - 1;
+            take(0, 0);
+            for (int y = 1; y <= mGrid.height; ++y) {
+                int row = factor * y;
+                while (row > factor * y - depth && IsAir(cells[row])) {
+                    --row;
+                }
+                take(y, row);
+            }
+            take(mGrid.height + 1, ChunkCells::ydim - 1);
+        }
+    }
+}
+
+void ChunkMesher::FindVisibleCells(int x, int z) {
+    const int top = mLevel == 0 ? std::min(mChunk->TopRow(x, z), mGrid.height) : mGrid.height;
+    const int column = mGrid.Index(x, 0, z);
+    const int xStride = mGrid.xStride;
+    const int zStride = mGrid.zStride;
+
+    // Deep rock and open water lie among their like, and what holds for one such cell holds for the next.
+    uint32_t hiddenAmongItsLike = BlockValue::kAir;
+    for (int y = 1; y <= top; ++y) {
+        const uint32_t* cell = mGrid.cells + column + y;
+        const uint32_t value = *cell;
+        if (IsAir(value)) {
+            continue;
+        }
+        const bool isAmongItsLike = cell[-1] == value && cell[1] == value && cell[-xStride] == value &&
+                                    cell[xStride] == value && cell[-zStride] == value && cell[zStride] == value;
+        if (isAmongItsLike && value == hiddenAmongItsLike) {
+            continue;
+        }
+
+        const BlockBase& type = mChunk->materials->TypeOf(value);
+        const uint32_t slots = FindVisibleFaces(type, column + y) | kCenterSlot;
+        if (HasGeometry(type, slots) || type.HasSpecialGeometry()) {
+            mVisible.push_back({&type, column + y, slots, ToFloat(Vector3Int(x - 1, y - 1, z - 1))});
+        } else if (isAmongItsLike) {
+            hiddenAmongItsLike = value;
+        }
+    }
+}
+
+uint32_t ChunkMesher::FindVisibleFaces(const BlockBase& type, int index) const {
+    const uint32_t value = BlockValue::WithoutInk(mGrid.cells[index]);
+    uint32_t faces = 0;
+    for (int face = 0; face < kFaceCount; ++face) {
+        const uint32_t otherValue = BlockValue::WithoutInk(mGrid.cells[index + mGrid.steps[face]]);
+        const BlockBase& other = mChunk->materials->TypeOf(otherValue);
+        if (other.Solid) {
+            continue;
+        }
+        const bool isKin =
+            (other.SolidSameVariant && otherValue == value) || (other.SolidSameID && other.mBlockID == type.mBlockID);
+        if (!isKin || other.mTriangleData[ChunkCells::adjacentSideInfo[face]].vertices.empty()) {
+            faces |= 1U << face;
+        }
+    }
+    return faces;
+}
+
+void ChunkMesher::Build(MBO& buffer) const {
+    ++Chunk3D::buildCountAll;
+    buffer.Reset();
+    const auto scale = static_cast<float>(1 << mLevel);
+    for (const VisibleCell& cell : mVisible) {
+        const BlockBase& type = *cell.type;
+        for (int slot = 0; slot < FaceSlot::kCount; ++slot) {
+            if (slot == FaceSlot::kCenter && mLevel == 0) {
+                type.DrawSpecial(*mChunk, buffer, cell.index, cell.corner);
+            }
+            if (HasSlot(cell.slots, slot) && !type.mTriangleData[slot].vertices.empty()) {
+                buffer.AppendGeometry(type.mTriangleData[slot], cell.corner, type.materialIndex, type.IsCollider, scale);
+            }
+        }
+    }
+}
+
+void ChunkMesher::Light(MBO& buffer, float unLitFactor) const {
+    ++Chunk3D::lightCountAll;
+    buffer.uvs2.clear();
+    for (const VisibleCell& cell : mVisible) {
+        if (cell.type->useLightProbes && !cell.type->unLit) {
+            LightBySamples(cell, buffer);
+        } else {
+            LightByFaces(cell, buffer, unLitFactor);
+        }
+    }
+}
+
+void ChunkMesher::LightByFaces(const VisibleCell& cell, MBO& buffer, float unLitFactor) const {
+    const BlockBase& type = *cell.type;
+    const Color unLit(unLitFactor, unLitFactor, unLitFactor, unLitFactor / 2);
+    const float ink = PackColor(InkOf(cell));
+    const float downward = KVCommon::KVMathHelper::PackNormal(Vector3::Down());
+    const auto lightSlot = [&](int slot, const Color& light) {
+        for (size_t vertex = 0; vertex < type.mTriangleData[slot].vertices.size(); ++vertex) {
+            buffer.AppendLight({PackColor(light), ink, downward, 0});
+        }
+    };
+
+    // The centre takes the colour of the last face that has any, and the best sunlight of them all.
+    Color center;
+    for (int face = 0; face < kFaceCount; ++face) {
+        if (HasSlot(cell.slots, face)) {
+            const Color front = LightValue::ToColor(mGrid.light[cell.index + mGrid.steps[face]]);
+            const bool isColored = front.r + front.g + front.b > 0;
+            center = (isColored ? front : center).WithAlpha(std::max(center.a, front.a));
+            lightSlot(face, type.unLit ? unLit : front);
+        }
+    }
+    if (type.unLit) {
+        center = unLit;
+    }
+    LightSpecial(cell, buffer, center);
+    lightSlot(FaceSlot::kCenter, center);
+}
+
+void ChunkMesher::LightBySamples(const VisibleCell& cell, MBO& buffer) const {
+    const float ink = PackColor(InkOf(cell));
+    for (int slot = 0; slot < FaceSlot::kCount; ++slot) {
+        if (slot == FaceSlot::kCenter) {
+            Color specialLight = InkOf(cell);
+            LightSpecial(cell, buffer, specialLight);
+        }
+        if (!HasSlot(cell.slots, slot)) {
+            continue;
+        }
+        const auto& samples = cell.type->mLightDataDebug[slot].lightProbesDebug;
+        for (size_t vertex = 0; vertex < cell.type->mTriangleData[slot].vertices.size(); ++vertex) {
+            const Color light = Sample(cell.index, vertex < samples.size() ? samples[vertex] : Offsets());
+            buffer.AppendLight({PackColor(light), ink, kSampledMark, 0});
+        }
+    }
+}
+
+Color ChunkMesher::Sample(int index, Offsets offsets) const {
+    const auto withinBorder = [](int offset) { return std::clamp(offset, -1, 1); };
+    Color sum;
+    float openness = 1;
+    for (const Vector3Int& offset : offsets) {
+        const int step = mGrid.Index(withinBorder(offset.x), withinBorder(offset.y), withinBorder(offset.z));
+        const Color light = LightValue::ToColor(mGrid.light[index + step]);
+        sum += light;
+        openness *= (1 - kDarkFactor) + kDarkFactor * light.a;
+    }
+    return (sum / static_cast<float>(std::max<size_t>(offsets.size(), 1))).WithAlpha(openness);
+}
+
+void ChunkMesher::LightSpecial(const VisibleCell& cell, MBO& buffer, Color& color) const {
+    if (mLevel == 0) {
+        cell.type->LightSpecial(*mChunk, buffer, cell.index, BlockValue::InkOf(mGrid.cells[cell.index]), color);
+    }
+}
+
+const Color& ChunkMesher::InkOf(const VisibleCell& cell) const {
+    return mChunk->materials->inkColors[BlockValue::InkOf(mGrid.cells[cell.index])];
+}
+
+} // namespace Brickvale

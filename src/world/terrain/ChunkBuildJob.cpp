@@ -1,0 +1,53 @@
+#include "world/terrain/ChunkBuildJob.h"
+
+#include "engine/core/Log.h"
+#include "world/terrain/ChunkTerrain.h"
+
+namespace Brickvale {
+
+using namespace Engine;
+
+ChunkBuildJob::ChunkBuildJob(int materialCount) : mBuffers{MBO(materialCount), MBO(materialCount)} {}
+
+void ChunkBuildJob::Start(Chunk3D& chunk, bool inBackground) {
+    BV_ASSERT(!mChunk);
+    chunk.CopyForMeshing(mCopy);
+    const float unLitFactor = chunk.terrain->unLitFactor;
+    if (inBackground) {
+        mJob.Start([this, unLitFactor] { BuildLevels(unLitFactor); });
+    } else {
+        BuildLevels(unLitFactor);
+    }
+    mChunk = &chunk;
+}
+
+void ChunkBuildJob::BuildLevels(float unLitFactor) {
+    for (int level = 0; level < Chunk3D::kLevelCount; ++level) {
+        mMesher.Prepare(mCopy, level);
+        mMesher.Build(mBuffers[level]);
+        mMesher.Light(mBuffers[level], unLitFactor);
+    }
+}
+
+void ChunkBuildJob::HandOver() {
+    Chunk3D& chunk = *std::exchange(mChunk, nullptr);
+    mJob.Finish();
+    if (mBuffers[0].HasOverflowed()) {
+        Log::Warning("Chunk {} / {} has more geometry than a mesh can hold", chunk.mChunkX, chunk.mChunkZ);
+    }
+    // An edit made during the build is still to be shown, and keeps its place at the front.
+    const bool wasEditedMeanwhile = chunk.highPriority && chunk.needsRelight > 0;
+    for (int level = 0; level < Chunk3D::kLevelCount; ++level) {
+        chunk.AssignMesh(mBuffers[level], level);
+    }
+    chunk.highPriority = wasEditedMeanwhile;
+    chunk.UpdateGeomAndMaterialLOD();
+    chunk.chunkState = Chunk3D::ChunkState::Lighted;
+}
+
+void ChunkBuildJob::Cancel() {
+    mChunk = nullptr;
+    Guarded("Chunk build", [&] { mJob.Finish(); });
+}
+
+} // namespace Brickvale

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/BackgroundJob.h"
+#include "world/chunk/Chunk3D.h"
+#include "world/chunk/ChunkMesher.h"
+#include "world/chunk/MBO.h"
+
+#include <array>
+
+namespace Brickvale {
+
+/// Builds the meshes of one chunk at a time from a copy of it, so that the chunk may change meanwhile.
+/// All its functions are for the main thread.
+class ChunkBuildJob {
+public:
+    explicit ChunkBuildJob(int materialCount);
+
+    /// The chunk from `Start` until `HandOver` or `Cancel`, or null.
+    Chunk3D* Chunk() const { return mChunk; }
+
+    void Start(Chunk3D& chunk, bool inBackground);
+    /// Whether `HandOver` would not have to wait.
+    bool IsReady() const { return mChunk && (!mJob.IsPending() || mJob.IsDone()); }
+    /// Waits for the meshes and gives them to the chunk.
+    void HandOver();
+    /// Waits for the meshes, if any are being built, and drops them.
+    void Cancel();
+
+private:
+    void BuildLevels(float unLitFactor);
+
+    Chunk3D* mChunk = nullptr;
+    ChunkCells mCopy;
+    ChunkMesher mMesher;
+    std::array<MBO, Chunk3D::kLevelCount> mBuffers;
+    /// Last, so that it is waited for before what it works on goes.
+    Engine::BackgroundJob mJob;
+};
+
+} // namespace Brickvale

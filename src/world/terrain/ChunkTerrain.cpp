@@ -1,0 +1,187 @@
+#include "world/terrain/ChunkTerrain.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ShaderValues.h"
+#include "world/generators/TerrainGenBase.h"
+#include "world/materials/Materials.h"
+#include "world/terrain/CircuitSimulation.h"
+#include "world/terrain/TerrainPipeline.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace Brickvale {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int64_t kHalfWorld = ChunkTerrain::kMaxWorldChunkCountPerDimension / 2;
+
+/// Beyond each of these, times the bias, the level of detail rises by one.
+constexpr std::array<float, 3> kLodDistances{48, 64, 96};
+
+} // namespace
+
+ChunkTerrain::ChunkTerrain() = default;
+ChunkTerrain::~ChunkTerrain() = default;
+
+int64_t ChunkTerrain::GetIndexByChunkCoord(int chunkX, int chunkZ) {
+    if (std::min(chunkX, chunkZ) < -kHalfWorld || std::max(chunkX, chunkZ) >= kHalfWorld) {
+        return kNoChunk;
+    }
+    return kHalfWorld + chunkX + kMaxWorldChunkCountPerDimension * (kHalfWorld + chunkZ);
+}
+
+int64_t ChunkTerrain::GetIndexByPosition(Vector3 position) {
+    return GetIndexByChunkCoord(FloorToInt(position.x) >> 4, FloorToInt(position.z) >> 4);
+}
+
+Vector2Int ChunkTerrain::GetChunkCoordByIndex(int64_t index) {
+    return {static_cast<int32_t>(index % kMaxWorldChunkCountPerDimension - kHalfWorld),
+            static_cast<int32_t>(index / kMaxWorldChunkCountPerDimension - kHalfWorld)};
+}
+
+void ChunkTerrain::OnCreate() {
+    SetDisableLOD(false);
+    Log::Info("Start Terrain Init");
+    Init();
+}
+
+void ChunkTerrain::Init() {
+    if (!target) {
+        target = Camera::Main() ? Camera::Main()->GetNode() : GetNode();
+    }
+    Clear();
+    CreatePipeline();
+    if (terrainGenerator) {
+        terrainGenerator->Init(*this);
+    }
+}
+
+void ChunkTerrain::CreatePipeline() {
+    if (!materials->Compiled()) {
+        materials->Compile();
+    }
+    mPipeline = std::make_unique<TerrainPipeline>(*this);
+}
+
+void ChunkTerrain::Clear() {
+    Log::Info("Clear Terrain");
+    if (mPipeline) {
+        mPipeline->Clear();
+    }
+    if (electricGraph) {
+        electricGraph->Clear();
+    }
+    chunkStoreBuffers.Clear();
+    volatileMode = false;
+}
+
+void ChunkTerrain::OnUpdate() {
+    if (electricGraph) {
+        electricGraph->InternalUpdate();
+    }
+    UpdateInternal();
+}
+
+/// The build job reads the block types, so it must not outlast them.
+void ChunkTerrain::OnDestroy() {
+    if (mPipeline) {
+        mPipeline->CancelBuild();
+    }
+}
+
+void ChunkTerrain::SetDisableLOD(bool disable) {
+    if (disable != std::exchange(mDisableLOD, disable)) {
+        Log::Info("LOD Disabled : {}", disable ? "True" : "False");
+    }
+}
+
+void ChunkTerrain::SetStopped(bool stopped) {
+    mStopped = stopped;
+    Log::Info("Terrain Update : {}", stopped ? "STOPPED" : "RUNNING");
+}
+
+TerrainPipeline& ChunkTerrain::Pipeline() {
+    // A terrain whose node has never been active has had no `OnCreate`.
+    if (!mPipeline) {
+        CreatePipeline();
+    }
+    return *mPipeline;
+}
+
+void ChunkTerrain::UpdateInternal(bool waitForBuild) {
+    static const ShaderProperty kSunLight("_SunLight");
+    ShaderGlobals().SetColor(kSunLight, SkyColor * ambientIntensity);
+    visibilityRange = std::clamp(visibilityRange, 1, kMaxVisibilityRange);
+    Pipeline().Step(waitForBuild);
+}
+
+void ChunkTerrain::FinishPipelineDirect() {
+    do {
+        UpdateInternal(true);
+    } while (target && !Pipeline().IsSettled());
+}
+
+void ChunkTerrain::FinishPipeline(std::function<void()> done, Component* runner) {
+    (runner ? runner : this)->StartRoutine(FinishPipelineOverFrames(std::move(done)));
+}
+
+Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
+    // The budget is work done within one frame, which the frame clock cannot measure.
+    using Clock = std::chrono::steady_clock;
+    const Ref<ChunkTerrain> self = this;
+
+    UpdateInternal(true);
+    int mostWork = std::max(WorkItemCount(), 1);
+    Clock::time_point sliceStart = Clock::now();
+    while (target && !Pipeline().IsSettled()) {
+        UpdateInternal(true);
+        if (std::chrono::duration<float, std::milli>(Clock::now() - sliceStart).count() > perCycleLoadingTime) {
+            mostWork = std::max(mostWork, WorkItemCount());
+            ChunkLoadingProgress.Raise(1 - static_cast<float>(WorkItemCount()) / static_cast<float>(mostWork));
+            co_await NextFrame();
+            if (!self) {
+                co_return;
+            }
+            sliceStart = Clock::now();
+        }
+    }
+    if (done) {
+        done();
+    }
+    co_await NextFrame();
+}
+
+void ChunkTerrain::ForceAdditionalChunkLoad(int64_t index) {
+    Pipeline().ForceLoad(index);
+}
+
+bool ChunkTerrain::IsLoading() const {
+    return mPipeline && mPipeline->IsLoading();
+}
+
+int ChunkTerrain::WorkItemCount() const {
+    return mPipeline ? mPipeline->WorkItemCount() : 0;
+}
+
+int ChunkTerrain::MainItemCount() const {
+    return mPipeline ? mPipeline->MainItemCount() : 0;
+}
+
+int ChunkTerrain::GetLODLevel(float distance) const {
+    if (!useLOD || mDisableLOD) {
+        return 0;
+    }
+    return static_cast<int>(
+        std::ranges::count_if(kLodDistances, [&](float limit) { return distance > limit * lodBias; }));
+}
+
+float ChunkTerrain::Get2DDistanceFromTarget(Vector3 position) const {
+    return target ? Distance(position.XZ(), target->Position().XZ()) : 0;
+}
+
+} // namespace Brickvale

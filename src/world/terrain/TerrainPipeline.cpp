@@ -1,0 +1,300 @@
+#include "world/terrain/TerrainPipeline.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/ParallelFor.h"
+#include "world/generators/TerrainGenBase.h"
+#include "world/materials/Materials.h"
+#include "world/terrain/ChunkTerrain.h"
+
+#include <chrono>
+
+namespace Brickvale {
+
+using namespace Engine;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Makes sure that the light pass reports an edited chunk even when no light changes.
+constexpr int kEditRelightWeight = 10;
+
+void Enqueue(TerrainPipeline::ChunkQueue& queue, Chunk3D& chunk, bool atFront = false) {
+    if (queue.Contains(&chunk)) {
+        return;
+    }
+    if (atFront) {
+        queue.AddFirst(&chunk);
+    } else {
+        queue.AddLast(&chunk);
+    }
+}
+
+Chunk3D& Dequeue(TerrainPipeline::ChunkQueue& queue) {
+    Chunk3D& chunk = *queue.First();
+    queue.RemoveFirst();
+    return chunk;
+}
+
+int64_t MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+} // namespace
+
+TerrainPipeline::TerrainPipeline(ChunkTerrain& terrain)
+    : mTerrain(terrain), mOffsets(terrain.rectangularOffsets), mBuild(terrain.materials->MaterialCount()) {}
+
+void TerrainPipeline::Step(bool waitForBuild) {
+    if (!mTerrain.target) {
+        return;
+    }
+    const std::optional<Area> wanted = IsLoading() ? std::nullopt : WantedArea();
+    if (wanted) {
+        MoveArea(*wanted);
+    }
+    if (wanted || !mToLoad.empty()) {
+        LoadChunks();
+    }
+
+    const bool hadWork = IsLoading();
+    LightOneChunk();
+    // Handing over first frees the job for this step's build. Otherwise this step's own build may be ready.
+    const bool handedOver = HandOverFinishedBuild(waitForBuild && mToLight.IsEmpty());
+    StartOneBuild();
+    if (!handedOver) {
+        HandOverFinishedBuild(false);
+    }
+    if (hadWork && !IsLoading()) {
+        mTerrain.TerrainFinishBuild.Raise();
+    }
+}
+
+std::optional<TerrainPipeline::Area> TerrainPipeline::WantedArea() const {
+    if (!mTerrain.target) {
+        return std::nullopt;
+    }
+    const Area area{ChunkTerrain::GetIndexByPosition(mTerrain.target->LocalPosition()), mTerrain.visibilityRange};
+    return area.center == ChunkTerrain::kNoChunk || area == mArea ? std::nullopt : std::optional(area);
+}
+
+void TerrainPipeline::MoveArea(Area area) {
+    const Vector3 position = mTerrain.target->LocalPosition();
+    Log::Info("Terrain Update : {} -> {}   - Pos ({:.2f}, {:.2f}, {:.2f})", mArea ? mArea->center : INT64_MAX,
+              area.center, position.x, position.y, position.z);
+    mArea = area;
+
+    const Vector2Int center = ChunkTerrain::GetChunkCoordByIndex(area.center);
+    std::vector<int64_t> missing;
+    mActiveChunks.clear();
+    for (const Vector2Int offset : mOffsets.Offsets(area.range - 1)) {
+        const int64_t index = ChunkTerrain::GetIndexByChunkCoord(center.x + offset.x, center.y + offset.y);
+        mActiveChunks.insert(index);
+        if (index != ChunkTerrain::kNoChunk && !mTerrain.chunkHashMap.Contains(index)) {
+            missing.push_back(index);
+        }
+    }
+    for (const Chunk3D* forced : mToLoad) {
+        mActiveChunks.insert(forced->mChunkIndex);
+    }
+
+    // The old chunks go first, so that their memory serves the new ones.
+    ReleaseChunksOutOfRange();
+    for (const int64_t index : missing) {
+        CreateChunk(index);
+    }
+}
+
+/// The pipeline is idle, so no queue and no build holds a chunk.
+void TerrainPipeline::ReleaseChunksOutOfRange() {
+    std::vector<Chunk3D*> leaving;
+    for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
+        if (!mActiveChunks.contains(index)) {
+            leaving.push_back(chunk);
+        }
+    }
+    for (Chunk3D* chunk : leaving) {
+        mTerrain.chunkHashMap.Remove(chunk->mChunkIndex);
+        chunk->Release();
+        mPool.push_back(chunk);
+    }
+}
+
+Chunk3D& TerrainPipeline::CreateChunk(int64_t index) {
+    if (mPool.empty()) {
+        mPool.push_back(&mTerrain.GetNode().AddChild("Chunk_undefined").AddComponent<Chunk3D>());
+    }
+    Chunk3D& chunk = *mPool.front();
+    mPool.pop_front();
+
+    const Vector2Int coordinates = ChunkTerrain::GetChunkCoordByIndex(index);
+    chunk.Init(mTerrain, coordinates.x, coordinates.y, index);
+    mTerrain.chunkHashMap.Add(index, &chunk);
+    mToLoad.push_back(&chunk);
+    return chunk;
+}
+
+void TerrainPipeline::ForceLoad(int64_t index) {
+    constexpr int64_t kSide = ChunkTerrain::kMaxWorldChunkCountPerDimension;
+    if (index >= 0 && index < kSide * kSide && !mTerrain.chunkHashMap.Contains(index)) {
+        mActiveChunks.insert(index);
+        CreateChunk(index).ClearCells();
+    }
+}
+
+void TerrainPipeline::LoadChunks() {
+    const Clock::time_point start = Clock::now();
+    const std::vector<Chunk3D*> chunks = std::exchange(mToLoad, {});
+    ParallelFor(chunks.size(), [&](size_t i) { Fill(*chunks[i]); }, mTerrain.multiThreading ? 0 : 1);
+    const Clock::time_point filled = Clock::now();
+
+    for (Chunk3D* chunk : chunks) {
+        FindAndConnectNeighbours(*chunk);
+        chunk->RestoreNeighbourFeatures();
+        chunk->RegisterCircuits();
+    }
+    // All trees stand before any sunlight falls, since they reach into neighbouring chunks.
+    const int features = AddFeatures();
+    const int sunlit = AddSunlight();
+    Log::Info("Terrain Update : {} chunks   Step 1: {}ms    Step 2: {}ms  Features : {}  Lighting : {}", chunks.size(),
+              MillisecondsBetween(start, filled), MillisecondsBetween(filled, Clock::now()), features, sunlit);
+}
+
+/// Pool threads. A chunk that fails is left as air, and is stored only if it is edited.
+void TerrainPipeline::Fill(Chunk3D& chunk) const {
+    try {
+        if (mTerrain.chunkStoreBuffers.Contains(chunk.mChunkIndex)) {
+            if (!chunk.LoadFromRLEStream(mTerrain.chunkStoreBuffers.Record(chunk.mChunkIndex))) {
+                Log::Error("The record of chunk {} / {} is cut short", chunk.mChunkX, chunk.mChunkZ);
+            }
+        } else if (const TerrainGenerators::TerrainGenBase* generator = mTerrain.terrainGenerator) {
+            generator->GenerateChunk(chunk);
+        } else {
+            chunk.LoadAsEmpty();
+        }
+    } catch (...) {
+        Log::CurrentException(fmt::format("Loading chunk {} / {}", chunk.mChunkX, chunk.mChunkZ));
+        chunk.LoadAsEmpty();
+    }
+    chunk.hasData = true;
+}
+
+void TerrainPipeline::FindAndConnectNeighbours(Chunk3D& chunk) {
+    for (int slot = 0; slot < Chunk3D::kNeighbourCount; ++slot) {
+        const Vector2Int offset = Chunk3D::SlotOffset(slot);
+        Chunk3D* other = mTerrain.GetChunkByIndex(
+            ChunkTerrain::GetIndexByChunkCoord(chunk.mChunkX + offset.x, chunk.mChunkZ + offset.y));
+        if (other && !chunk.chunkNeighbours[slot]) {
+            chunk.ConnectNeighbour(slot, *other);
+            if (other != &chunk) {
+                other->ConnectNeighbour(Chunk3D::OppositeSlot(slot), chunk);
+            }
+        }
+    }
+}
+
+int TerrainPipeline::AddFeatures() {
+    int count = 0;
+    for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
+        if (!chunk->hasFeatures && chunk->NeighboursComplete() && mTerrain.terrainGenerator) {
+            Guarded("Surface features", [&] { mTerrain.terrainGenerator->GenerateSurfaceFeatures(*chunk); });
+            ++count;
+        }
+    }
+    return count;
+}
+
+int TerrainPipeline::AddSunlight() {
+    std::vector<Chunk3D*> chunks;
+    for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
+        if (!chunk->hasSunlight && chunk->NeighboursComplete()) {
+            chunks.push_back(chunk);
+        }
+    }
+    for (Chunk3D* chunk : chunks) {
+        chunk->InitSunlight();
+        for (Chunk3D* neighbour : chunk->chunkNeighbours) {
+            if (neighbour != chunk && neighbour->hasMesh) {
+                Enqueue(mToBuild, *neighbour);
+            }
+        }
+        QueueForLight(*chunk);
+    }
+    return static_cast<int>(chunks.size());
+}
+
+void TerrainPipeline::QueueForLight(Chunk3D& chunk) {
+    Enqueue(mToLight, chunk);
+}
+
+void TerrainPipeline::QueueEdited(Chunk3D& chunk) {
+    // An edit must not wait behind all the chunks that are being streamed in.
+    if (!chunk.highPriority) {
+        mToLight.Remove(&chunk);
+    }
+    if (!mToLight.Contains(&chunk)) {
+        chunk.highPriority = true;
+        chunk.needsRelight += kEditRelightWeight;
+        mToLight.AddFirst(&chunk);
+    }
+}
+
+void TerrainPipeline::LightOneChunk() {
+    if (mToLight.IsEmpty()) {
+        return;
+    }
+    Chunk3D& chunk = Dequeue(mToLight);
+    for (int channel = 0; channel < LightValue::kChannelCount; ++channel) {
+        const std::vector<Chunk3D*> reached = chunk.PropagateLight(channel);
+        for (Chunk3D* other : reached) {
+            if (other != &chunk) {
+                Enqueue(mToLight, *other, chunk.highPriority);
+            }
+        }
+        for (Chunk3D* neighbour : chunk.chunkNeighbours) {
+            if (!reached.empty() && neighbour && neighbour != &chunk) {
+                QueueForLight(*neighbour);
+            }
+        }
+    }
+    if (chunk.highPriority) {
+        mToBuild.Remove(&chunk);
+    }
+    Enqueue(mToBuild, chunk, chunk.highPriority);
+}
+
+void TerrainPipeline::StartOneBuild() {
+    // A chunk that lacks a neighbour comes back through the light queue when it has them all.
+    while (!mBuild.Chunk() && !mToBuild.IsEmpty()) {
+        Chunk3D& chunk = Dequeue(mToBuild);
+        if (chunk.NeighboursComplete()) {
+            mBuild.Start(chunk, mTerrain.multiThreading);
+        }
+    }
+}
+
+bool TerrainPipeline::HandOverFinishedBuild(bool wait) {
+    const bool isDue = mBuild.IsReady() || (wait && mBuild.Chunk());
+    if (isDue) {
+        mBuild.HandOver();
+    }
+    return isDue;
+}
+
+void TerrainPipeline::Clear() {
+    mBuild.Cancel();
+    mArea.reset();
+    mActiveChunks.clear();
+    mToLoad.clear();
+    mToLight.Clear();
+    mToBuild.Clear();
+    mPool.clear();
+    mChunkIDCount = 0;
+    mTerrain.chunkHashMap.Clear();
+    for (Chunk3D* chunk : mTerrain.GetNode().GetComponentsInChildren<Chunk3D>(Inactive::Include)) {
+        chunk->GetNode().DestroyNow();
+    }
+}
+
+} // namespace Brickvale
