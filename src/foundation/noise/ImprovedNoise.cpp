@@ -64,6 +64,10 @@ Real Sample(Axis<Real> x, Axis<Real> y, Axis<Real> z) {
 
 } // namespace
 
+std::span<const uint8_t, 256> ReferencePermutation() {
+    return kPermutation;
+}
+
 double Noise3(double x, double y, double z) {
     return Sample(Axis(x), Axis(y), Axis(z));
 }

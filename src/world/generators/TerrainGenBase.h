@@ -72,11 +72,17 @@ public:
                                                       float noiseFactor);
 
 protected:
+    /// Stretches `Perlin::Noise3` to about -1..1.
+    static constexpr float kNoise3Scale = 1.1494253f;
+
     /// Empties the chunk, and seeds both streams of its random generator from its position alone.
     static void BeginChunk(Brickvale::Chunk3D& chunk);
 
     /// Floods the air between a column's top cell and `waterRow`, which takes ice in the arctic.
     static void FloodColumn(Brickvale::Chunk3D& chunk, int x, int z, int topRow, int waterRow, float temperature);
+
+    /// About the vertical axis.
+    static Engine::Quaternion QuarterTurns(int count);
 
     static std::vector<Brickvale::Blueprint> LoadBlueprints(std::span<const Engine::Bytes> records);
 };
