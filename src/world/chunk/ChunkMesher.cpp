@@ -160,7 +160,8 @@ void ChunkMesher::Build(MBO& buffer) const {
                 type.DrawSpecial(*mChunk, buffer, cell.index, cell.corner);
             }
             if (HasSlot(cell.slots, slot) && !type.mTriangleData[slot].vertices.empty()) {
-                buffer.AppendGeometry(type.mTriangleData[slot], cell.corner, type.materialIndex, type.IsCollider, scale);
+                buffer.AppendGeometry(type.mTriangleData[slot], cell.corner, type.materialIndex, type.IsCollider,
+                                      scale);
             }
         }
     }

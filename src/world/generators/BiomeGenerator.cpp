@@ -331,7 +331,8 @@ void BiomeGenerator::CalculateMaps() {
             const Vector2 share = ToFloat(Vector2Int(x, y)) / kDebugMapSize - Vector2(0.5f, 0.5f);
             const Column column = SampleColumn(share * testBiomeScale * scaleFactor);
             const float land = (column.height - WaterLevel()) / (1 - WaterLevel());
-            heights.At(x, y) = ToColor32(land > 1 ? Color::Red() : (land < 0 ? Color::Blue() : Color(land, land, land)));
+            heights.At(x, y) =
+                ToColor32(land > 1 ? Color::Red() : (land < 0 ? Color::Blue() : Color(land, land, land)));
             kinds.At(x, y) = ToColor32(biomes[column.biome].col);
         }
     }

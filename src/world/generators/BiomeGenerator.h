@@ -32,10 +32,11 @@ public:
     bool surfaceFeatures = true;
     float treePossibility = 0.05f;
     float grassPossibility = 0.2f;
-    std::vector<uint32_t> vegetationDesert{0, 544, 0, 544, 0, 544, 0, 544, 0, 544, 0, 544, 0, 544, 544, 544, 544, 544, 15903};
-    std::vector<uint32_t> vegetationNormal{543, 543, 15903, 543, 543, 543, 543, 555, 556, 557, 518, 15903,
-                                           1567, 543, 543, 543, 543, 543, 543, 543, 543, 15903, 543, 543,
-                                           543, 543, 543, 543, 15903, 543, 543, 543, 543, 543};
+    std::vector<uint32_t> vegetationDesert{0, 544, 0, 544, 0,   544, 0,   544, 0,    544,
+                                           0, 544, 0, 544, 544, 544, 544, 544, 15903};
+    std::vector<uint32_t> vegetationNormal{543,  543, 15903, 543, 543,   543, 543, 555, 556, 557,   518, 15903,
+                                           1567, 543, 543,   543, 543,   543, 543, 543, 543, 15903, 543, 543,
+                                           543,  543, 543,   543, 15903, 543, 543, 543, 543, 543};
     std::vector<uint32_t> vegetationArtic{0, 543, 0, 544, 0, 544, 0, 0, 0, 0, 0, 544, 0, 544, 0, 544, 544, 544, 15903};
 
     /// The frequencies and the weights of the height's octaves. The fifth is not sampled, but counts in the sum.

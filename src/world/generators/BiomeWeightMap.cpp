@@ -18,7 +18,8 @@ std::array<int, kBoxCount> BoxRadii(int deviation) {
     const double spread = 12.0 * deviation * deviation;
     int width = Engine::FloorToInt(std::sqrt(spread / kBoxCount + 1));
     width -= width % 2 == 0 ? 1 : 0;
-    const int narrowBoxes = Engine::RoundToInt((spread - kBoxCount * (width * width + 4 * width + 3)) / (-4 * width - 4));
+    const int narrowBoxes =
+        Engine::RoundToInt((spread - kBoxCount * (width * width + 4 * width + 3)) / (-4 * width - 4));
 
     std::array<int, kBoxCount> radii{};
     for (int box = 0; box < kBoxCount; ++box) {

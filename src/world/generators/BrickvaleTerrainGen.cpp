@@ -82,7 +82,8 @@ void BrickvaleTerrainGen::GenerateColumn(Chunk3D& chunk, int x, int z) const {
         return SimplexNoise::GetNoise(frequency * position.x, frequency * position.z);
     };
     const float ridges = noise(kMountainFrequency);
-    const int relief = TruncateToInt(ridges * ridges * 0.175f * 64) + TruncateToInt((noise(kHillFrequency) + 0.95f) * 18);
+    const int relief =
+        TruncateToInt(ridges * ridges * 0.175f * 64) + TruncateToInt((noise(kHillFrequency) + 0.95f) * 18);
 
     float temperature = noise(kClimateFrequency) * 0.4f + 0.3f;
     if (temperature < desertTreshhold) {

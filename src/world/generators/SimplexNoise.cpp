@@ -14,8 +14,18 @@ namespace {
 using Table = std::array<uint8_t, 256>;
 using Corner = std::array<int, 3>;
 
-constexpr std::array<Corner, 12> kGradients{{{1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1},
-                                             {1, 0, -1}, {-1, 0, -1}, {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}}};
+constexpr std::array<Corner, 12> kGradients{{{1, 1, 0},
+                                             {-1, 1, 0},
+                                             {1, -1, 0},
+                                             {-1, -1, 0},
+                                             {1, 0, 1},
+                                             {-1, 0, 1},
+                                             {1, 0, -1},
+                                             {-1, 0, -1},
+                                             {0, 1, 1},
+                                             {0, -1, 1},
+                                             {0, 1, -1},
+                                             {0, -1, -1}}};
 
 Table ReferenceTable() {
     Table table;
@@ -50,7 +60,8 @@ double Contribution(double radiusSquared, uint32_t hash, double x, double y, dou
 /// The corners of the simplex that holds an offset, from the cell's origin to its far corner, longest axis first.
 std::array<Corner, 4> SimplexCorners(double x, double y, double z) {
     const Corner rank{(x >= y) + (x >= z), (y > x) + (y >= z), (z > x) + (z > y)};
-    return {{{0, 0, 0}, {rank[0] == 2, rank[1] == 2, rank[2] == 2}, {rank[0] > 0, rank[1] > 0, rank[2] > 0}, {1, 1, 1}}};
+    return {
+        {{0, 0, 0}, {rank[0] == 2, rank[1] == 2, rank[2] == 2}, {rank[0] > 0, rank[1] > 0, rank[2] > 0}, {1, 1, 1}}};
 }
 
 } // namespace

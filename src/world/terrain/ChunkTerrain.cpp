@@ -160,6 +160,10 @@ void ChunkTerrain::ForceAdditionalChunkLoad(int64_t index) {
     Pipeline().ForceLoad(index);
 }
 
+void ChunkTerrain::LoadForEditing(int64_t index) {
+    Pipeline().LoadForEditing(index);
+}
+
 bool ChunkTerrain::IsLoading() const {
     return mPipeline && mPipeline->IsLoading();
 }

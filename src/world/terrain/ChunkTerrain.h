@@ -158,6 +158,9 @@ public:
     void FinishPipeline(std::function<void()> done = {}, Engine::Component* runner = nullptr);
     /// Makes the next step load a chunk wherever it is. It stays until the target enters another chunk.
     void ForceAdditionalChunkLoad(int64_t index);
+    /// Loads a chunk at once, wherever it is, with all the trees that will ever reach into it. To bound the memory, it
+    /// may store and release other chunks outside the area: make each edit right after the call for its chunk.
+    void LoadForEditing(int64_t index);
     /// The pipeline has work.
     bool IsLoading() const;
     /// The chunks that wait for light or for a build.

@@ -35,7 +35,8 @@ void ReadLegacyCells(Stream& input, const ConversionMapping::Map& mapping, Chunk
             for (int y = 0; y < kLegacyHeight; ++y, ++next) {
                 const auto converted = mapping.find(BlockValue::WithoutInk(*next));
                 cells.mBlockData[ChunkCells::LocalIndex(x, y, z)] =
-                    converted == mapping.end() ? *next : BlockValue::WithInk(converted->second, BlockValue::InkOf(*next));
+                    converted == mapping.end() ? *next
+                                               : BlockValue::WithInk(converted->second, BlockValue::InkOf(*next));
             }
         }
     }
@@ -51,7 +52,8 @@ void ChunkTerrain::SaveLoadedChunks() {
         }
     }
     std::vector<ChunkStore::Packed> records(dirty.size());
-    ParallelFor(dirty.size(), [&](size_t i) { records[i] = ChunkStore::Pack(*dirty[i]); }, multiThreading ? 0 : 1);
+    ParallelFor(
+        dirty.size(), [&](size_t i) { records[i] = ChunkStore::Pack(*dirty[i]); }, multiThreading ? 0 : 1);
     for (size_t i = 0; i < dirty.size(); ++i) {
         dirty[i]->Store(std::move(records[i]));
     }

@@ -7,6 +7,7 @@
 #include "world/materials/Materials.h"
 #include "world/terrain/ChunkTerrain.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Brickvale {
@@ -19,6 +20,14 @@ using Clock = std::chrono::steady_clock;
 
 /// Makes sure that the light pass reports an edited chunk even when no light changes.
 constexpr int kEditRelightWeight = 10;
+
+/// How many chunks outside the area are kept for the edits of other players.
+constexpr int kMaxForcedChunks = 250;
+
+bool IsInWorld(int64_t index) {
+    constexpr int64_t kSide = ChunkTerrain::kMaxWorldChunkCountPerDimension;
+    return index >= 0 && index < kSide * kSide;
+}
 
 void Enqueue(TerrainPipeline::ChunkQueue& queue, Chunk3D& chunk, bool atFront = false) {
     if (queue.Contains(&chunk)) {
@@ -87,38 +96,49 @@ void TerrainPipeline::MoveArea(Area area) {
 
     const Vector2Int center = ChunkTerrain::GetChunkCoordByIndex(area.center);
     std::vector<int64_t> missing;
-    mActiveChunks.clear();
+    std::unordered_set<int64_t> kept;
     for (const Vector2Int offset : mOffsets.Offsets(area.range - 1)) {
         const int64_t index = ChunkTerrain::GetIndexByChunkCoord(center.x + offset.x, center.y + offset.y);
-        mActiveChunks.insert(index);
+        kept.insert(index);
         if (index != ChunkTerrain::kNoChunk && !mTerrain.chunkHashMap.Contains(index)) {
             missing.push_back(index);
         }
     }
-    for (const Chunk3D* forced : mToLoad) {
-        mActiveChunks.insert(forced->mChunkIndex);
+    mForced.Clear();
+    for (Chunk3D* justForced : mToLoad) {
+        if (kept.insert(justForced->mChunkIndex).second) {
+            mForced.AddLast(justForced);
+        }
     }
 
     // The old chunks go first, so that their memory serves the new ones.
-    ReleaseChunksOutOfRange();
+    ReleaseAllBut(kept);
     for (const int64_t index : missing) {
         CreateChunk(index);
     }
 }
 
-/// The pipeline is idle, so no queue and no build holds a chunk.
-void TerrainPipeline::ReleaseChunksOutOfRange() {
+void TerrainPipeline::ReleaseAllBut(const std::unordered_set<int64_t>& kept) {
     std::vector<Chunk3D*> leaving;
     for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
-        if (!mActiveChunks.contains(index)) {
+        if (!kept.contains(index)) {
             leaving.push_back(chunk);
         }
     }
     for (Chunk3D* chunk : leaving) {
-        mTerrain.chunkHashMap.Remove(chunk->mChunkIndex);
-        chunk->Release();
-        mPool.push_back(chunk);
+        Release(*chunk);
     }
+}
+
+void TerrainPipeline::Release(Chunk3D& chunk) {
+    if (mBuild.Chunk() == &chunk) {
+        mBuild.Cancel();
+    }
+    mToLight.Remove(&chunk);
+    mToBuild.Remove(&chunk);
+    mTerrain.chunkHashMap.Remove(chunk.mChunkIndex);
+    chunk.Release();
+    mPool.push_back(&chunk);
 }
 
 Chunk3D& TerrainPipeline::CreateChunk(int64_t index) {
@@ -136,17 +156,44 @@ Chunk3D& TerrainPipeline::CreateChunk(int64_t index) {
 }
 
 void TerrainPipeline::ForceLoad(int64_t index) {
-    constexpr int64_t kSide = ChunkTerrain::kMaxWorldChunkCountPerDimension;
-    if (index >= 0 && index < kSide * kSide && !mTerrain.chunkHashMap.Contains(index)) {
-        mActiveChunks.insert(index);
-        CreateChunk(index).ClearCells();
+    if (Chunk3D* present = mTerrain.GetChunkByIndex(index)) {
+        if (mForced.Remove(present)) {
+            mForced.AddLast(present);
+        }
+    } else if (IsInWorld(index)) {
+        Chunk3D& chunk = CreateChunk(index);
+        chunk.ClearCells();
+        mForced.AddLast(&chunk);
+    }
+}
+
+void TerrainPipeline::LoadForEditing(int64_t index) {
+    const auto isDecorated = [](const Chunk3D* chunk) { return chunk && chunk->hasFeatures; };
+    const Chunk3D* present = mTerrain.GetChunkByIndex(index);
+    if (!IsInWorld(index) || (present && std::ranges::all_of(present->chunkNeighbours, isDecorated))) {
+        ForceLoad(index);
+        return;
+    }
+
+    // The neighbours' trees reach into the chunk, and they grow only once their own neighbours are there.
+    constexpr int kReach = 2;
+    const Vector2Int center = ChunkTerrain::GetChunkCoordByIndex(index);
+    for (int dz = -kReach; dz <= kReach; ++dz) {
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            ForceLoad(ChunkTerrain::GetIndexByChunkCoord(center.x + dx, center.y + dz));
+        }
+    }
+    LoadChunks();
+    while (mForced.Count() > kMaxForcedChunks) {
+        Release(Dequeue(mForced));
     }
 }
 
 void TerrainPipeline::LoadChunks() {
     const Clock::time_point start = Clock::now();
     const std::vector<Chunk3D*> chunks = std::exchange(mToLoad, {});
-    ParallelFor(chunks.size(), [&](size_t i) { Fill(*chunks[i]); }, mTerrain.multiThreading ? 0 : 1);
+    ParallelFor(
+        chunks.size(), [&](size_t i) { Fill(*chunks[i]); }, mTerrain.multiThreading ? 0 : 1);
     const Clock::time_point filled = Clock::now();
 
     for (Chunk3D* chunk : chunks) {
@@ -285,7 +332,7 @@ bool TerrainPipeline::HandOverFinishedBuild(bool wait) {
 void TerrainPipeline::Clear() {
     mBuild.Cancel();
     mArea.reset();
-    mActiveChunks.clear();
+    mForced.Clear();
     mToLoad.clear();
     mToLight.Clear();
     mToBuild.Clear();

@@ -43,6 +43,7 @@ public:
     const ChunkQueue& LightQueue() const { return mToLight; }
 
     void ForceLoad(int64_t index);
+    void LoadForEditing(int64_t index);
     /// Appends the chunk to the light queue, from which it goes on to be meshed, unless it is in it.
     void QueueForLight(Chunk3D& chunk);
     /// Puts an edited chunk first in the light queue, unless an earlier edit has put it there.
@@ -70,7 +71,8 @@ private:
     void FindAndConnectNeighbours(Chunk3D& chunk);
     int AddFeatures();
     int AddSunlight();
-    void ReleaseChunksOutOfRange();
+    void ReleaseAllBut(const std::unordered_set<int64_t>& kept);
+    void Release(Chunk3D& chunk);
 
     void LightOneChunk();
     void StartOneBuild();
@@ -79,8 +81,8 @@ private:
     ChunkTerrain& mTerrain;
     StreamingArea mOffsets;
     std::optional<Area> mArea;
-    /// The chunks of the area, and those that were forced in since it last moved.
-    std::unordered_set<int64_t> mActiveChunks;
+    /// The chunks that were forced in since the area last moved, the least recently wanted first.
+    ChunkQueue mForced;
     std::vector<Chunk3D*> mToLoad;
     ChunkQueue mToLight;
     ChunkQueue mToBuild;
