@@ -1,0 +1,59 @@
+#include "ui/widgets/CharMarqueeNBSP.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/text/TextLabel.h"
+
+#include <algorithm>
+
+using namespace Engine;
+
+namespace Brickvale {
+
+void CharMarqueeNBSP::SetText(std::string text, std::optional<std::string> newGap) {
+    baseText = std::move(text);
+    gap = newGap.value_or(gap);
+    Restart();
+}
+
+void CharMarqueeNBSP::OnCreate() {
+    if (!label) {
+        label = GetNode().GetComponent<TextLabel>();
+    }
+    if (baseText.empty()) {
+        baseText = label->text;
+    }
+    label->style.wrap = false;
+    label->style.richText = useRichText;
+    label->style.overflow = overflowMode;
+    Restart();
+}
+
+void CharMarqueeNBSP::OnUpdate() {
+    if (!loop || mCycle.empty() || charsPerSecond <= 0 || step == 0) {
+        return;
+    }
+    const int length = static_cast<int>(mCycle.size());
+    for (mDueMoves += Time::Delta() * static_cast<float>(charsPerSecond); mDueMoves >= 1.0f; mDueMoves -= 1.0f) {
+        mOffset = (mOffset + step % length + length) % length;
+        ShowCycle();
+    }
+}
+
+void CharMarqueeNBSP::Restart() {
+    mCycle = Text::Decode(baseText + gap);
+    std::ranges::replace(mCycle, U' ', U'\u00A0');
+    mOffset = 0;
+    if (label) {
+        label->style.maxVisibleCharacters = maxVisibleCharacters;
+        ShowCycle();
+    }
+}
+
+void CharMarqueeNBSP::ShowCycle() {
+    const auto offset = static_cast<size_t>(mOffset);
+    label->text = Text::Encode(mCycle.substr(offset) + mCycle.substr(0, offset) + mCycle);
+}
+
+} // namespace Brickvale
