@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Singleton.h"
+#include "engine/input/InputAction.h"
 #include "ui/TextContentType.h"
 
 #include <functional>
@@ -32,6 +33,9 @@ public:
     /// In characters. A caller may change it after `Setup`; OK and Cancel restore the default.
     int maxLength = kDefaultMaxLength;
 
+    /// Whether physical keys are taken as text at the moment.
+    static bool IsTyping() { return Instance() && Instance()->IsActiveAndEnabled(); }
+
     /// The real text, also where the display masks a password.
     const std::string& Text() const { return mText; }
     void SetText(std::string text);
@@ -48,8 +52,9 @@ public:
     void Cancel();
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
-    void OnUpdate() override;
+    void OnDisable() override;
 
 private:
     void CollectSupportedKeys();
@@ -60,6 +65,9 @@ private:
     std::function<void()> mOnClosed;
     /// What a physical keyboard may type.
     std::vector<std::string> mSupportedKeys;
+    Engine::InputAction mBack{"BackSpace", "<Keyboard>/backspace"};
+    Engine::InputAction mEnter{"Enter", "<Keyboard>/enter"};
+    Engine::InputAction mEscape{"Escape", "<Keyboard>/escape"};
 };
 
 } // namespace Brickvale

@@ -27,6 +27,9 @@ public:
     void ShowPanel(std::string_view name);
     /// Does nothing when the back stack is empty.
     void GoBack();
+    /// For a panel that leaves after an action which may have opened the message box: a message stays showing, and
+    /// closing it then leads to the panel before.
+    void GoBackBehindMessage();
 
     /// Points the menu at its place: before the camera, or in VR before the eyes or on the off hand.
     void UpdateMenuAnchor();

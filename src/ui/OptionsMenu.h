@@ -17,6 +17,7 @@ class TextLabel;
 namespace Brickvale {
 
 class PostProcessingConfig;
+class VignetteController;
 
 /// The options panel, and the owner of the settings file. Each `Set` function keeps a value, applies it to the part of
 /// the game that it concerns and shows it on its entry; each `On` function is an entry's button.
@@ -104,13 +105,17 @@ protected:
     void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnQuit() override;
 
 private:
     static constexpr int kMinVisibilityRange = 6;
+    static constexpr std::array kMusicVolumes = {1.0f, 0.5f, 0.0f};
+    static constexpr std::array kLodBiases = {1.0f, 2.0f, 3.0f, 4.0f};
+    static constexpr std::array kFieldsOfView = {75.0f, 85.0f, 65.0f};
+    static constexpr std::array kRenderScales = {1.0f, 1.2f, 1.4f, 0.85f};
+    static constexpr std::array kRefreshRates = {30, 60, 120};
 
     void ReadValues();
-    void WriteValues(TemplatesDatabase::ValuesDictionary& options) const;
+    void WriteValues();
 
     void SetMusicVolume(float volume);
     void SetMainHand(bool right);
@@ -118,23 +123,25 @@ private:
     void SetPostProcessing(bool wanted);
     void SetRenderScale(float scale);
     void SetDisplayRes(int index);
-    void SetRefreshRate(size_t index);
+    void SetRefreshRate(int rate);
     void SetShadows(bool shadows);
     void SetChunkLODBias(float bias);
     void SetFOV(float degrees);
     void SetUpscaler();
-    void SetVignetteMode(int mode);
+    void SetVignetteMode(bool full);
     void SetMicrophone(bool enabled);
-    void SetLanguage(size_t index);
+    void SetLanguage(std::string_view code);
 
-    void ShowGameMode(int mode);
+    void ShowRefreshRate();
+    void ShowGameState(bool inGame);
     void ShowTableTopState(bool tableTop);
 
     bool mTempMode = false;
     /// Empty until `Init`.
     std::string mSettingsPath;
-    /// What the file holds.
+    /// What the file holds, unless the last write failed.
     TemplatesDatabase::ValuesDictionary mStored;
+    bool mWriteFailed = false;
 
     int mVisibilityRange = 4;
     int mMaxVisibilityRange = 20;
@@ -150,7 +157,7 @@ private:
     bool mSeatedMode = false;
     bool mPostProcessingWanted = true;
     bool mShowTutorials = true;
-    int mVignetteMode = 0;
+    Engine::Ref<VignetteController> mVignette;
 
     std::vector<Engine::Vector2Int> mResolutions;
     /// Where each cycle goes on from when the current value is not in it.
