@@ -52,7 +52,7 @@ bool FloatingMenuLogic::CheckForUIInteraction(Hand hand) {
     Button* button = mLastTrigger->GetNode().GetComponent<Button>();
     if (button && button->TakesInput()) {
         button->Press();
-        GetDevice<Audio>().Play("wood1");
+        Audio::Play("wood1");
     }
     return true;
 }

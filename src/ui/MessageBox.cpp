@@ -1,7 +1,6 @@
 #include "ui/MessageBox.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Application.h"
 #include "engine/text/TextLabel.h"
 
 #include <utility>
@@ -27,7 +26,7 @@ void MessageBox::Show(std::string message, Action ok, Action cancel, bool canCan
     if (showPanelCB) {
         showPanelCB();
     }
-    GetDevice<Audio>().Play("menuclick");
+    Audio::Play("menuclick");
 }
 
 void MessageBox::OK() {

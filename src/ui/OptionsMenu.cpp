@@ -115,12 +115,12 @@ void OptionsMenu::SetTerrainVisibility(int range, bool finishPipeline) {
 }
 
 void OptionsMenu::OnMusicButton() {
-    SetMusicVolume(Next(kMusicVolumes, GetDevice<Audio>().CategoryVolume(kMusicCategory)));
+    SetMusicVolume(Next(kMusicVolumes, Audio::CategoryVolume(kMusicCategory)));
 }
 
 void OptionsMenu::SetMusicVolume(float volume) {
     mMusicVolume = volume;
-    GetDevice<Audio>().SetCategoryVolume(kMusicCategory, volume);
+    Audio::SetCategoryVolume(kMusicCategory, volume);
     volumeDisplay->text = volume > 0.0f ? Percent(volume) : OnOrOff(false);
 }
 

@@ -164,13 +164,13 @@ TextLabel& AddPager(Node& parent, const Area& area, const std::function<void(int
     return AddLabel(parent, "Counter", rest, {}, TextRole::Strong);
 }
 
-Panel AddPanel(MainMenuLogic& menu, std::string name, const Wording& title, Vector2 size) {
+Panel AddPanel(MainMenuLogic& menu, std::string name, const Wording& title, Vector2 size, Vector2 center) {
     Node& node = menu.GetNode().AddChild(std::move(name));
     node.SetActive(false);
     node.SetLocalPosition(kPanelCenter);
     menu.panels.push_back(node);
 
-    const Area whole{{}, size};
+    const Area whole{center, size};
     AddPlate(node, "Background", whole, Surface::Panel);
     Area body = whole.Inset(kPanelMargin, kPanelMargin);
     if (title.text.empty()) {

@@ -105,7 +105,8 @@ struct Panel {
 };
 
 /// An inactive panel that `menu` knows by `name`. Without a title its body takes the whole of it.
-Panel AddPanel(MainMenuLogic& menu, std::string name, const Wording& title, Engine::Vector2 size = kFullPanel);
+Panel AddPanel(MainMenuLogic& menu, std::string name, const Wording& title, Engine::Vector2 size = kFullPanel,
+               Engine::Vector2 center = {});
 
 /// Takes the left end of `footer` for a button that returns to the previous panel.
 KVButtonLogic& AddBackButton(MainMenuLogic& menu, Engine::Node& parent, Area& footer);

@@ -1,0 +1,91 @@
+#include "content/menus/Menus.h"
+
+#include "content/menus/Panels.h"
+#include "content/menus/kit/Kit.h"
+#include "engine/render/AlphaGroup.h"
+#include "input/vr/VRManager.h"
+#include "session/GameLogic.h"
+#include "ui/BrickvaleMenuLogic.h"
+#include "ui/ConfigMenuEntry.h"
+#include "ui/FloatingMenuLogic.h"
+#include "ui/FollowSmooth.h"
+#include "ui/GameMenuManager.h"
+#include "ui/UiLayer.h"
+
+using namespace Engine;
+using namespace Brickvale::Kit;
+
+namespace Brickvale {
+namespace {
+
+/// On a screen a panel must not move against the picture; in VR it glides after the head or the hand.
+FollowSmooth& AddFollower(Node& node) {
+    auto& follower = node.AddComponent<FollowSmooth>();
+    const auto setSpeed = [&follower](bool inVR) {
+        constexpr float kGlide = 10.0f;
+        follower.adaptionSpeed = follower.rotAdaptionSpeed = inVR ? kGlide : FollowSmooth::kRigid;
+    };
+    setSpeed(VRManager::Instance()->IsVREnabled());
+    VRManager::Instance()->VRModeChanged.Subscribe(follower, setSpeed);
+    return follower;
+}
+
+Node& AddBackdrop(Node& menu) {
+    constexpr Vector2 kBeyondAnyScreen{8000.0f, 4000.0f};
+    Node& backdrop = AddGroup(menu, "Backdrop");
+    HideInVR(AddPlate(backdrop, "Shade", {{}, kBeyondAnyScreen}, Surface::Backdrop).GetNode());
+    return backdrop;
+}
+
+} // namespace
+
+void ShowOnlyInVR(Node& entry) {
+    entry.AddComponent<ConfigMenuEntry>().vrEnabled = ConfigMenuEntry::ConfigState::Enabled;
+}
+
+void HideInVR(Node& entry) {
+    entry.AddComponent<ConfigMenuEntry>().vrEnabled = ConfigMenuEntry::ConfigState::Disabled;
+}
+
+void BuildMenus(GameLogic& hub) {
+    hub.GetNode().AddChild("Menu", [&](Node& menu) {
+        menu.SetLayer(kUiLayer);
+        AddFollower(menu);
+        menu.AddComponent<GameMenuManager>();
+        hub.menu = menu.AddComponent<FloatingMenuLogic>();
+        hub.menu->uiBackground = AddBackdrop(menu);
+        hub.menuLogic = menu.AddComponent<BrickvaleMenuLogic>();
+
+        BuildMessageBox(hub);
+        BuildKeyboardPanel(hub);
+        BuildOptionsPanel(hub);
+        BuildMainPanel(hub);
+        BuildLobbyPanel(hub);
+        BuildGamePanel(hub);
+        BuildWorldPanels(hub);
+    });
+}
+
+Node& BuildNotificationPanel(Node& eyeCamera) {
+    constexpr Vector3 kOffsetFromEyes{0.0f, 0.05f, 0.3f};
+    constexpr Area kTextArea{{}, {900.0f, 100.0f}};
+    constexpr Vector2 kPadding{26.0f, 12.0f};
+
+    const Node& anchor = eyeCamera.AddChild("HeadFollower", [&](Node& node) {
+        node.SetLayer(kUiLayer);
+        AddFollower(node).offsetVec = kOffsetFromEyes;
+
+        Node& panel = AddGroup(node, "Notification");
+        panel.AddComponent<AlphaGroup>().alpha = 0.0f;
+        TextLabel& label = AddLabel(panel, "Text", kTextArea);
+        label.color = kChalk;
+        label.sortingOrder = kNoticeOrder + 1;
+        Plate& plate = AddPlate(panel, "Slate", {}, Surface::Slate);
+        plate.fitTo = label;
+        plate.padding = kPadding;
+        plate.sortingOrder = kNoticeOrder;
+    });
+    return anchor.Child(0);
+}
+
+} // namespace Brickvale

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace Engine {
+class Node;
+}
+
+namespace Brickvale {
+
+class GameLogic;
+
+/// Each adds its panels to `hub.menuLogic`. `BuildMenus` calls them in this order.
+void BuildMessageBox(GameLogic& hub);
+void BuildKeyboardPanel(GameLogic& hub);
+void BuildOptionsPanel(GameLogic& hub);
+void BuildMainPanel(GameLogic& hub);
+void BuildLobbyPanel(GameLogic& hub);
+void BuildGamePanel(GameLogic& hub);
+void BuildWorldPanels(GameLogic& hub);
+
+void ShowOnlyInVR(Engine::Node& entry);
+void HideInVR(Engine::Node& entry);
+
+} // namespace Brickvale
