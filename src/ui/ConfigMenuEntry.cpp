@@ -33,7 +33,7 @@ void ConfigMenuEntry::UpdateState() {
         hub.TableTopChanged.Subscribe(*this, &ConfigMenuEntry::UpdateState);
     }
 
-    GetNode().SetActive(Holds(vrEnabled, vr.IsVREnabled()) && Holds(tableTopEnabled, hub.IsTableTopMode()) &&
+    GetNode().SetActive(Holds(vrEnabled, VRManager::IsVREnabled()) && Holds(tableTopEnabled, hub.IsTableTopMode()) &&
                         Holds(networkOnly, hub.IsNetworkActive()) &&
                         (networkClientEnabled != ConfigState::Disabled || hub.IsGameOwner()) &&
                         mCustomRestrictions.empty());

@@ -135,8 +135,9 @@ bool DetailMenuLogic::RenameWorld(const std::string& worldName, const std::strin
         }
     } catch (const std::exception&) {
         Log::CurrentException("Rename");
-        Hub().menuLogic->msgBox->Show(fmt::format(
-            "Couldn't rename '{}' to '{}'. Maybe access is denied? Try to save to a new file", worldName, newWorldName));
+        Hub().menuLogic->msgBox->Show(
+            fmt::format("Couldn't rename '{}' to '{}'. Maybe access is denied? Try to save to a new file", worldName,
+                        newWorldName));
         return false;
     }
 

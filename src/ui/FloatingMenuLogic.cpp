@@ -23,14 +23,10 @@ namespace {
 /// On narrower screens the menu shrinks in proportion.
 constexpr float kFullSizeAspect = 16.0f / 9.0f;
 
-bool InVR() {
-    return VRManager::Instance()->IsVREnabled();
-}
-
 } // namespace
 
 bool FloatingMenuLogic::IsOpen() const {
-    return mMenuTargetTime > 0.0f || (mLastTrigger && InVR());
+    return mMenuTargetTime > 0.0f || (mLastTrigger && VRManager::IsVREnabled());
 }
 
 bool FloatingMenuLogic::IsGUIMode() const {
@@ -45,15 +41,15 @@ void FloatingMenuLogic::SetGUIMode(bool guiMode) {
 
 void FloatingMenuLogic::ToggleUI() {
     showMenu = !showMenu;
-    if (InVR()) {
+    if (VRManager::IsVREnabled()) {
         showAlways = showMenu;
     }
-    SetGUIMode(InVR() ? !IsGUIMode() : IsWantedOpen());
+    SetGUIMode(VRManager::IsVREnabled() ? !IsGUIMode() : IsWantedOpen());
 }
 
 void FloatingMenuLogic::ClickUI() {
     // The mouse may have moved in the very frame of its click.
-    if (mActiveInput == InputMethod::Desktop && !InVR()) {
+    if (mActiveInput == InputMethod::Desktop && !VRManager::IsVREnabled()) {
         PointOnScreen();
     }
     CheckForUIInteraction(Hand::Any);
@@ -66,7 +62,7 @@ void FloatingMenuLogic::UpdateInternal() {
 
     const float step = mMenuTargetTime > 0.0f ? Time::Delta() : -Time::Delta();
     mMenuActionTime = Clamp(mMenuActionTime + step, 0.0f, menuFadeTime);
-    if (InVR()) {
+    if (VRManager::IsVREnabled()) {
         FollowWrist();
     } else if (IsWantedOpen()) {
         SetGUIMode(true);
@@ -89,7 +85,7 @@ void FloatingMenuLogic::OnStart() {
 }
 
 void FloatingMenuLogic::OnEnable() {
-    if (!InVR()) {
+    if (!VRManager::IsVREnabled()) {
         SetGUIMode(true);
     }
     GetDevice<Input>().DeviceActed.Subscribe(*this, [this](InputDeviceKind device) {
@@ -111,7 +107,7 @@ void FloatingMenuLogic::OnDisable() {
             trigger->Reset();
         }
     }
-    if (!InVR()) {
+    if (!VRManager::IsVREnabled()) {
         SetGUIMode(IsWantedOpen());
     }
     MenuClosed.Raise();
@@ -143,11 +139,12 @@ void FloatingMenuLogic::BindActions() {
 /// Turning the palm of the off hand up opens the menu, and turning it down closes it.
 void FloatingMenuLogic::FollowWrist() {
     const VRManager& vr = *VRManager::Instance();
-    const bool onLeftHand = vr.handManager->rightDominatingHand;
-    const bool withController = vr.pointingDevice == VRManager::PointingDevice::Controller;
-    const Node& hand = onLeftHand ? *vr.leftProxy : *vr.rightProxy;
+    const bool onLeftHand = vr.IsRightHandMain();
+    const bool withController = vr.GetPointingDevice() == VRManager::PointingDevice::Controller;
+    const Node& hand = vr.Proxy(!onLeftHand);
     const Vector3 palm = (withController ? hand.Right() : hand.Up()) * (onLeftHand ? 1.0f : -1.0f);
-    const bool tracked = withController || vr.handManager->IsTracked(!onLeftHand);
+    const bool tracked =
+        withController || (onLeftHand ? vr.handManager->IsLeftTracked() : vr.handManager->IsRightTracked());
 
     const bool opens = KVCommon::KVMathHelper::GetDominatingAxis(palm) == Vector3::Up();
     const bool closes = !tracked || palm.y < 0.0f;
@@ -156,7 +153,7 @@ void FloatingMenuLogic::FollowWrist() {
 
 void FloatingMenuLogic::ApplyFade() {
     const Camera& eyes = *VRManager::Instance()->centerEyeCam;
-    const float fit = InVR() ? 1.0f : std::min(eyes.Aspect() / kFullSizeAspect, 1.0f);
+    const float fit = VRManager::IsVREnabled() ? 1.0f : std::min(eyes.Aspect() / kFullSizeAspect, 1.0f);
     const float scale = mFullScale * fit * (mMenuActionTime / menuFadeTime) * eyes.GetNode().WorldScale().x;
     GetNode().SetActive(mMenuActionTime > 0.0f);
     GetNode().SetLocalScale(Vector3::One() * scale);

@@ -1,14 +1,12 @@
-#include "ui/FloatingMenuLogic.h"
-
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "input/BrickvaleTouchController.h"
-#include "input/vr/HandManagerQuest.h"
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
+#include "ui/FloatingMenuLogic.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/TriggerLogic.h"
 #include "ui/toolkit/Button.h"
@@ -102,7 +100,8 @@ std::vector<TriggerLogic*> FloatingMenuLogic::GetTriggersInDirection(const Trigg
     }
 
     // The detour through -1 rounds off the last bits, so that neighbours at the same distance tie.
-    std::ranges::stable_sort(candidates, {}, [&](const auto& candidate) { return (candidate.first / largest - 1.0f) + 1.0f; });
+    std::ranges::stable_sort(candidates, {},
+                             [&](const auto& candidate) { return (candidate.first / largest - 1.0f) + 1.0f; });
     std::vector<TriggerLogic*> ordered;
     for (const auto& candidate : candidates) {
         ordered.push_back(candidate.second);
@@ -119,7 +118,7 @@ void FloatingMenuLogic::UpdateUIInput() {
         mGamePadTrigger = nullptr;
     }
 
-    if (VRManager::Instance()->IsVREnabled()) {
+    if (VRManager::IsVREnabled()) {
         PointWithFingertips();
     } else {
         PointOnScreen();
@@ -131,7 +130,7 @@ void FloatingMenuLogic::UpdateUIInput() {
 
 void FloatingMenuLogic::PointWithFingertips() {
     const VRManager& vr = *VRManager::Instance();
-    const bool rightIsMain = vr.handManager->rightDominatingHand;
+    const bool rightIsMain = vr.IsRightHandMain();
     for (TriggerLogic* trigger : GetCurrentTriggers()) {
         if (showAlways || !rightIsMain) {
             trigger->Contains(vr.leftIndexMarker->Position(), false);
@@ -144,7 +143,7 @@ void FloatingMenuLogic::PointWithFingertips() {
 
 void FloatingMenuLogic::PointOnScreen() {
     const BrickvaleTouchController* overlay = GameLogic::Instance()->touchController;
-    const bool touching = overlay && overlay->IsActiveAndEnabled();
+    const bool touching = overlay && overlay->IsInUse();
     if (touching) {
         mActiveInput = InputMethod::Touch;
     }
@@ -153,7 +152,7 @@ void FloatingMenuLogic::PointOnScreen() {
     }
 
     if (touching) {
-        PointAlong(mUiCam->ScreenPointToRay(overlay->PrimaryPosition()));
+        PointAlong(mUiCam->ScreenPointToRay(KVTouchController::primaryPosition));
     } else if (mActiveInput == InputMethod::Desktop) {
         PointAlong(mUiCam->ScreenPointToRay(GetDevice<Input>().MousePosition()));
     } else {

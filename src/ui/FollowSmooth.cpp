@@ -16,10 +16,6 @@ constexpr float kCentred = 0.99f;
 /// Tilts a panel on the hand up towards the eyes.
 constexpr float kHandTilt = -0.3f;
 
-bool InVR() {
-    return VRManager::Instance() && VRManager::Instance()->IsVREnabled();
-}
-
 Vector3 Level(Vector3 direction) {
     return Normalized(Vector3(direction.x, 0.0f, direction.z));
 }
@@ -68,7 +64,7 @@ void FollowSmooth::OnLateUpdate() {
     if (!target) {
         return;
     }
-    if (sameHeight && InVR()) {
+    if (sameHeight && VRManager::IsVREnabled()) {
         RecentreWhenDrifted();
     } else {
         mLastTargetPos = GetTargetPos();
@@ -97,7 +93,7 @@ float FollowSmooth::ViewerScale() const {
 }
 
 Quaternion FollowSmooth::RotationForViewer() const {
-    if (!InVR()) {
+    if (!VRManager::IsVREnabled()) {
         return facing->Rotation();
     }
     const Vector3 away = Level(mTargetPosNoYOffset - facing->Position() + target->Up() * offsetVec.y);

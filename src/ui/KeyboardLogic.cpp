@@ -38,7 +38,8 @@ bool IsNumeric(TextContentType type) {
 void KeyboardLogic::SetText(std::string text) {
     mText = std::move(text);
     const bool masked = mContentType == TextContentType::Password;
-    displayText->text = masked ? Engine::Text::Encode(std::u32string(Engine::Text::CharacterCount(mText), kMask)) : mText;
+    displayText->text =
+        masked ? Engine::Text::Encode(std::u32string(Engine::Text::CharacterCount(mText), kMask)) : mText;
 }
 
 void KeyboardLogic::Setup(std::string startText, TextContentType contentType, std::function<void()> done) {
@@ -98,7 +99,7 @@ void KeyboardLogic::OnCreate() {
 
 void KeyboardLogic::OnEnable() {
     MakeInstance();
-    const bool inVR = VRManager::Instance()->IsVREnabled();
+    const bool inVR = VRManager::IsVREnabled();
     GetNode().SetLocalScale(Vector3::One() * (inVR ? kScaleInVR : 1.0f));
     GetNode().SetLocalRotation(Quaternion::FromEuler(inVR ? kTiltInVR : 0.0f, 0.0f, 0.0f));
 

@@ -1,6 +1,6 @@
 #include "ui/MainMenuLogic.h"
 
-#include "input/vr/HandManagerQuest.h"
+#include "engine/render/Camera.h"
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "ui/FloatingMenuLogic.h"
@@ -60,15 +60,15 @@ void MainMenuLogic::UpdateMenuAnchor() {
     FollowSmooth& follower = *menu.GetNode().GetComponent<FollowSmooth>();
 
     follower.facing = vr.centerEyeCam->GetNode();
-    follower.sameHeight = vr.IsVREnabled() && menu.showAlways;
-    if (!vr.IsVREnabled()) {
+    follower.sameHeight = VRManager::IsVREnabled() && menu.showAlways;
+    if (!VRManager::IsVREnabled()) {
         follower.target = follower.facing;
         follower.offsetVec = kOffsetOnScreen;
     } else if (menu.showAlways) {
         follower.target = vr.cameraIndexMarker;
         follower.offsetVec = kOffsetBeforeEyes;
     } else {
-        follower.target = vr.handManager->rightDominatingHand ? vr.leftIndexMarker : vr.rightIndexMarker;
+        follower.target = vr.IndexMarker(!vr.IsRightHandMain());
         follower.offsetVec = kOffsetOnHand;
     }
 }

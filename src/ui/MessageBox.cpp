@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/text/TextLabel.h"
 
 #include <utility>

@@ -74,7 +74,7 @@ void OptionsMenu::ApplyOptionValues() {
     SetMainHand(mRightHandMain);
     SetSeatedMode(mSeatedMode);
     SetPostProcessing(mPostProcessingWanted);
-    if (VR().IsVREnabled()) {
+    if (VRManager::IsVREnabled()) {
         SetRenderScale(mRenderScale);
     } else {
         SetDisplayRes(mDisplayRes);
@@ -175,12 +175,12 @@ void OptionsMenu::SetFOV(float degrees) {
 }
 
 void OptionsMenu::OnSeatedModeChanged() {
-    SetSeatedMode(!VR().IsSeatedMode());
+    SetSeatedMode(!VR().seatedMode);
 }
 
 void OptionsMenu::SetSeatedMode(bool seated) {
     mSeatedMode = seated;
-    VR().SetSeatedMode(seated);
+    VR().seatedMode = seated;
     Hub().SetupPlayerOrCamera();
     Announce("VR_SEATEDMODE", seated);
     seatedModeStatus->text = OnOrOff(seated);
@@ -205,9 +205,9 @@ void OptionsMenu::OnTableTopMode(bool toggle) {
 void OptionsMenu::OnTogglePassthroughMode(bool toggle) {
     if (toggle) {
         VR().TogglePassthrough();
-        Announce("VR_PASSTHROUGH", VRManager::isPTEnabled);
+        Announce("VR_PASSTHROUGH", VRManager::IsPTEnabled());
     }
-    mixedRealityStatus->text = OnOrOff(VRManager::isPTEnabled);
+    mixedRealityStatus->text = OnOrOff(VRManager::IsPTEnabled());
 }
 
 void OptionsMenu::OnToggleVignette() {
@@ -253,7 +253,7 @@ void OptionsMenu::SetLanguage(std::string_view code) {
 }
 
 void OptionsMenu::OnRenderResolutionChangedButton() {
-    if (VR().IsVREnabled()) {
+    if (VRManager::IsVREnabled()) {
         mScaleIndex = NextIndex(kRenderScales, mRenderScale, mScaleIndex);
         SetRenderScale(kRenderScales[mScaleIndex]);
     } else {
@@ -301,15 +301,14 @@ void OptionsMenu::ShowGameState(bool inGame) {
 
 void OptionsMenu::ShowTableTopState(bool tableTop) {
     EntryOf(*mixedRealityStatus).SetAvailable(tableTop);
-    mixedRealityStatus->text = VRManager::isPTEnabled ? "On" : "Off";
+    mixedRealityStatus->text = VRManager::IsPTEnabled() ? "On" : "Off";
     tableTopStatus->text = Hub().IsTableTopMode() ? "On" : "Off";
 }
 
 void OptionsMenu::OnStart() {
     Hub().TableTopChanged.Subscribe(*this, &OptionsMenu::ShowTableTopState);
-    Hub().GameModeChanged.Subscribe(*this, [this](GameLogic::GameMode mode) {
-        ShowGameState(mode == GameLogic::GameMode::InGame);
-    });
+    Hub().GameModeChanged.Subscribe(
+        *this, [this](GameLogic::GameMode mode) { ShowGameState(mode == GameLogic::GameMode::InGame); });
 }
 
 void OptionsMenu::OnEnable() {

@@ -1,5 +1,3 @@
-#include "ui/OptionsMenu.h"
-
 #include "engine/text/Localization.h"
 #include "engine/text/TextLabel.h"
 #include "foundation/graphics/KVCommonEngine.h"
@@ -7,6 +5,7 @@
 #include "input/vr/VignetteController.h"
 #include "session/GameLogic.h"
 #include "storage/ApplicationStorage.h"
+#include "ui/OptionsMenu.h"
 #include "ui/PostProcessingConfig.h"
 #include "world/terrain/ChunkTerrain.h"
 
@@ -39,7 +38,8 @@ int64_t SystemMegabytes() {
 }
 
 /// The stored number, brought into the range that the choices span.
-float ReadWithin(const ValuesDictionary& options, std::string_view key, float fallback, std::span<const float> choices) {
+float ReadWithin(const ValuesDictionary& options, std::string_view key, float fallback,
+                 std::span<const float> choices) {
     const float value = options.GetValue(key, fallback);
     const auto [lowest, highest] = std::ranges::minmax(choices);
     return std::isnan(value) ? fallback : std::clamp(value, lowest, highest);
@@ -58,12 +58,12 @@ void OptionsMenu::Init() {
     Guarded("Settings folder", [] { ApplicationStorage::CreateDirectory(ApplicationStorage::SettingsPath()); });
 
     const VRManager& vr = *VRManager::Instance();
-    mVignette = vr.centerEyeCam->GetNode().GetComponentInChildren<VignetteController>(Inactive::Include);
-    for (const auto& resolution : KVCommonEngine::GetResolutions()) {
+    mVignette = vr.centerEyeCam->GetNode().GetComponent<VignetteController>();
+    for (const DisplayMode& resolution : KVCommonEngine::GetResolutions()) {
         mResolutions.emplace_back(resolution.width, resolution.height);
     }
     mVisibilityRange = GameLogic::Instance()->terrain->visibilityRange;
-    if (vr.IsVREnabled()) {
+    if (VRManager::IsVREnabled()) {
         ppConfig->GetNode().SetActive(false);
         fieldOfViewStatus->GetNode().Parent()->SetActive(false);
     }

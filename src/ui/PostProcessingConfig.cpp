@@ -29,7 +29,7 @@ void Switch(bool& effect, TextLabel& status, bool on) {
 }
 
 void SwitchOutsideVR(bool& effect, TextLabel& status, bool on) {
-    Switch(effect, status, on && !VRManager::Instance()->IsVREnabled());
+    Switch(effect, status, on && !VRManager::IsVREnabled());
 }
 
 } // namespace

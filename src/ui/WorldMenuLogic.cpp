@@ -58,7 +58,8 @@ BrickvaleNGProject ReadProject(const std::string& path) {
 
 /// Null if there is none that can be shown.
 std::shared_ptr<Texture> ReadThumbnail(std::string_view worldName) {
-    constexpr TextureSettings kSettings{.filter = TextureFilter::Trilinear, .mipLevels = TextureSettings::kAllMipLevels};
+    constexpr TextureSettings kSettings{.filter = TextureFilter::Trilinear,
+                                        .mipLevels = TextureSettings::kAllMipLevels};
     std::shared_ptr<Texture> thumbnail;
     Guarded(worldName, [&] {
         const std::string path = WorldFiles::Of(worldName).thumbnail;
@@ -151,7 +152,7 @@ void WorldMenuLogic::CreateNew() {
 }
 
 void WorldMenuLogic::StartWorld() {
-    if (VRManager::Instance()->IsVREnabled()) {
+    if (VRManager::IsVREnabled()) {
         Hub().menuLogic->ShowPanel("ModeSelectionMenu");
     } else {
         Hub().TableTopFlag(false);
@@ -240,8 +241,9 @@ void WorldMenuLogic::ShowWorld(LevelButtonLogic& slot, int fileIndex) const {
     const std::shared_ptr<Texture> thumbnail = ReadThumbnail(world.name);
     ButtonOf(slot).SetAvailable(project.IsValid());
     slot.SetInfo(thumbnail ? thumbnail : defaultThumbnail, world.name, GameModeText(project), fileIndex);
-    slot.additionalInfos->text =
-        project.IsValid() ? fmt::format("{} - {}", project.currentGUID.ToString(), project.fileVersion) : "INVALID WORLD";
+    slot.additionalInfos->text = project.IsValid()
+                                     ? fmt::format("{} - {}", project.currentGUID.ToString(), project.fileVersion)
+                                     : "INVALID WORLD";
 }
 
 void WorldMenuLogic::ShowCounter() {

@@ -46,7 +46,8 @@ Color ColorOf(char block, float height) {
 } // namespace
 
 Image PaintDefaultThumbnail() {
-    Image image(static_cast<int>(kScene[0].size()) * kPixelsPerBlock, static_cast<int>(kScene.size()) * kPixelsPerBlock);
+    Image image(static_cast<int>(kScene[0].size()) * kPixelsPerBlock,
+                static_cast<int>(kScene.size()) * kPixelsPerBlock);
     for (int y = 0; y < image.Height(); ++y) {
         const std::string_view row = kScene[static_cast<size_t>((image.Height() - 1 - y) / kPixelsPerBlock)];
         const float height = static_cast<float>(y) / static_cast<float>(image.Height());

@@ -56,7 +56,10 @@ void AddCommonEntries(GameLogic& hub, Node& panel, const Area& area) {
     };
     add("Options", "MENU_OPTIONS", ShowPanel(menu, "OptionsMenu"));
     add("Leave", "MENU_LEAVEWORLD", [&hub] { hub.ExitGame(); });
-    add("Quit", "MENU_QUIT", [&] { menu.msgBox->Show(Localization::Get("CONFIRM_QUIT"), [&hub] { hub.QuitGame(); }, {}, true); });
+    add("Quit", "MENU_QUIT", [&] {
+        menu.msgBox->Show(
+            Localization::Get("CONFIRM_QUIT"), [&hub] { hub.QuitGame(); }, {}, true);
+    });
 }
 
 Node& AddOwnerEntries(GameLogic& hub, Node& panel, Area area) {
@@ -96,7 +99,8 @@ void BuildGamePanel(GameLogic& hub) {
     Area entries = panel.body.TakeLeft(kEntriesWidth, 2.0f * kGap);
     AddControls(panel.node, panel.body);
 
-    AddDefaultButton(panel.node, "Resume", entries.TakeTop(), Translated("MENU_RESUME"), [&hub] { hub.menu->ToggleUI(); });
+    AddDefaultButton(panel.node, "Resume", entries.TakeTop(), Translated("MENU_RESUME"),
+                     [&hub] { hub.menu->ToggleUI(); });
     AddCommonEntries(hub, panel.node, entries.TakeTop(2.0f * kRowHeight + kGap, 3.0f * kGap));
     hub.menuLogic->matchOwnerSettings = AddOwnerEntries(hub, panel.node, entries);
     GameMenuManager::Instance()->demoMenu = AddDemoEntries(hub, panel.node, entries);

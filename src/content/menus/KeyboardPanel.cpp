@@ -58,8 +58,9 @@ void AddLayouts(KeyboardLogic& keyboard, Area keys) {
     AddButton(panel, "Backspace", lastLetters.TakeRight(kWideKeyWidth), "⌫", [&keyboard] { keyboard.Backspace(); });
 
     Area bottomRow = takeRow();
-    keyboard.switchKey = AddButton(panel, "Switch", bottomRow.TakeLeft(kWideKeyWidth, kKeyGap), "123 @#",
-                                   [&keyboard] { keyboard.SwitchLayout(); }).GetNode();
+    keyboard.switchKey = AddButton(panel, "Switch", bottomRow.TakeLeft(kWideKeyWidth, kKeyGap), "123 @#", [&keyboard] {
+                             keyboard.SwitchLayout();
+                         }).GetNode();
     keyboard.pointKey = AddKey(panel, bottomRow.TakeRight(kWideKeyWidth, kKeyGap), '.').GetNode();
     KVButtonLogic& space = AddKey(*keyboard.alphaRoot, bottomRow, ' ');
     AddLabel(space.GetNode(), "Caption", FaceOf(bottomRow), Translated("KEY_SPACE"), TextRole::Note);

@@ -73,8 +73,9 @@ void BuildMainPanel(GameLogic& hub) {
     AddButton(entries.GetNode(), "Quit", entries.Cell(), Translated("MENU_QUIT"), [&hub] { hub.QuitGame(); });
 
     const Area aboveCard{{0.0f, 90.0f}, entries.Cell().size};
-    ShowOnlyInVR(
-        AddButton(panel.node, "Tutorial", aboveCard, Translated("MENU_TUTORIAL"), [&hub] { hub.GotoTutorial(); }).GetNode());
+    ShowOnlyInVR(AddButton(panel.node, "Tutorial", aboveCard, Translated("MENU_TUTORIAL"), [&hub] {
+                     hub.GotoTutorial();
+                 }).GetNode());
 }
 
 } // namespace Brickvale

@@ -25,7 +25,7 @@ FollowSmooth& AddFollower(Node& node) {
         constexpr float kGlide = 10.0f;
         follower.adaptionSpeed = follower.rotAdaptionSpeed = inVR ? kGlide : FollowSmooth::kRigid;
     };
-    setSpeed(VRManager::Instance()->IsVREnabled());
+    setSpeed(VRManager::IsVREnabled());
     VRManager::Instance()->VRModeChanged.Subscribe(follower, setSpeed);
     return follower;
 }

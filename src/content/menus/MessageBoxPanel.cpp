@@ -16,9 +16,12 @@ void BuildMessageBox(GameLogic& hub) {
 
     Area footer = panel.body.TakeBottom();
     box.msgBody = AddSlateLabel(panel.node, "Message", panel.body);
-    box.cancelButton = AddButton(panel.node, "Cancel", footer.TakeLeft(kFooterButtonWidth), Translated("MENU_CANCEL"),
-                                 [&box] { box.Cancel(); }).GetNode();
-    AddDefaultButton(panel.node, "OK", footer.TakeRight(kFooterButtonWidth), Translated("MENU_OK"), [&box] { box.OK(); });
+    box.cancelButton =
+        AddButton(panel.node, "Cancel", footer.TakeLeft(kFooterButtonWidth), Translated("MENU_CANCEL"), [&box] {
+            box.Cancel();
+        }).GetNode();
+    AddDefaultButton(panel.node, "OK", footer.TakeRight(kFooterButtonWidth), Translated("MENU_OK"),
+                     [&box] { box.OK(); });
 }
 
 } // namespace Brickvale

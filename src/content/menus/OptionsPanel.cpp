@@ -55,15 +55,17 @@ private:
 /// The entry's node is named after its language key.
 template <class Owner>
 TextLabel& AddEntry(Flow& page, const std::string& key, Owner& owner, void (Owner::*handler)()) {
-    return AddOption(page.GetNode(), key, page.Cell(), Translated(key), [&owner, handler] { (owner.*handler)(); }).value;
+    return AddOption(page.GetNode(), key, page.Cell(), Translated(key), [&owner, handler] { (owner.*handler)(); })
+        .value;
 }
 
 std::vector<Sprite> LoadFlags() {
-    constexpr TextureSettings kSettings{.filter = TextureFilter::Trilinear, .mipLevels = TextureSettings::kAllMipLevels};
+    constexpr TextureSettings kSettings{.filter = TextureFilter::Trilinear,
+                                        .mipLevels = TextureSettings::kAllMipLevels};
     std::vector<Sprite> flags;
     for (std::string_view code : OptionsMenu::kSupportedLanguages) {
-        flags.push_back({.texture = Texture::Load(fmt::format("menus/flags/{}.png", code), kSettings),
-                         .name = std::string(code)});
+        flags.push_back(
+            {.texture = Texture::Load(fmt::format("menus/flags/{}.png", code), kSettings), .name = std::string(code)});
     }
     return flags;
 }
@@ -72,7 +74,8 @@ void AddLanguageEntry(Flow& page, OptionsMenu& options) {
     const Action next = [&options] { options.OnToggleLanguage(); };
     Node& button = AddBlankButton(page.GetNode(), "OPTION_LANGUAGE", page.Cell(), next).GetNode();
     Area value = FaceOf(page.Cell());
-    AddLabel(button, "Caption", value.TakeLeft(value.size.x / 2.0f), Translated("OPTION_LANGUAGE"), TextRole::Body, TextAlignment::Left);
+    AddLabel(button, "Caption", value.TakeLeft(value.size.x / 2.0f), Translated("OPTION_LANGUAGE"), TextRole::Body,
+             TextAlignment::Left);
     options.languageSprite = AddSprite(button, "Flag", value.TakeRight(kFlagSize.x).Resized(kFlagSize));
     options.countryFlags = LoadFlags();
     AddLabel(button, "Name", value, Translated("LANGUAGE_NAME"), TextRole::Strong, TextAlignment::Right);
@@ -83,7 +86,8 @@ void FillGeneral(Flow& page, OptionsMenu& options) {
     options.volumeDisplay = AddEntry(page, "OPTION_MUSIC", options, &OptionsMenu::OnMusicButton);
     options.microphoneStatus = AddEntry(page, "OPTION_MICROPHONE", options, &OptionsMenu::OnToggleMicrophone);
     options.fieldOfViewStatus = AddEntry(page, "OPTION_FOV", options, &OptionsMenu::OnToggleFOV);
-    options.chunkVisibilityStatus = AddEntry(page, "OPTION_VISIBILITY", options, &OptionsMenu::OnTerrainVisbilityButton);
+    options.chunkVisibilityStatus =
+        AddEntry(page, "OPTION_VISIBILITY", options, &OptionsMenu::OnTerrainVisbilityButton);
 }
 
 void FillGraphics(Flow& page, OptionsMenu& options) {
@@ -110,7 +114,9 @@ PostProcessingConfig& FillEffects(Flow& page) {
 
 void FillVR(Flow& page, OptionsMenu& options) {
     const auto addSwitch = [&](const std::string& key, void (OptionsMenu::*handler)(bool)) -> TextLabel& {
-        return AddOption(page.GetNode(), key, page.Cell(), Translated(key), [&options, handler] { (options.*handler)(true); }).value;
+        return AddOption(page.GetNode(), key, page.Cell(), Translated(key),
+                         [&options, handler] { (options.*handler)(true); })
+            .value;
     };
     options.mainHandStatus = AddEntry(page, "VR_MAINHAND", options, &OptionsMenu::OnToggleMainHand);
     options.seatedModeStatus = AddEntry(page, "VR_SEATEDMODE", options, &OptionsMenu::OnSeatedModeChanged);

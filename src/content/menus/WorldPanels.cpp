@@ -55,9 +55,11 @@ void AddWorldActions(MainMenuLogic& menu, WorldMenuLogic& worlds, const Area& fo
     worlds.editButton = AddButton(panel, "Edit", cells[1], Translated("WORLDS_EDIT"), [&worlds] { worlds.Edit(); });
     worlds.backupButton =
         AddButton(panel, "Backup", cells[2], Translated("WORLDS_BACKUP"), [&worlds] { worlds.MakeBackup(); });
-    worlds.deleteButton = AddButton(panel, "Delete", cells[3], Translated("WORLDS_DELETE"), [&worlds] { worlds.Delete(); });
-    worlds.loadButton = AddButton(panel, "Start", cells.back(), Translated("MENU_PLAY"), [&worlds] { worlds.StartWorld(); },
-                                  Surface::AccentButton);
+    worlds.deleteButton =
+        AddButton(panel, "Delete", cells[3], Translated("WORLDS_DELETE"), [&worlds] { worlds.Delete(); });
+    worlds.loadButton = AddButton(
+        panel, "Start", cells.back(), Translated("MENU_PLAY"), [&worlds] { worlds.StartWorld(); },
+        Surface::AccentButton);
 }
 
 WorldMenuLogic& BuildWorldList(MainMenuLogic& menu) {
@@ -88,12 +90,15 @@ DetailMenuLogic& BuildDetails(MainMenuLogic& menu) {
                      [&details] { details.OK(); });
 
     const auto addEntry = [&](const std::string& name, std::string key, Action action) -> KVButtonLogic& {
-        return AddOption(panel.node, name + "Entry", panel.body.TakeTop(), Translated(std::move(key)), std::move(action), name).button;
+        return AddOption(panel.node, name + "Entry", panel.body.TakeTop(), Translated(std::move(key)),
+                         std::move(action), name)
+            .button;
     };
     details.wNameButton = addEntry("WorldName", "DETAIL_NAME", [&details] { details.RenameWorld(); });
     details.wSeedButton = addEntry("Seed", "DETAIL_SEED", [&details] { details.ChangeSeed(); });
     details.wGameModeButton = addEntry("GameMode", "DETAIL_GAMEMODE", {});
-    details.wTerrainGenButton = addEntry("TerrainGenMode", "DETAIL_TERRAIN", [&details] { details.ToggleTerrainGen(); });
+    details.wTerrainGenButton =
+        addEntry("TerrainGenMode", "DETAIL_TERRAIN", [&details] { details.ToggleTerrainGen(); });
     details.terrainDescription = AddLabel(panel.node, "TerrainDescription", panel.body, {}, TextRole::Note);
     return details;
 }

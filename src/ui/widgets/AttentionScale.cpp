@@ -12,7 +12,8 @@ void AttentionScale::OnStart() {
 }
 
 void AttentionScale::OnUpdate() {
-    const float growth = maxScale > 1.0f ? PingPong(static_cast<float>(Time::RealNow()) * speed, maxScale - 1.0f) : 0.0f;
+    const float growth =
+        maxScale > 1.0f ? PingPong(static_cast<float>(Time::RealNow()) * speed, maxScale - 1.0f) : 0.0f;
     GetNode().SetLocalScale(mStartScale * (1.0f + growth));
 }
 

@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(TextLabelTest, DrawsEachScriptInItsOwnGlyphs) {
-    const std::pair<const char*, const char*> words[] = {{"Größe", "Çağrı"}, {"Блоки", "Игрок"}, {"积木世", "游戏方"},
+    const std::pair<const char*, const char*> words[] = {{"Größe", "Çağrı"},   {"Блоки", "Игрок"}, {"积木世", "游戏方"},
                                                          {"ゲーム", "ひろい"}, {"שלום", "עולם"},   {"مرحبا", "عالم"}};
     std::string all;
     for (const auto& [first, second] : words) {

@@ -74,7 +74,8 @@ TEST(TextLayout, FallsBackToAFontThatHasTheCharacter) {
 }
 
 TEST(TextLayout, AlignsInItsBox) {
-    TextStyle style{.box = {10.0f, 4.0f}, .alignment = TextAlignment::Left, .verticalAlignment = VerticalAlignment::Top};
+    TextStyle style{
+        .box = {10.0f, 4.0f}, .alignment = TextAlignment::Left, .verticalAlignment = VerticalAlignment::Top};
     const TextLayout topLeft = LayOutText(U"Hi", style);
     EXPECT_FLOAT_EQ(topLeft.glyphs[0].position.x, -5.0f);
     EXPECT_NEAR(topLeft.glyphs[0].position.y, 1.0f, 0.1f);

@@ -32,7 +32,16 @@ enum class Surface {
 };
 
 /// Everything on a panel lies in one plane and is drawn in this order (`Drawable::sortingOrder`).
-enum Order : int { kBackdropOrder = 1, kPanelOrder, kWellOrder, kHoverOrder, kButtonOrder, kPictureOrder, kTextOrder, kNoticeOrder };
+enum Order : int {
+    kBackdropOrder = 1,
+    kPanelOrder,
+    kWellOrder,
+    kHoverOrder,
+    kButtonOrder,
+    kPictureOrder,
+    kTextOrder,
+    kNoticeOrder
+};
 
 /// Shared by all plates of that surface.
 const std::shared_ptr<Engine::Material>& MaterialOf(Surface surface);
