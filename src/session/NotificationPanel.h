@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/SystemTimer.h"
 
 #include <string>
 
@@ -23,12 +24,10 @@ public:
 
 private:
     void OnCreate() override;
-    void OnEnable() override;
-    Engine::Routine ShowFor(float seconds);
 
     Engine::Ref<Engine::TextLabel> mLabel;
     Engine::Ref<KVCommon::CanvasGroupFader> mFader;
-    Engine::RoutineHandle mShowing;
+    Engine::SystemTimer mHideTimer;
 };
 
 } // namespace Brickvale

@@ -27,6 +27,9 @@ public:
     /// Any thread.
     static Packed Pack(const ChunkCells& cells);
 
+    /// Changes whenever a record is put in or the store is cleared.
+    uint64_t Revision() const { return mRevision; }
+
     size_t Count() const { return mRecords.Count(); }
     bool Contains(int64_t chunkIndex) const { return mRecords.Contains(chunkIndex); }
 
@@ -45,6 +48,7 @@ public:
 
 private:
     Engine::OrderedMap<int64_t, Engine::Bytes> mRecords;
+    uint64_t mRevision = 0;
 };
 
 } // namespace Brickvale

@@ -1,0 +1,234 @@
+#include "engine/core/Application.h"
+#include "engine/formats/FileStream.h"
+#include "input/vr/BoardManager.h"
+#include "net/BrickvaleNetManager.h"
+#include "presentation/ScreenFade.h"
+#include "presentation/WorldSimulation.h"
+#include "session/GameLogic.h"
+#include "session/PlayerLogic.h"
+#include "session/WorldFiles.h"
+#include "storage/ApplicationStorage.h"
+#include "ui/BrickvaleMenuLogic.h"
+#include "ui/MessageBox.h"
+#include "world/generators/TerrainGenBase.h"
+#include "world/terrain/ChunkTerrain.h"
+
+using namespace Engine;
+using namespace KVCommon;
+
+namespace Brickvale {
+
+namespace {
+
+/// Of a world that has no project information.
+constexpr int32_t kDefaultSeed = 3;
+
+std::string_view GeneratorName(int generatorIndex) {
+    switch (static_cast<TerrainGenerationType>(generatorIndex)) {
+    case TerrainGenerationType::TG_Basic:
+    case TerrainGenerationType::TG_Extended:
+        return "LegacyGenerator";
+    case TerrainGenerationType::TG_FlatLand:
+        return "FlatTerrainGenerator";
+    default:
+        return "BiomeGenerator";
+    }
+}
+
+int GeneratorIndex(std::string_view name) {
+    using enum TerrainGenerationType;
+    for (const TerrainGenerationType type : {TG_Extended, TG_FlatLand}) {
+        if (GeneratorName(static_cast<int>(type)) == name) {
+            return static_cast<int>(type);
+        }
+    }
+    return static_cast<int>(TG_Biome);
+}
+
+/// Files and hosts may name any place, or none.
+void KeepInsideTheWorld(BrickvaleNGProject& project) {
+    const BrickvaleNGProject defaults;
+    if (!IsFinite(project.playerPos) || ChunkTerrain::GetIndexByPosition(project.playerPos) == ChunkTerrain::kNoChunk) {
+        project.playerPos = defaults.playerPos;
+    }
+    project.playerRot = IsFinite(project.playerRot) ? Normalized(project.playerRot) : defaults.playerRot;
+    if (!std::isfinite(project.worldTime)) {
+        project.worldTime = defaults.worldTime;
+    }
+}
+
+} // namespace
+
+void GameLogic::LoadSlot(const std::string& worldName) {
+    const auto load = [this, worldName] { LoadSlotInternal(worldName, false); };
+    if (InGame()) {
+        menuLogic->msgBox->Show(
+            fmt::format("This will load world '{}'. Any unsaved changes will get lost. Proceed?", worldName), load, {},
+            true);
+    } else {
+        load();
+    }
+}
+
+void GameLogic::LoadSlotInternal(const std::string& worldName, bool noFade) {
+    const auto load = [this, worldName](bool) {
+        try {
+            LoadWorldFiles(worldName);
+        } catch (const std::exception& error) {
+            Log::Error("{}", error.what());
+            Log::Error("[CRITICAL ERROR]");
+            AbandonLoad(fmt::format("Couldn't load '{}'. Its files have been left as they are.", worldName));
+        }
+    };
+    ScreenFade& fade = *ScreenFade::Instance();
+    fade.autoFadeIn = false;
+    fade.Do(load, noFade);
+}
+
+void GameLogic::LoadWorldFiles(const std::string& worldName) {
+    const WorldFiles files = WorldFiles::Of(worldName);
+    if (ApplicationStorage::ExistsFile(files.info)) {
+        FileStream stream = ApplicationStorage::GetFile(files.info, FileMode::Open);
+        ReadProject(stream);
+    } else {
+        info = {};
+        info.terrainSeed = kDefaultSeed;
+        UseGenerator(info.terrainGeneratorIndex, info.terrainSeed);
+    }
+    PlaceAtProjectPose();
+    info.worldNameTemp = worldName;
+    terrain->filename = worldName;
+
+    mTerrainOnDisk.reset();
+    terrain->Clear();
+    if (ApplicationStorage::ExistsFile(files.terrain)) {
+        FileStream stream = ApplicationStorage::GetFile(files.terrain, FileMode::Open);
+        terrain->LoadRLE(stream);
+        mTerrainOnDisk = TerrainOnDisk{worldName, terrain->chunkStoreBuffers.Revision()};
+    } else {
+        Log::Info("{} does not exist, so the world starts untouched", files.terrain);
+        OnTerrainLoaded();
+    }
+}
+
+bool GameLogic::LoadTerrainFromStream(Stream& projectInfo, Stream& terrainData) {
+    try {
+        ReadProject(projectInfo);
+        PlaceAtProjectPose();
+        terrain->Clear();
+        terrain->LoadRLE(terrainData);
+        return true;
+    } catch (const std::exception& error) {
+        Log::Error("{}", error.what());
+        AbandonLoad("Couldn't load the world. Its data is damaged.");
+        return false;
+    }
+}
+
+void GameLogic::ReadProject(Stream& stream) {
+    info = {};
+    info.Read(stream);
+    if (!info.IsValid()) {
+        throw DataError("The world's project information is damaged");
+    }
+    SyncTerrainWithInfo();
+    if (const auto* record = MainPlayerRecord(); record && record->materials) {
+        SetMaterialBelt(*record->materials);
+    }
+}
+
+void GameLogic::SyncTerrainWithInfo() {
+    if (const auto* record = MainPlayerRecord()) {
+        info.playerPos = record->position;
+        info.playerRot = record->orientation;
+    }
+    KeepInsideTheWorld(info);
+    UseGenerator(info.terrainGeneratorIndex, info.terrainSeed);
+    terrain->target->SetPosition(info.playerPos);
+    worldSimulation->worldTime = info.worldTime;
+}
+
+void GameLogic::UseGenerator(int generatorIndex, int32_t seed) {
+    const auto generator = std::ranges::find(terrainGenerators, GeneratorName(generatorIndex),
+                                             [](const auto& candidate) { return candidate->GetNode().name; });
+    BV_ASSERT(generator != terrainGenerators.end());
+    terrain->terrainGenerator = *generator;
+    terrain->seed = seed;
+    terrain->terrainGenerator->Init(*terrain);
+}
+
+BrickvaleNGProject::PlayerData* GameLogic::MainPlayerRecord() {
+    return mainPlayerLogic ? info.playerData.Find(mainPlayerLogic->playerUID) : nullptr;
+}
+
+void GameLogic::PlaceAtProjectPose() {
+    // The player too, since the terrain's target follows them while the chunks load.
+    if (mainPlayerLogic) {
+        mainPlayerLogic->SetPositionDirect(info.playerPos, info.playerRot);
+    }
+    terrain->target->SetPose(info.playerPos, info.playerRot);
+    boardManager->lastTerrainTarget = info.playerPos;
+}
+
+void GameLogic::OnTerrainLoaded() {
+    if (IsNetworkServer()) {
+        BrickvaleNetManager& network = *BrickvaleNetManager::Instance();
+        network.Server().SendToAll(network.GetLevelDataMessage());
+    }
+    WhenTerrainIsReady([this] {
+        if (info.IsValid()) {
+            terrain->target->SetPose(info.playerPos, info.playerRot);
+        }
+        ResetPlayerPosition();
+        if (InGame()) {
+            EndFade();
+        } else {
+            GotoGame(true);
+        }
+    });
+}
+
+void GameLogic::AbandonLoad(const std::string& message) {
+    // Without a name, what was half loaded can never be saved over the world's files.
+    info = {};
+    terrain->Clear();
+    if (isDedicatedServer) {
+        Log::Error("{}", message);
+        Application::Current().RequestQuit(EXIT_FAILURE);
+        return;
+    }
+    if (IsGameOwner() && mainPlayerLogic) {
+        GotoPlayerLobby();
+    } else {
+        GotoMain(true);
+    }
+    menuLogic->msgBox->Show(message);
+}
+
+void GameLogic::ResetWorld(bool noUI) {
+    if (!noUI) {
+        const auto confirmed = [this] {
+            ResetWorld(true);
+            ScreenFade::Instance()->Do([this](bool) { ShowNotification("World has been reset."); }, false);
+        };
+        menuLogic->msgBox->Show("This will reset the world. Any unsaved changes will get lost. Proceed?", confirmed, {},
+                                true);
+        return;
+    }
+
+    const auto reset = [this](bool) {
+        Log::Info("Reset World");
+        worldSimulation->Reset();
+        worldSimulation->worldTime = 0.0;
+        // Recorded in the project, or guests and the next load would generate other land under the same edits.
+        info.terrainGeneratorIndex = GeneratorIndex(mStartTerrainGen->GetNode().name);
+        UseGenerator(info.terrainGeneratorIndex, terrain->seed);
+        terrain->Clear();
+        info.playerPos = Vector3::Up();
+        PlaceAtProjectPose();
+        OnTerrainLoaded();
+    };
+    ScreenFade::Instance()->Do(reset, false);
+}
+
+} // namespace Brickvale

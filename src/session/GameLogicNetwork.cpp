@@ -1,0 +1,201 @@
+#include "engine/core/Application.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/formats/MemoryStream.h"
+#include "engine/network/LanDiscovery.h"
+#include "engine/render/Window.h"
+#include "engine/text/Localization.h"
+#include "foundation/KVCommonHelper.h"
+#include "foundation/KVNetworkHelper.h"
+#include "net/BrickvaleNetManager.h"
+#include "net/KVNatPunchHUD.h"
+#include "session/GameLogic.h"
+#include "ui/BrickvaleMenuLogic.h"
+#include "ui/KVButtonLogic.h"
+
+using namespace Engine;
+using namespace KVCommon;
+
+namespace Brickvale {
+
+namespace {
+
+constexpr double kAutoSaveSeconds = 300.0;
+constexpr int kUnregisterTimeoutMilliseconds = 5000;
+
+BrickvaleNetManager& Network() {
+    return *BrickvaleNetManager::Instance();
+}
+
+void AllowScreenSaver(bool allowed) {
+    if (Window* window = FindDevice<Window>()) {
+        window->SetScreenSaverAllowed(allowed);
+    }
+}
+
+} // namespace
+
+bool GameLogic::IsNetworkActive() const {
+    return BrickvaleNetManager::Instance() && Network().IsNetworkActive();
+}
+
+bool GameLogic::IsNetworkServer() const {
+    return IsNetworkActive() && Network().IsServer();
+}
+
+void GameLogic::SubscribeToNetwork() {
+    BrickvaleNetManager& network = Network();
+    network.HostStarted.Subscribe(*this, &GameLogic::OnHostStarted);
+    network.HostStopped.Subscribe(*this, [this] { mDeferredActions.Add([this] { OnHostStopped(); }); });
+    network.LevelDataReceived.Subscribe(*this, &GameLogic::OnLevelDataReceived);
+    network.ClientDisconnectet.Subscribe(*this, &GameLogic::OnClientDisconnected);
+    network.discovery->ServerFound.Subscribe(*this, &GameLogic::OnDiscoveredServer);
+    network.PlayerConnected.Subscribe(*this, [this](NetworkConnection& connection, Node&) {
+        if (gameScene->IsActive()) {
+            connection.Send(Network().GetLevelDataMessage());
+        }
+    });
+
+    if (KVNatPunch::NATPunchClient* punchClient = natPunch->PunchClient()) {
+        natPunch->msgBox = menuLogic->msgBox;
+        punchClient->ServerRegistered.Subscribe(
+            *this, [this](const std::string& code) { SetChildLabel("InviteCode", Text::ToUpper(code)); });
+        punchClient->ServerUnregistered.Subscribe(*this, [this](bool) { SetChildLabel("InviteCode", {}); });
+    }
+}
+
+void GameLogic::StartLANLobby() {
+    if (IsNetworkActive()) {
+        return;
+    }
+    mSessionAttempt.emplace();
+    Network().ServerReady.SubscribeOnce(*mSessionAttempt, [this] { GotoPlayerLobby(); });
+    try {
+        Network().StartHost();
+    } catch (const SystemError& error) {
+        mSessionAttempt.emplace();
+        Network().StopHost();
+        Log::Error("{}", error.what());
+        ShowNotification(error.what(), kNoticeSeconds, true);
+        if (isDedicatedServer) {
+            Application::Current().RequestQuit(EXIT_FAILURE);
+        }
+    }
+    RefreshHostButton();
+}
+
+void GameLogic::RefreshHostButton() {
+    if (const Node* button = KVCommonHelper::RecursiveFindChild(GetNode(), "StartCoop")) {
+        const bool canHost = Network().InternetReachability() && !IsNetworkActive();
+        button->GetComponent<KVButtonLogic>()->SetState(canHost ? KVButtonLogic::State::Default
+                                                                : KVButtonLogic::State::Disabled);
+    }
+}
+
+void GameLogic::MakePublic() {
+    natPunch->MakePublic();
+    EnterStartWorld();
+    if (isDedicatedServer) {
+        mAutoSaveTimer.StartRepeating(kAutoSaveSeconds, [this] { mDeferredActions.Add([this] { AutoSave(); }); });
+    }
+}
+
+void GameLogic::AutoSave() {
+    Log::Info("Auto Save ... {:.0f}", Time::RealNow());
+    SaveGame();
+}
+
+void GameLogic::OnHostStarted() {
+    Log::Info("BrickvaleNetManager.singleton.HostStarted ... starting advertising");
+    try {
+        Network().discovery->AdvertiseServer();
+    } catch (const SystemError& error) {
+        Log::Error("[ERROR] in server advertising");
+        Log::Error("{}", error.what());
+    }
+    natPunch->RegisterHost({}, [this](bool registered) {
+        if (!registered) {
+            ShowNotification("Couldn't register at master server.", kNoticeSeconds, true);
+        }
+    });
+    ShowNotification(Localization::Get("HOST_STARTED"));
+    AllowScreenSaver(false);
+    SetChildLabel("ServerInfoString", KVNetworkHelper::LocalIPAddress().value_or(""));
+}
+
+void GameLogic::OnHostStopped() {
+    Log::Info("BrickvaleNetManager.singleton.HostStopped ... stopping advertising");
+    if (IsNetworkServer()) {
+        return;
+    }
+    Network().discovery->StopAdvertising();
+    ShowNotification(Localization::Get("HOST_STOPPED"));
+    AllowScreenSaver(true);
+    SetChildLabel("ServerInfoString", "Local Game");
+    RefreshHostButton();
+
+    // Unregistering can take seconds, in which the player may have gone on to play alone.
+    if (lobbyScene->IsActive() && !mainPlayerLogic && !IsNetworkActive()) {
+        GotoPlayerLobby();
+    }
+}
+
+void GameLogic::QuickJoin() {
+    mQuickJoin = true;
+    Network().discovery->StartDiscovery();
+}
+
+void GameLogic::OnDiscoveredServer(const ServerResponse& response) {
+    if (std::exchange(mQuickJoin, false)) {
+        Network().discovery->StopDiscovery();
+        Log::Info("Host Discovered at {}", response.uri.ToString());
+        JoinHostByIP(response.uri);
+    }
+}
+
+void GameLogic::JoinHostByIP(const Uri& uri) {
+    if (IsNetworkActive()) {
+        return;
+    }
+    Log::Info("Connecting to : {}", uri.ToString());
+    mSessionAttempt.emplace();
+    Network().ClientConnected.SubscribeOnce(*mSessionAttempt, [this] { GotoPlayerLobby(); });
+    Network().StartClient(uri);
+}
+
+void GameLogic::OnLevelDataReceived(MemoryStream& projectInfo, MemoryStream& terrainData) {
+    Log::Info("Received Level Data from Network. Check if MainPlayer Ready");
+    if (mainPlayerLogic) {
+        LoadTerrainFromStream(projectInfo, terrainData);
+        return;
+    }
+    // Only the latest level counts.
+    MainPlayerChanged.Unsubscribe(*mSessionAttempt);
+    MainPlayerChanged.SubscribeOnce(
+        *mSessionAttempt, [this, project = std::move(projectInfo), cells = std::move(terrainData)](bool) mutable {
+            LoadTerrainFromStream(project, cells);
+        });
+}
+
+void GameLogic::OnClientDisconnected() {
+    Log::Info("Client Disconnect.");
+    ShowNotification("Disconnected from Server.", kNoticeSeconds, true);
+    GotoMain(true);
+}
+
+void GameLogic::ShutdownNetwork() {
+    mSessionAttempt.emplace();
+    if (!IsNetworkServer()) {
+        Network().Stop();
+        return;
+    }
+    Log::Info("Unregister host from MasterServer ... and then stop host, since we need the active socket for "
+              "communication with MasterServer");
+    const auto stopHost = [] {
+        Log::Info("Stop network host");
+        Network().StopHost();
+    };
+    natPunch->Unregister(stopHost, kUnregisterTimeoutMilliseconds);
+}
+
+} // namespace Brickvale
