@@ -27,6 +27,8 @@ public:
     std::string DeviceName() const;
 
 private:
+    /// Draws the scene into a buffer, and that through the camera's effects to `destination`.
+    void DrawProcessed(Camera& camera, const Surface& destination);
     void DrawScene(Camera& camera, const Surface& surface, std::span<const View> views, Shader* replacement);
     void DrawSky(const Surface& surface, const View& view, const ViewUniforms& uniforms);
     void DrawOverlays(const Camera& base, const Surface& surface);
