@@ -126,13 +126,14 @@ public:
     static void SetEnvironment(const std::string& name);
     const EnvConfig& CurrentEnvConfig() const { return mCurEnvConfig; }
 
+    float DayFraction() const { return timeOfDay / dayLength; }
+
 protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 
 private:
-    float DayFraction() const { return timeOfDay / dayLength; }
     bool IsHdr() const;
     Engine::Routine RenderProbeSoon();
 

@@ -22,7 +22,7 @@ size_t PickOtherTake(size_t lastTake, size_t takeCount) {
 } // namespace
 
 AudioDevice::AudioDevice(AudioOutput output) {
-    if (output == AudioOutput::Silent) {
+    if (output == AudioOutput::None) {
         return;
     }
     mMixer = output == AudioOutput::Speakers ? Mixer::OpenSpeakers() : Mixer::OpenLoopback();

@@ -14,8 +14,8 @@ class Mixer;
 
 enum class AudioOutput {
     /// Nothing is heard, but every sound lasts as long as it would.
-    Silent,
-    /// The system's default device. Without one, the same as `Silent`.
+    None,
+    /// The system's default device. Without one, the same as `None`.
     Speakers,
     /// Mixes only when `RenderLoopback` is called.
     Loopback,
@@ -29,7 +29,7 @@ class AudioDevice final : public Device {
 public:
     static constexpr float kCrossFadeSeconds = 2.0f;
 
-    explicit AudioDevice(AudioOutput output = AudioOutput::Silent);
+    explicit AudioDevice(AudioOutput output = AudioOutput::None);
     ~AudioDevice() override;
 
     /// Replaces an item of the same name.

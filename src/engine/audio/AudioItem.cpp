@@ -10,7 +10,7 @@
 namespace Engine {
 namespace {
 
-AudioItem ReadItem(const std::string& name, const nlohmann::json& settings, const std::filesystem::path& clipFolder) {
+AudioItem ReadItem(const std::string& name, const nlohmann::json& settings) {
     AudioItem item{.name = name};
     item.volume = settings.value("volume", item.volume);
     item.pitchSpread = settings.value("pitchSpread", item.pitchSpread);
@@ -20,8 +20,7 @@ AudioItem ReadItem(const std::string& name, const nlohmann::json& settings, cons
 
     const int takes = settings.value("takes", 1);
     for (int take = 1; take <= takes; ++take) {
-        const std::string file = takes == 1 ? name + ".wav" : fmt::format("{}_{}.wav", name, take);
-        item.clips.push_back(std::make_shared<AudioClip>(clipFolder / file));
+        item.files.push_back(takes == 1 ? name + ".wav" : fmt::format("{}_{}.wav", name, take));
     }
     return item;
 }
@@ -36,7 +35,14 @@ float AudioRange::GainAt(float distance) const {
     return distance <= near ? 1.0f : fadeToSilence * near / distance;
 }
 
-std::vector<AudioItem> LoadAudioItems(const std::filesystem::path& catalogue, const std::filesystem::path& clipFolder) {
+void AudioItem::OpenClips(const std::filesystem::path& folder) {
+    clips.clear();
+    for (const std::string& file : files) {
+        clips.push_back(std::make_shared<AudioClip>(folder / file));
+    }
+}
+
+std::vector<AudioItem> ReadAudioCatalogue(const std::filesystem::path& catalogue) {
     std::vector<AudioItem> items;
     try {
         const nlohmann::json categories = nlohmann::json::parse(ReadTextFile(catalogue));
@@ -44,7 +50,7 @@ std::vector<AudioItem> LoadAudioItems(const std::filesystem::path& catalogue, co
             for (const auto& entry : category.value().at("items").items()) {
                 nlohmann::json settings = category.value().value("defaults", nlohmann::json::object());
                 settings.update(entry.value());
-                items.push_back(ReadItem(entry.key(), settings, clipFolder));
+                items.push_back(ReadItem(entry.key(), settings));
                 items.back().category = category.key();
             }
         }

@@ -21,6 +21,8 @@ struct AudioItem {
     std::string category;
     /// Takes of the same sound. One is picked at random, never the same twice running.
     std::vector<AudioClip::Shared> clips;
+    /// The names of the takes' files, for an item from a catalogue.
+    std::vector<std::string> files;
     float volume = 1.0f;
     /// Each playing is tuned up or down at random by at most this many semitones.
     float pitchSpread = 0.0f;
@@ -28,9 +30,12 @@ struct AudioItem {
     /// Playing it again within this many seconds does nothing, so that a burst of edits is not deafening.
     float minInterval = 0.0f;
     AudioRange range;
+
+    /// Makes `clips` of `files`. Throws DataError.
+    void OpenClips(const std::filesystem::path& folder);
 };
 
-/// Reads a catalogue of items (docs/audio.md) whose clips lie in `clipFolder`. Throws DataError or SystemError.
-std::vector<AudioItem> LoadAudioItems(const std::filesystem::path& catalogue, const std::filesystem::path& clipFolder);
+/// The items of a catalogue (docs/audio.md), still without their clips. Throws DataError or SystemError.
+std::vector<AudioItem> ReadAudioCatalogue(const std::filesystem::path& catalogue);
 
 } // namespace Engine
