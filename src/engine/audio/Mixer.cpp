@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/Log.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -32,6 +33,7 @@ public:
         alBufferData(mName, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
                      static_cast<ALsizei>(samples.size_bytes()), sampleRate);
     }
+    explicit Buffer(const AudioSamples& samples) : Buffer(samples.values, samples.sampleRate, samples.channels) {}
     Buffer(const Buffer&) = delete;
     ~Buffer() { alDeleteBuffers(1, &mName); }
 
@@ -43,14 +45,10 @@ private:
     size_t mSampleCount;
 };
 
-Voice::Voice(unsigned source, std::shared_ptr<Buffer> clip) : mSource(source) {
+Voice::Voice(unsigned source) : mSource(source) {
     alSourcei(mSource, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(mSource, AL_SOURCE_RADIUS, kSourceRadius);
     alSourcei(mSource, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    if (clip) {
-        alSourcei(mSource, AL_BUFFER, static_cast<ALint>(clip->Name()));
-        mBuffers.push_back(std::move(clip));
-    }
 }
 
 Voice::~Voice() {
@@ -58,7 +56,10 @@ Voice::~Voice() {
 }
 
 void Voice::Play() {
-    if (SourceValue(mSource, AL_SOURCE_STATE) != AL_PLAYING) {
+    if (mLoading.IsPending() && mLoading.IsDone()) {
+        FinishLoading();
+    }
+    if (!mLoading.IsPending() && SourceValue(mSource, AL_SOURCE_STATE) != AL_PLAYING) {
         alSourcePlay(mSource);
     }
 }
@@ -103,6 +104,23 @@ size_t Voice::QueuedSamples() {
     return total - std::min(total, static_cast<size_t>(SourceValue(mSource, AL_SAMPLE_OFFSET)));
 }
 
+void Voice::Attach(std::shared_ptr<Buffer> clip) {
+    alSourcei(mSource, AL_BUFFER, static_cast<ALint>(clip->Name()));
+    mBuffers.push_back(std::move(clip));
+}
+
+void Voice::StartLoading(AudioClip::Shared clip) {
+    mLoading.Start([this, clip = std::move(clip)] { mLoaded = std::make_shared<Buffer>(clip->ReadSamples()); });
+}
+
+/// After a failure the voice has nothing to play, and so finishes as soon as it is started.
+void Voice::FinishLoading() {
+    Guarded("Reading a sound", [this] {
+        mLoading.Finish();
+        Attach(std::move(mLoaded));
+    });
+}
+
 std::unique_ptr<Mixer> Mixer::OpenSpeakers() {
     return Start(alcOpenDevice(nullptr), nullptr);
 }
@@ -115,7 +133,11 @@ std::unique_ptr<Mixer> Mixer::OpenLoopback() {
                                       ALC_FREQUENCY,
                                       kLoopbackSampleRate,
                                       0};
-    return Start(alcLoopbackOpenDeviceSOFT(nullptr), kAttributes);
+    std::unique_ptr<Mixer> mixer = Start(alcLoopbackOpenDeviceSOFT(nullptr), kAttributes);
+    if (mixer) {
+        mixer->mIsLoopback = true;
+    }
+    return mixer;
 }
 
 std::unique_ptr<Mixer> Mixer::Start(ALCdevice* device, const int* attributes) {
@@ -142,29 +164,30 @@ Mixer::~Mixer() {
 }
 
 std::unique_ptr<Voice> Mixer::NewVoice(const AudioClip::Shared& clip) {
-    std::shared_ptr<Voice::Buffer> buffer = clip ? BufferFor(clip) : nullptr;
     ALuint source = 0;
     alGenSources(1, &source);
     if (!alIsSource(source)) {
         return nullptr;
     }
-    return std::unique_ptr<Voice>(new Voice(source, std::move(buffer)));
+    std::unique_ptr<Voice> voice(new Voice(source));
+    if (clip && clip->Seconds() > kLongestKeptClipSeconds) {
+        voice->StartLoading(clip);
+        // What a loopback mixer renders must not depend on the speed of the disk.
+        if (mIsLoopback) {
+            voice->FinishLoading();
+        }
+    } else if (clip) {
+        std::shared_ptr<Voice::Buffer>& kept = mShortClips[clip];
+        if (!kept) {
+            kept = std::make_shared<Voice::Buffer>(clip->ReadSamples());
+        }
+        voice->Attach(kept);
+    }
+    return voice;
 }
 
 void Mixer::Render(std::span<float> stereo) {
     alcRenderSamplesSOFT(mDevice, stereo.data(), static_cast<ALCsizei>(stereo.size() / 2));
-}
-
-std::shared_ptr<Voice::Buffer> Mixer::BufferFor(const AudioClip::Shared& clip) {
-    if (const auto kept = mShortClips.find(clip); kept != mShortClips.end()) {
-        return kept->second;
-    }
-    const AudioSamples samples = clip->ReadSamples();
-    auto buffer = std::make_shared<Voice::Buffer>(samples.values, samples.sampleRate, samples.channels);
-    if (clip->Seconds() <= kLongestKeptClipSeconds) {
-        mShortClips.emplace(clip, buffer);
-    }
-    return buffer;
 }
 
 } // namespace Engine

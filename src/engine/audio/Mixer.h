@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/math/Vector.h"
 
 #include <map>
@@ -22,6 +23,7 @@ public:
     Voice(const Voice&) = delete;
     ~Voice();
 
+    /// Does nothing while its clip is still being read, so call it in every frame.
     void Play();
     void Pause();
     /// Whether it has played all that it was given.
@@ -38,11 +40,18 @@ public:
 private:
     friend class Mixer;
 
-    Voice(unsigned source, std::shared_ptr<Buffer> clip);
+    explicit Voice(unsigned source);
+
+    void Attach(std::shared_ptr<Buffer> clip);
+    void StartLoading(AudioClip::Shared clip);
+    void FinishLoading();
 
     unsigned mSource;
     /// The clip, or the pieces of a stream in order.
     std::vector<std::shared_ptr<Buffer>> mBuffers;
+    /// Belongs to `mLoading` while that is pending.
+    std::shared_ptr<Buffer> mLoaded;
+    BackgroundJob mLoading;
 };
 
 /// Mixes voices for the speakers, or into memory. There is at most one at a time.
@@ -67,11 +76,11 @@ private:
     Mixer(ALCdevice_struct* device, ALCcontext_struct* context) : mDevice(device), mContext(context) {}
 
     static std::unique_ptr<Mixer> Start(ALCdevice_struct* device, const int* attributes);
-    std::shared_ptr<Voice::Buffer> BufferFor(const AudioClip::Shared& clip);
 
     ALCdevice_struct* mDevice;
     ALCcontext_struct* mContext;
-    /// Short clips stay; a long one is dropped with its last voice.
+    bool mIsLoopback = false;
+    /// Short clips stay. A long one would stall the frame, so each of its voices reads it in the background.
     std::map<AudioClip::Shared, std::shared_ptr<Voice::Buffer>> mShortClips;
 };
 
