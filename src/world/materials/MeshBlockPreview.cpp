@@ -112,6 +112,10 @@ Node* MeshBlock::CreateGameObject(const Vector3& offset) const {
     Node& preview = GetScene().Root().AddChild(materialName.empty() ? GetNode().name : materialName);
     Guarded("Creating a block preview", [&] {
         preview.AddComponent<MeshRenderer>(CreatePreviewMesh(offset), Database().GetRealtimeMaterial(blockMaterial));
+        // A tool's templates are what it spawns, and a preview must not set those off.
+        if (IsTool()) {
+            return;
+        }
         for (const Template& source : chunkLocalPrefabs) {
             Node& clone = preview.Instantiate(source);
             clone.SetLocalPosition(clone.LocalPosition() + offset);
