@@ -94,6 +94,7 @@ Tile Bulb(const Paint& glass, float glow) {
 } // namespace
 
 void PaintDevices(TileSet& tiles) {
+    tiles["clear"] = Tile();
     tiles["tnt"] = Dynamite(0);
     tiles["tnt_lit"] = Dynamite(5);
     tiles["tnt_top"] = DynamiteTop();
