@@ -9,7 +9,8 @@ using namespace Engine;
 
 namespace Brickvale {
 
-uint32_t Decal::GetMaterialVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit&, const RaycastHit& hitSub) const {
+uint32_t Decal::GetMaterialVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit&,
+                                   const RaycastHit& hitSub) const {
     const Vector3 centre = Floor(pos) + Vector3::One() / 2;
     if (KVCommon::KVMathHelper::GetDominatingAxis(centre - hitSub.point) == Vector3::Down()) {
         return ValueOfVariant(kOnCeiling + kSides.Of(r.direction));
@@ -39,13 +40,15 @@ bool Decal::IsAttachmentValid(const Chunk3D* ch, const Vector3& pos, const Rayca
     return !ch || !IsBlank(hit) || IsAttachmentValidInner(*ch, pos);
 }
 
-bool Decal::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit& hitSub, bool addToChunk) const {
+bool Decal::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit,
+                             const RaycastHit& hitSub, bool addToChunk) const {
     ChunkTerrain& t = *ch.terrain;
     if (!addToChunk) {
         SetOrRemove(t, Floor(pos), false);
         return true;
     }
-    const auto* variant = dynamic_cast<const Decal*>(&t.materials->TypeOf(GetMaterialVariant(&ch, pos, r, hit, hitSub)));
+    const auto* variant =
+        dynamic_cast<const Decal*>(&t.materials->TypeOf(GetMaterialVariant(&ch, pos, r, hit, hitSub)));
     return variant && variant->SetOrRemove(t, Floor(pos), true);
 }
 

@@ -11,14 +11,16 @@ Vector3 Door::OtherHalf(const Vector3& pos) const {
     return pos + ((mVariant & kUpper) != 0 ? Vector3::Down() : Vector3::Up());
 }
 
-uint32_t Door::GetVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit&, const RaycastHit&) const {
+uint32_t Door::GetVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit&,
+                          const RaycastHit&) const {
     constexpr std::array kBuildersLeft{Vector3::Right(), Vector3::Back(), Vector3::Forward(), Vector3::Left()};
     const uint32_t heading = kHeadings.Of(r.direction);
     const bool isPaired = ch && BlockValue::IdOf(ch->terrain->GetBlock(pos + kBuildersLeft[heading])) == mBlockID;
     return isPaired ? heading | kPaired : heading;
 }
 
-bool Door::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit& hitSub, bool addToChunk) const {
+bool Door::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit,
+                            const RaycastHit& hitSub, bool addToChunk) const {
     ChunkTerrain& t = *ch.terrain;
     if (!addToChunk) {
         t.SetBlock(OtherHalf(pos), BlockValue::kAir);

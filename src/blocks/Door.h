@@ -17,11 +17,14 @@ public:
 
     bool IsTrigger() const override { return true; }
     Chunk3D* Trigger(ChunkTerrain& t, const Engine::Vector3& pos) const override;
-    void NeighbourChanged(Chunk3D& ch, const Engine::Vector3& pos, AttachmentPoint neighbourSide, const BlockBase& newNeighbour) const override;
-    uint32_t GetVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
+    void NeighbourChanged(Chunk3D& ch, const Engine::Vector3& pos, AttachmentPoint neighbourSide,
+                          const BlockBase& newNeighbour) const override;
+    uint32_t GetVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r,
+                        const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
 
 protected:
-    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub, bool addToChunk) const override;
+    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit,
+                          const Engine::RaycastHit& hitSub, bool addToChunk) const override;
 
 private:
     Engine::Vector3 OtherHalf(const Engine::Vector3& pos) const;

@@ -10,10 +10,13 @@ using namespace Engine;
 namespace Brickvale {
 
 Facing::Direction Facing::DirectionOf(const Ray& r, const RaycastHit& hit) const {
-    constexpr std::array kAxes{std::pair{Vector3::Forward(), Direction::Forward}, std::pair{Vector3::Right(), Direction::Right},
-        std::pair{Vector3::Left(), Direction::Left}, std::pair{Vector3::Back(), Direction::Back}, std::pair{Vector3::Up(), Direction::Up}};
+    constexpr std::array kAxes{std::pair{Vector3::Forward(), Direction::Forward},
+                               std::pair{Vector3::Right(), Direction::Right},
+                               std::pair{Vector3::Left(), Direction::Left}, std::pair{Vector3::Back(), Direction::Back},
+                               std::pair{Vector3::Up(), Direction::Up}};
     const Vector3 aim = supportVertical ? -hit.normal : Vector3(r.direction.x, 0, r.direction.z);
-    const auto match = std::ranges::find(kAxes, KVCommon::KVMathHelper::GetDominatingAxis(aim), &std::pair<Vector3, Direction>::first);
+    const auto match =
+        std::ranges::find(kAxes, KVCommon::KVMathHelper::GetDominatingAxis(aim), &std::pair<Vector3, Direction>::first);
     return facing && match != kAxes.end() ? match->second : Direction::Down;
 }
 
@@ -32,12 +35,15 @@ bool Facing::IsAttachmentValid(const Chunk3D*, const Vector3&, const RaycastHit&
     return true;
 }
 
-uint32_t Facing::GetMaterialVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit&) const {
+uint32_t Facing::GetMaterialVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit& hit,
+                                    const RaycastHit&) const {
     const Direction direction = DirectionOf(r, hit);
-    return ch && CanStand(*ch, pos, direction) ? CellFor(*ch->terrain, pos, direction) : ValueOfVariant(VariantOf(Kind(), direction));
+    return ch && CanStand(*ch, pos, direction) ? CellFor(*ch->terrain, pos, direction)
+                                               : ValueOfVariant(VariantOf(Kind(), direction));
 }
 
-bool Facing::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit&, bool addToChunk) const {
+bool Facing::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit&,
+                              bool addToChunk) const {
     ChunkTerrain& t = *ch.terrain;
     if (!addToChunk) {
         Remove(t, pos);

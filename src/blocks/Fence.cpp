@@ -8,7 +8,8 @@ using namespace Engine;
 
 namespace Brickvale {
 
-bool Fence::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray&, const RaycastHit&, const RaycastHit&, bool addToChunk) const {
+bool Fence::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray&, const RaycastHit&, const RaycastHit&,
+                             bool addToChunk) const {
     ChunkTerrain& t = *ch.terrain;
     uint32_t links = 0;
     for (const Vector3& step : kLevelSteps) {
@@ -21,7 +22,8 @@ bool Fence::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray&, const 
         if (isFence) {
             const uint32_t backLink = kLinks.Of(-step);
             const uint32_t variant = addToChunk ? neighbour.mVariant | backLink : neighbour.mVariant & ~backLink;
-            t.SetBlock(pos + step, BlockValue::WithInk(BlockValue::Make(neighbour.mBlockID, variant), BlockValue::InkOf(cell)));
+            t.SetBlock(pos + step,
+                       BlockValue::WithInk(BlockValue::Make(neighbour.mBlockID, variant), BlockValue::InkOf(cell)));
         }
     }
     t.SetBlock(pos, addToChunk ? ValueOfVariant(links) : BlockValue::kAir);

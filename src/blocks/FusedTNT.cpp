@@ -32,7 +32,10 @@ void FusedTNT::Detonate() {
     const auto* collider = node.GetComponent<Collider>();
     const Vector3 centre = collider ? collider->WorldBounds().Center() : node.Position();
     if (explosionFX) {
-        GetScene().Root().Instantiate(explosionFX, centre, node.Rotation()).DestroyAfter(GameEvents::Explosion::kEffectSeconds);
+        GetScene()
+            .Root()
+            .Instantiate(explosionFX, centre, node.Rotation())
+            .DestroyAfter(GameEvents::Explosion::kEffectSeconds);
     }
     node.SetActive(false);
 

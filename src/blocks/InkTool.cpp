@@ -26,7 +26,8 @@ std::shared_ptr<Mesh> WithTile(const Mesh& source, const Vector2& tile) {
     copy->SetNormals(source.Normals());
     copy->SetTangents(source.Tangents());
     copy->SetIndices(triangles);
-    copy->SetUVs(0, MeshBlock::SetupTextureCoordinates(uvs, triangles, Vector2::One() * MeshBlock::kTileSize, tile, true, Vector2::One()));
+    copy->SetUVs(0, MeshBlock::SetupTextureCoordinates(uvs, triangles, Vector2::One() * MeshBlock::kTileSize, tile,
+                                                       true, Vector2::One()));
     return copy;
 }
 
@@ -56,7 +57,8 @@ void InkTool::CreateIconTexture() {
     }
 }
 
-Chunk3D* InkTool::SetOrRemove(ChunkTerrain& t, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit& hitSub, bool addToChunk) const {
+Chunk3D* InkTool::SetOrRemove(ChunkTerrain& t, const Vector3& pos, const Ray& r, const RaycastHit& hit,
+                              const RaycastHit& hitSub, bool addToChunk) const {
     Chunk3D* chunk = t.GetChunkByPos(pos);
     if (chunk) {
         SetOrRemoveInner(*chunk, pos, r, hit, hitSub, addToChunk);
@@ -64,7 +66,8 @@ Chunk3D* InkTool::SetOrRemove(ChunkTerrain& t, const Vector3& pos, const Ray& r,
     return chunk;
 }
 
-bool InkTool::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray&, const RaycastHit&, const RaycastHit&, bool addToChunk) const {
+bool InkTool::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray&, const RaycastHit&, const RaycastHit&,
+                               bool addToChunk) const {
     ch.terrain->SetBlock(pos, BlockValue::WithInk(ch.terrain->GetBlock(pos), addToChunk ? mVariant : 0));
     return true;
 }

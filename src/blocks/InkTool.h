@@ -14,10 +14,13 @@ public:
 
     /// Never refuses, and tells no neighbour.
     using MeshBlock::SetOrRemove;
-    Chunk3D* SetOrRemove(ChunkTerrain& t, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub, bool addToChunk) const override;
+    Chunk3D* SetOrRemove(ChunkTerrain& t, const Engine::Vector3& pos, const Engine::Ray& r,
+                         const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub,
+                         bool addToChunk) const override;
 
 protected:
-    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub, bool addToChunk) const override;
+    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit,
+                          const Engine::RaycastHit& hitSub, bool addToChunk) const override;
 };
 
 } // namespace Brickvale

@@ -18,12 +18,14 @@ void ItemBlock::CreateIconTexture() {
     RenderIcon(model);
 }
 
-bool Animal::SetOrRemoveInner(Chunk3D& ch, const Vector3&, const Ray&, const RaycastHit&, const RaycastHit& hitSub, bool) const {
+bool Animal::SetOrRemoveInner(Chunk3D& ch, const Vector3&, const Ray&, const RaycastHit&, const RaycastHit& hitSub,
+                              bool) const {
     ch.CreateGameObjectsAt(*this, hitSub.point - ch.chunkBasePos - GetNode().Position());
     return false;
 }
 
-Chunk3D* Objects::SetOrRemove(ChunkTerrain&, const Vector3&, const Ray&, const RaycastHit&, const RaycastHit&, bool) const {
+Chunk3D* Objects::SetOrRemove(ChunkTerrain&, const Vector3&, const Ray&, const RaycastHit&, const RaycastHit&,
+                              bool) const {
     throw std::logic_error("Placing loose objects is not implemented");
 }
 

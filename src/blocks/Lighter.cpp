@@ -8,7 +8,8 @@ using namespace Engine;
 
 namespace Brickvale {
 
-bool Lighter::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit& hitSub, bool addToChunk) const {
+bool Lighter::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit,
+                               const RaycastHit& hitSub, bool addToChunk) const {
     if (!addToChunk) {
         return BlockAction::SetOrRemoveInner(ch, pos, r, hit, hitSub, false);
     }

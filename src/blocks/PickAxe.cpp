@@ -7,7 +7,8 @@ using namespace Engine;
 
 namespace Brickvale {
 
-bool PickAxe::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit& hitSub, bool) const {
+bool PickAxe::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit,
+                               const RaycastHit& hitSub, bool) const {
     const BlockBase& target = ch.terrain->GetBlockBase(pos);
     // A blueprint or a peer can leave a tool in a cell, and a pickaxe asked to remove itself would never end.
     if (target.IsTool()) {

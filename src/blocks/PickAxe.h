@@ -10,7 +10,8 @@ public:
     bool IsTool() const override { return true; }
 
 protected:
-    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub, bool addToChunk) const override;
+    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit,
+                          const Engine::RaycastHit& hitSub, bool addToChunk) const override;
 };
 
 } // namespace Brickvale

@@ -58,7 +58,8 @@ uint32_t Stair::JoinNeighbours(const ChunkTerrain& t, const Vector3& pos, uint32
     return heading;
 }
 
-uint32_t Stair::GetVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit&, const RaycastHit& hitSub) const {
+uint32_t Stair::GetVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit&,
+                           const RaycastHit& hitSub) const {
     const uint32_t heading = kHeadings.Of(r.direction);
     if (ch && category == Category::Slope) {
         if (const std::optional<uint32_t> wedge = FindWedge(*ch->terrain, pos, heading)) {
@@ -68,12 +69,15 @@ uint32_t Stair::GetVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, 
     return (ch ? JoinNeighbours(*ch->terrain, pos, heading) : heading) + (IsUpsideDown(r, hitSub) ? kUpsideDown : 0);
 }
 
-uint32_t Stair::GetMaterialVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit& hitSub) const {
+uint32_t Stair::GetMaterialVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit& hit,
+                                   const RaycastHit& hitSub) const {
     return ValueOfVariant(GetVariant(ch, pos, r, hit, hitSub));
 }
 
-bool Stair::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit, const RaycastHit& hitSub, bool addToChunk) const {
-    ch.terrain->SetBlock(pos, addToChunk ? WithDefaultInk(GetMaterialVariant(&ch, pos, r, hit, hitSub)) : BlockValue::kAir);
+bool Stair::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray& r, const RaycastHit& hit,
+                             const RaycastHit& hitSub, bool addToChunk) const {
+    ch.terrain->SetBlock(pos,
+                         addToChunk ? WithDefaultInk(GetMaterialVariant(&ch, pos, r, hit, hitSub)) : BlockValue::kAir);
     return true;
 }
 

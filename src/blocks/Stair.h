@@ -17,11 +17,14 @@ public:
     /// Slopes only, and never upside down: an upright wedge in the corner between two walls.
     static constexpr uint32_t kWedge = 24;
 
-    uint32_t GetVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
-    uint32_t GetMaterialVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
+    uint32_t GetVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r,
+                        const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
+    uint32_t GetMaterialVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r,
+                                const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
 
 protected:
-    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub, bool addToChunk) const override;
+    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit,
+                          const Engine::RaycastHit& hitSub, bool addToChunk) const override;
 
 private:
     uint32_t JoinNeighbours(const ChunkTerrain& t, const Engine::Vector3& pos, uint32_t heading) const;

@@ -12,10 +12,15 @@ public:
                                           AttachmentPoint::Front, AttachmentPoint::Back};
 
     using MeshBlock::SetOrRemove;
-    Chunk3D* SetOrRemove(ChunkTerrain& t, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub, bool addToChunk) const override;
-    bool IsAttachmentValid(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
-    uint32_t GetVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
-    uint32_t GetMaterialVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
+    Chunk3D* SetOrRemove(ChunkTerrain& t, const Engine::Vector3& pos, const Engine::Ray& r,
+                         const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub,
+                         bool addToChunk) const override;
+    bool IsAttachmentValid(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::RaycastHit& hit,
+                           const Engine::RaycastHit& hitSub) const override;
+    uint32_t GetVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r,
+                        const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
+    uint32_t GetMaterialVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r,
+                                const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
 };
 
 } // namespace Brickvale

@@ -11,7 +11,8 @@ bool WaterBlock::IsPointInside(const Vector3& position) const {
     return mVariant != kSurfaceVariant || position.y <= kSurfaceHeight;
 }
 
-bool WaterBlock::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray&, const RaycastHit&, const RaycastHit&, bool addToChunk) const {
+bool WaterBlock::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray&, const RaycastHit&, const RaycastHit&,
+                                  bool addToChunk) const {
     ChunkTerrain& t = *ch.terrain;
     if (!addToChunk) {
         t.SetBlock(pos, BlockValue::kAir);

@@ -13,7 +13,8 @@ public:
     bool IsPointInside(const Engine::Vector3& position) const override;
 
 protected:
-    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub, bool addToChunk) const override;
+    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit,
+                          const Engine::RaycastHit& hitSub, bool addToChunk) const override;
 };
 
 } // namespace Brickvale

@@ -30,25 +30,29 @@ uint32_t BitOf(Side side) {
 
 } // namespace
 
-bool ElectricsBlock::IsAttachmentValid(const Chunk3D* ch, const Vector3& pos, const RaycastHit& hit, const RaycastHit& hitSub) const {
+bool ElectricsBlock::IsAttachmentValid(const Chunk3D* ch, const Vector3& pos, const RaycastHit& hit,
+                                       const RaycastHit& hitSub) const {
     return !ch || IsBlank(hit) || IsSupported(*ch->terrain, pos, AimedSide(hitSub));
 }
 
-uint32_t ElectricsBlock::SidesAfter(const ChunkTerrain& t, const Vector3& pos, const RaycastHit& hitSub, bool addToChunk) const {
+uint32_t ElectricsBlock::SidesAfter(const ChunkTerrain& t, const Vector3& pos, const RaycastHit& hitSub,
+                                    bool addToChunk) const {
     const uint32_t cell = t.GetBlock(pos);
     const uint32_t kept = multiVariant && BlockValue::IdOf(cell) == mBlockID ? BlockValue::VariantOf(cell) : 0;
     const uint32_t aimed = BitOf(AimedSide(hitSub));
     return addToChunk ? kept | aimed : kept & ~aimed;
 }
 
-uint32_t ElectricsBlock::GetMaterialVariant(const Chunk3D* ch, const Vector3& pos, const Ray&, const RaycastHit& hit, const RaycastHit& hitSub) const {
+uint32_t ElectricsBlock::GetMaterialVariant(const Chunk3D* ch, const Vector3& pos, const Ray&, const RaycastHit& hit,
+                                            const RaycastHit& hitSub) const {
     if (!IsAttachmentValid(ch, pos, hit, hitSub)) {
         return BlockValue::kNoPlacement;
     }
     return ch && !IsBlank(hit) ? ValueOfVariant(SidesAfter(*ch->terrain, pos, hitSub, true)) : mValue;
 }
 
-bool ElectricsBlock::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray&, const RaycastHit&, const RaycastHit& hitSub, bool addToChunk) const {
+bool ElectricsBlock::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray&, const RaycastHit&,
+                                      const RaycastHit& hitSub, bool addToChunk) const {
     ChunkTerrain& t = *ch.terrain;
     const uint32_t sides = SidesAfter(t, pos, hitSub, addToChunk);
     if (sides == 0) {
@@ -61,7 +65,8 @@ bool ElectricsBlock::SetOrRemoveInner(Chunk3D& ch, const Vector3& pos, const Ray
     return true;
 }
 
-void ElectricsBlock::NeighbourChanged(Chunk3D& ch, const Vector3& pos, AttachmentPoint neighbourSide, const BlockBase&) const {
+void ElectricsBlock::NeighbourChanged(Chunk3D& ch, const Vector3& pos, AttachmentPoint neighbourSide,
+                                      const BlockBase&) const {
     ChunkTerrain& t = *ch.terrain;
     if ((mVariant & BitOf(neighbourSide)) == 0 || IsSupported(t, pos, neighbourSide)) {
         return;

@@ -34,11 +34,15 @@ public:
     /// The special geometry is the wire that runs on towards circuit blocks in other cells.
     bool HasSpecialGeometry() const override { return true; }
     void DrawSpecial(const ChunkCells& ch, MBO& mbo, int index1D, const Engine::Vector3& posOffset) const override;
-    void LightSpecial(const ChunkCells& ch, MBO& mbo, int index1D, uint32_t colorIndex, Engine::Color& blockCol) const override;
+    void LightSpecial(const ChunkCells& ch, MBO& mbo, int index1D, uint32_t colorIndex,
+                      Engine::Color& blockCol) const override;
 
-    bool IsAttachmentValid(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
-    void NeighbourChanged(Chunk3D& ch, const Engine::Vector3& pos, AttachmentPoint neighbourSide, const BlockBase& newNeighbour) const override;
-    uint32_t GetMaterialVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
+    bool IsAttachmentValid(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::RaycastHit& hit,
+                           const Engine::RaycastHit& hitSub) const override;
+    void NeighbourChanged(Chunk3D& ch, const Engine::Vector3& pos, AttachmentPoint neighbourSide,
+                          const BlockBase& newNeighbour) const override;
+    uint32_t GetMaterialVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r,
+                                const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
     void SetElectrics(ChunkTerrain& t, const Engine::Vector3& pos, uint32_t value, bool addToChunk) const override;
 
     /// Tells a consumer its energy. When that changes its block, returns the chunk and sets `next` to the new value.
@@ -47,7 +51,8 @@ public:
     virtual void UpdateLogic(ChunkTerrain& t, ElectricNode& node) const;
 
 protected:
-    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub, bool addToChunk) const override;
+    bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit,
+                          const Engine::RaycastHit& hitSub, bool addToChunk) const override;
 
 private:
     static constexpr int kCenterPiece = 6;
@@ -60,7 +65,8 @@ private:
     PieceTable<Engine::Node*> FindPieces() const;
     void ForEachArm(const ChunkCells& ch, int index1D, const std::function<void(const TriangleData&)>& visit) const;
     /// The sides that the cell would have after the edit.
-    uint32_t SidesAfter(const ChunkTerrain& t, const Engine::Vector3& pos, const Engine::RaycastHit& hitSub, bool addToChunk) const;
+    uint32_t SidesAfter(const ChunkTerrain& t, const Engine::Vector3& pos, const Engine::RaycastHit& hitSub,
+                        bool addToChunk) const;
 
     /// Only the wire prototype has them; all circuit blocks draw them.
     std::shared_ptr<const PieceTable<TriangleData>> mArms;

@@ -1,5 +1,4 @@
 #include "blocks/circuits/ElectricsBlock.h"
-
 #include "foundation/KVMathHelper.h"
 #include "world/chunk/ChunkCells.h"
 #include "world/chunk/MBO.h"
@@ -62,7 +61,8 @@ void ElectricsBlock::Compile() {
     MeshBlock::Compile();
 }
 
-void ElectricsBlock::ForEachArm(const ChunkCells& ch, int index1D, const std::function<void(const TriangleData&)>& visit) const {
+void ElectricsBlock::ForEachArm(const ChunkCells& ch, int index1D,
+                                const std::function<void(const TriangleData&)>& visit) const {
     const auto* wire = dynamic_cast<const ElectricsBlock*>(&ch.materials->TypeOf(BlockValue::kWire));
     if (!wire || !wire->mArms) {
         return;
@@ -70,7 +70,8 @@ void ElectricsBlock::ForEachArm(const ChunkCells& ch, int index1D, const std::fu
     for (const int side : SidesOf(mVariant)) {
         for (const int towards : kConnectable[side]) {
             const auto continues = [&](const Continuation& next) {
-                const BlockBase& type = ch.materials->TypeOf(ch.mBlockData[index1D + ChunkCells::Get1DIndex(next.step)]);
+                const BlockBase& type =
+                    ch.materials->TypeOf(ch.mBlockData[index1D + ChunkCells::Get1DIndex(next.step)]);
                 return type.category == Category::Electrics && Has(type.mVariant, next.side);
             };
             // An arm towards one of its own sides is part of the variant's mesh.
@@ -85,7 +86,8 @@ void ElectricsBlock::DrawSpecial(const ChunkCells& ch, MBO& mbo, int index1D, co
     ForEachArm(ch, index1D, [&](const TriangleData& arm) { mbo.AppendGeometry(arm, posOffset, materialIndex, false); });
 }
 
-void ElectricsBlock::LightSpecial(const ChunkCells& ch, MBO& mbo, int index1D, uint32_t colorIndex, Color& blockCol) const {
+void ElectricsBlock::LightSpecial(const ChunkCells& ch, MBO& mbo, int index1D, uint32_t colorIndex,
+                                  Color& blockCol) const {
     using namespace KVCommon::KVMathHelper;
     const float light = PackColor(blockCol);
     const float ink = PackColor(ch.materials->inkColors[colorIndex]);

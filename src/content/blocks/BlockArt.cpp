@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "world/materials/MeshBlock.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 using namespace Engine;
@@ -62,7 +63,8 @@ void BlockArt::CreateMaterials() {
     for (int tile = 0; tile < kTileCount; ++tile) {
         strip.Paste(TilePicture(ToFloat(Vector2Int(tile % kTilesPerSide, tile / kTilesPerSide))), 0, tile * side);
     }
-    TextureSettings settings{.filter = TextureFilter::Crisp, .mipLevels = TextureSettings::kAllMipLevels, .layers = kTileCount};
+    TextureSettings settings{
+        .filter = TextureFilter::Crisp, .mipLevels = TextureSettings::kAllMipLevels, .layers = kTileCount};
     const auto tiles = std::make_shared<Texture>(strip, settings);
     settings.wrap = TextureWrap::Repeat;
     const auto repeatingTiles = std::make_shared<Texture>(strip, settings);

@@ -7,6 +7,8 @@
 #include "content/blocks/BlockArt.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <fmt/format.h>
+
 using namespace Engine;
 using namespace Brickvale::FaceSlot;
 
@@ -206,7 +208,8 @@ ShapeBuilder Torch(const BlockArt& art, bool onWall) {
     ShapeBuilder shape;
     if (onWall) {
         const Vector3 foot = Pixels(16, 0, 16);
-        shape.transform = Matrix4::Compose(Pixels(16, 6, 31), Quaternion::FromEuler(-22, 0, 0)) * Matrix4::Compose(-foot, {});
+        shape.transform =
+            Matrix4::Compose(Pixels(16, 6, 31), Quaternion::FromEuler(-22, 0, 0)) * Matrix4::Compose(-foot, {});
     }
     shape.mapping = Mapping::Pinned;
     shape.tile = art.Tile("oak_bark");
@@ -223,7 +226,8 @@ ShapeBuilder Torch(const BlockArt& art, bool onWall) {
 ShapeBuilder Switch(const BlockArt& art, bool on) {
     ShapeBuilder shape = Socket(art, "iron", 16);
     const Vector3 pivot = Pixels(16, 1, 16);
-    shape.transform = Matrix4::Compose(pivot, Quaternion::FromEuler(on ? 35.0f : -35.0f, 0, 0)) * Matrix4::Compose(-pivot, {});
+    shape.transform =
+        Matrix4::Compose(pivot, Quaternion::FromEuler(on ? 35.0f : -35.0f, 0, 0)) * Matrix4::Compose(-pivot, {});
     shape.tile = art.Tile("oak_grain");
     AddPost(shape, 2.5f, 1, 12, {kTop, kBottom});
     shape.mapping = Mapping::Fitted;
@@ -274,7 +278,8 @@ void AddWirePieces(const BlockArt& art, Node& parent) {
         for (const int towards : CircuitSides::kConnectable[side]) {
             ShapeBuilder arm = blank;
             arm.transform = blank.transform * Towards(Round(Inverse(turn) * ToFloat(CircuitSides::kSteps[towards])));
-            addPiece(CircuitSides::kNames[towards], arm.AddBox(Pixels(14.5f, 0, 18), Pixels(17.5f, 1.5f, 32), {kBottom, kFront}));
+            addPiece(CircuitSides::kNames[towards],
+                     arm.AddBox(Pixels(14.5f, 0, 18), Pixels(17.5f, 1.5f, 32), {kBottom, kFront}));
         }
 
         // Unseen, and broad enough to aim at.

@@ -167,7 +167,8 @@ void FamilyBuilder::MakePassable(MeshBlock& type) const {
 
 void FamilyBuilder::MakeCube(MeshBlock& type, Quaternion turn) {
     const bool sways = mFamily->material == "leaves";
-    SetShape(type, sways ? "Leaves" : "Cube", [=] { return BlockShapes::Cube(sways ? kLeafSway : 0); }, turn);
+    SetShape(
+        type, sways ? "Leaves" : "Cube", [=] { return BlockShapes::Cube(sways ? kLeafSway : 0); }, turn);
     if (mFamily->material != "opaque") {
         MakeOpen(type, sways ? 1 : 0);
         type.SolidSameID = true;
@@ -293,7 +294,9 @@ void FamilyBuilder::AddSteps(Category category) {
             SetShape(stair, "Wedge", BlockShapes::Wedge, turn);
         } else {
             const auto model = isSlope ? BlockShapes::Slope : BlockShapes::Stairs;
-            SetShape(stair, fmt::format("{} {}", mFamily->kind, variant & ~Stair::kHeadingMask), [=] { return model(step, upsideDown); }, turn);
+            SetShape(
+                stair, fmt::format("{} {}", mFamily->kind, variant & ~Stair::kHeadingMask),
+                [=] { return model(step, upsideDown); }, turn);
         }
         MakeOpen(stair, kPartialLightLoss);
         stair.navigationOffset = kOverTheTop;
@@ -309,8 +312,9 @@ void FamilyBuilder::AddDoor() {
         auto& door = AddType<Door>(variant, Category::Door);
         const bool open = (variant & Door::kOpen) != 0;
         const bool paired = (variant & Door::kPaired) != 0;
-        SetShape(door, fmt::format("Door {}", variant & (Door::kOpen | Door::kPaired)), [=] { return BlockShapes::DoorLeaf(open, paired); },
-                 TurnTo(Door::kHeadings, variant & Door::kHeadingMask));
+        SetShape(
+            door, fmt::format("Door {}", variant & (Door::kOpen | Door::kPaired)),
+            [=] { return BlockShapes::DoorLeaf(open, paired); }, TurnTo(Door::kHeadings, variant & Door::kHeadingMask));
         MakeOpen(door, 0);
         door.pipetteExact = false;
         door.IsBlocking = !open;
@@ -326,7 +330,8 @@ void FamilyBuilder::AddFence(FenceStyle style) {
     constexpr uint32_t kLinkVariants = 16;
     for (uint32_t links = 0; links < kLinkVariants; ++links) {
         auto& fence = AddType<Fence>(links, Category::Fence);
-        SetShape(fence, fmt::format("{} {}", mFamily->kind, links), [=] { return BlockShapes::FencePost(style, links); });
+        SetShape(fence, fmt::format("{} {}", mFamily->kind, links),
+                 [=] { return BlockShapes::FencePost(style, links); });
         MakeOpen(fence, 0);
         // A length of fence says more in the picker than a lone post.
         fence.selectableMaterial = links == (Fence::kLinks.left | Fence::kLinks.right);
@@ -340,8 +345,9 @@ void FamilyBuilder::AddTorch() {
         auto& torch = AddType<Torch>(variant, Category::Light);
         torch.RequiredAttach = Torch::kSupports[variant];
         const bool onWall = torch.RequiredAttach != Side::Bottom;
-        SetShape(torch, onWall ? "Wall torch" : "Torch", [&] { return BlockShapes::Torch(*mArt, onWall); },
-                 onWall ? Quaternion::LookRotation(BlockBase::AttachOffset(torch.RequiredAttach)) : Quaternion());
+        SetShape(
+            torch, onWall ? "Wall torch" : "Torch", [&] { return BlockShapes::Torch(*mArt, onWall); },
+            onWall ? Quaternion::LookRotation(BlockBase::AttachOffset(torch.RequiredAttach)) : Quaternion());
         MakePassable(torch);
         torch.useOffsets = false;
     }
@@ -385,7 +391,9 @@ void FamilyBuilder::AddSwitch() {
     for (const bool on : {false, true}) {
         for (int side = 0; side < CircuitSides::kCount; ++side) {
             auto& toggle = AddCircuitType<BlockToggle>((1U << side) + (on ? ElectricsBlock::kPowered : 0));
-            SetShape(toggle, on ? "Switch on" : "Switch off", [&] { return BlockShapes::Switch(*mArt, on); }, BlockShapes::FloorTo(side));
+            SetShape(
+                toggle, on ? "Switch on" : "Switch off", [&] { return BlockShapes::Switch(*mArt, on); },
+                BlockShapes::FloorTo(side));
             toggle.isSource = true;
             toggle.energyLevel = on ? ElectricsBlock::kFullEnergy : 0;
         }
@@ -396,7 +404,9 @@ void FamilyBuilder::AddBulb() {
     for (const bool on : {false, true}) {
         for (int side = 0; side < CircuitSides::kCount; ++side) {
             auto& bulb = AddCircuitType<ElectricConsumer>((1U << side) + (on ? ElectricsBlock::kPowered : 0));
-            SetShape(bulb, on ? "Bulb on" : "Bulb off", [&] { return BlockShapes::Bulb(*mArt, on); }, BlockShapes::FloorTo(side));
+            SetShape(
+                bulb, on ? "Bulb on" : "Bulb off", [&] { return BlockShapes::Bulb(*mArt, on); },
+                BlockShapes::FloorTo(side));
             bulb.isConsumer = true;
             bulb.unLit = on;
             bulb.mLightColor = on ? mFamily->light : Color::Black();
@@ -407,7 +417,8 @@ void FamilyBuilder::AddBulb() {
 void FamilyBuilder::AddSensor() {
     for (int side = 0; side < CircuitSides::kCount; ++side) {
         auto& sensor = AddCircuitType<EB_Sensor>(1U << side);
-        SetShape(sensor, "Sensor", [&] { return BlockShapes::Sensor(*mArt); }, BlockShapes::FloorTo(side));
+        SetShape(
+            sensor, "Sensor", [&] { return BlockShapes::Sensor(*mArt); }, BlockShapes::FloorTo(side));
         sensor.isSource = true;
     }
 }

@@ -6,6 +6,8 @@
 #include "world/materials/LightProbe.h"
 #include "world/materials/MeshBlock.h"
 
+#include <ranges>
+
 using namespace Engine;
 
 namespace Brickvale {
@@ -79,8 +81,9 @@ ShapeBuilder& ShapeBuilder::AddFace(std::vector<Vector3> corners, Vector3 outwar
     for (const Vector3& corner : corners) {
         const Vector3 position = transform.TransformPoint(corner);
         face.corners.push_back({.position = position, .wind = Lerp(windBelow, windAbove, position.y)});
-        uvs.push_back(mapping == Mapping::Projected ? Project(position, face.normal, false)
-                                                    : Project(corner, plainNormal * facing, mapping == Mapping::Pinned));
+        uvs.push_back(mapping == Mapping::Projected
+                          ? Project(position, face.normal, false)
+                          : Project(corner, plainNormal * facing, mapping == Mapping::Pinned));
     }
     if (mapping == Mapping::Fitted) {
         FitToTile(uvs);
