@@ -33,7 +33,6 @@ void Serve(const Endpoint& local) {
         server.Update(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         server.Receive();
     }
-    server.RemoveAllHosts();
 }
 
 } // namespace

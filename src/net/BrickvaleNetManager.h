@@ -46,6 +46,9 @@ public:
     const std::map<uint32_t, Engine::Bytes>& RemoteViews() const { return mRemoteViews; }
 
 private:
+    /// How far a guest is with the host's world.
+    enum class LevelState { None, Received, Loaded };
+
     void OnStart() override;
     void OnUpdate() override;
 
@@ -59,7 +62,22 @@ private:
     void OnClientDisconnect() override;
     void OnClientError(Engine::TransportError error, const std::string& reason) override;
 
+    void RelayEdits(Engine::NetworkConnection& sender, const BrickvaleNetwork::BulkBlockChangeMessage& message);
+    void RelayAction(Engine::NetworkConnection& sender, const BrickvaleNetwork::PlayerActionMessage& action);
+    void ServeScreenshot(Engine::NetworkConnection& sender, const BrickvaleNetwork::ScreenshotMessage& message);
+
+    void ReceiveLevel(const BrickvaleNetwork::LevelLoadedMessage& level);
+    void ReceiveGameState(const BrickvaleNetwork::ChangeGameState& message);
+    void ReceiveEdits(const BrickvaleNetwork::BulkBlockChangeMessage& message);
+    bool CanApplyEdits() const;
+    void ApplyHeldEdits();
+    void SetLevelState(LevelState state);
+
     std::map<uint32_t, Engine::Bytes> mRemoteViews;
+    LevelState mLevelState = LevelState::None;
+    /// Made since the host took the snapshot that this guest is still loading.
+    std::vector<BrickvaleNetwork::BulkBlockChangeMessage> mHeldEdits;
+    size_t mHeldChangeCount = 0;
     bool mWasReachable = true;
 };
 

@@ -2,8 +2,7 @@
 
 #include "engine/core/Singleton.h"
 #include "net/natpunch/NATPunchClient.h"
-
-#include <deque>
+#include "session/ActionQueue.h"
 
 namespace Brickvale {
 
@@ -31,7 +30,7 @@ public:
     KVNatPunch::NATPunchClient* PunchClient() const { return mPunchClient.get(); }
     /// Empty unless this host is registered.
     const std::string& InviteCode() const { return mInviteCode; }
-    bool IsUnregisterPending() const { return mUnregisterCallback != nullptr; }
+    bool IsUnregisterPending() const { return !mUnregisterCallbacks.empty(); }
 
     /// `result` gets false when the master server has not answered in time. Without a punch client neither runs.
     void RegisterHost(CodeCallback registered = {}, KVNatPunch::NATPunchClient::RequestCallback result = {});
@@ -47,8 +46,6 @@ public:
     /// Aids for developers, for a button to be bound to.
     void SendSimpleConnectToLastPunchSucces();
     void Test(int number);
-    void DrawGUI();
-    void StopButtons();
 
     static void AddLog(const std::string& line);
     /// The address 255.255.255.255 when the name has none.
@@ -60,9 +57,30 @@ private:
     void OnUpdate() override;
     void OnQuit() override;
 
+    void OnRegistered(const std::string& inviteCode);
+    void OnUnregistered(bool timedOut);
+    void FinishUnregistering();
+    void ShowPunchState(KVNatPunch::NATPunchState own, KVNatPunch::NATPunchState peer);
+    void FinishPunch(const Engine::Endpoint& peer);
+    bool IsOwnDialogShown() const;
+    void CloseOwnDialog();
+    static void Join(const Engine::Endpoint& host);
+
     std::unique_ptr<KVNatPunch::NATPunchClient> mPunchClient;
+    /// Keeps dialogs and joins out of the transport's receive pass and the punch pass.
+    ActionQueue mDeferredActions;
+    float mTimeSinceLastPunch = 0.0f;
+
     std::string mInviteCode;
-    Action mUnregisterCallback;
+    CodeCallback mRegisterCallback;
+    bool mPublicOnceRegistered = false;
+    std::vector<Action> mUnregisterCallbacks;
+    Engine::SystemTimer mUnregisterTimeout;
+
+    /// What the dialog of the join under way says; empty without one.
+    std::string mDialogText;
+    std::optional<Engine::Endpoint> mPunchedPeerBackup;
+    std::vector<KVNatPunch::ServerData> mDiscoveredServers;
 };
 
 } // namespace Brickvale
