@@ -163,7 +163,8 @@ void BrickvaleNetManager::ServeScreenshot(NetworkConnection& sender, const Scree
         if (Hub().remoteView && sender.Player() && message.imgData->size() <= kLargestPicture) {
             mRemoteViews[sender.Player()->GetNetId()] = *message.imgData;
         }
-    } else if (const auto view = mRemoteViews.find(message.playerNetID); sender.IsLocal() && view != mRemoteViews.end()) {
+    } else if (const auto view = mRemoteViews.find(message.playerNetID);
+               sender.IsLocal() && view != mRemoteViews.end()) {
         sender.Send(ScreenshotMessage{.imgData = view->second});
     }
 }

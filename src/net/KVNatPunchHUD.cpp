@@ -120,7 +120,8 @@ void KVNatPunchHUD::OnCreate() {
         return kcp ? kcp->SendMessage(datagram, receiver) : -1;
     };
     const bool resolved = address != IpAddress::Broadcast();
-    mPunchClient = std::make_unique<NATPunchClient>(send, resolved ? std::optional(Endpoint{address, port}) : std::nullopt);
+    mPunchClient =
+        std::make_unique<NATPunchClient>(send, resolved ? std::optional(Endpoint{address, port}) : std::nullopt);
     mPunchClient->logHandler = AddLog;
     mPunchClient->ServerRegistered.Subscribe(*this, &KVNatPunchHUD::OnRegistered);
     mPunchClient->ServerUnregistered.Subscribe(*this, &KVNatPunchHUD::OnUnregistered);

@@ -28,7 +28,8 @@ void VoiceChatLogic::OnCreate() {
     mComms->PlayerLeft.Subscribe(*this, [](VoicePlayer& player) { LogPresence(player, "disconnected"); });
 
     GameLogic& hub = *GameLogic::Instance();
-    hub.PlayerAdded.Subscribe(*this, [](PlayerLogic& player) { Log::Info("++ Player : {} added", player.GetNode().name); });
+    hub.PlayerAdded.Subscribe(*this,
+                              [](PlayerLogic& player) { Log::Info("++ Player : {} added", player.GetNode().name); });
     hub.PlayerRemoved.Subscribe(*this, [](PlayerLogic&) { Log::Info("-- Player removed"); });
 }
 

@@ -136,6 +136,8 @@ void GameLogic::DoExposion(Vector3 center) {
     for (const Vector3 offset : offsets) {
         const Vector3 pos = center + offset;
         if (const int row = FloorToInt(pos.y); row >= kLowestBlastRow && row <= kHighestBlastRow) {
+            // A guest may have lit it far from where the host is.
+            terrain->LoadForEditing(ChunkTerrain::GetIndexByPosition(pos));
             terrain->SetBlock(pos, BlockValue::kAir);
         }
     }

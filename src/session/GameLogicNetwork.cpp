@@ -9,6 +9,7 @@
 #include "foundation/KVNetworkHelper.h"
 #include "net/BrickvaleNetManager.h"
 #include "net/KVNatPunchHUD.h"
+#include "net/screens/LobbyMenu.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/KVButtonLogic.h"
@@ -56,6 +57,7 @@ void GameLogic::SubscribeToNetwork() {
         }
     });
 
+    LobbyMenu::Instance()->RegisterEventHandlers();
     if (KVNatPunch::NATPunchClient* punchClient = natPunch->PunchClient()) {
         natPunch->msgBox = menuLogic->msgBox;
         punchClient->ServerRegistered.Subscribe(
@@ -158,6 +160,7 @@ void GameLogic::JoinHostByIP(const Uri& uri) {
         return;
     }
     Log::Info("Connecting to : {}", uri.ToString());
+    ShowNotification("Connecting ... ", kNoticeSeconds, true, false);
     mSessionAttempt.emplace();
     Network().ClientConnected.SubscribeOnce(*mSessionAttempt, [this] { GotoPlayerLobby(); });
     Network().StartClient(uri);

@@ -4,6 +4,7 @@
 #include "engine/text/Localization.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
+#include "ui/ConfigMenuEntry.h"
 #include "ui/FloatingMenuLogic.h"
 #include "ui/GameMenuManager.h"
 #include "ui/MessageBox.h"
@@ -75,6 +76,9 @@ Node& AddOwnerEntries(GameLogic& hub, Node& panel, Area area) {
     add("Worlds", "MENU_WORLDS", ShowPanel(*hub.menuLogic, "WorldMenu"));
     add("Reset", "MENU_RESETWORLD", [&hub] { hub.ResetWorld(); });
     add("LeaveUnsaved", "MENU_LEAVEUNSAVED", [&hub] { hub.ExitGameNoSave(); });
+    add("Players", "LOBBY_PLAYERS", ShowPanel(*hub.menuLogic, "SessionOverview"));
+    entries.GetNode().Find("Players")->AddComponent<ConfigMenuEntry>().networkOnly =
+        ConfigMenuEntry::ConfigState::Enabled;
 
     GameMenuManager& modes = *GameMenuManager::Instance();
     for (Node* part : block.Children()) {

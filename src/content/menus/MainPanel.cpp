@@ -1,6 +1,7 @@
 #include "content/menus/Panels.h"
 #include "content/menus/kit/Flow.h"
 #include "content/menus/kit/Kit.h"
+#include "net/screens/MenuOnlineCheck.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/widgets/AttentionWobble.h"
@@ -68,7 +69,11 @@ void BuildMainPanel(GameLogic& hub) {
     play.GetNode().GetComponentInChildren<TextLabel>(Inactive::Include)->style.size *= 1.5f;
 
     Flow& entries = AddFlow(panel.node, "Entries", panel.body, 2);
-    AddButton(entries.GetNode(), "StartCoop", entries.Cell(), Translated("MENU_HOST"), [&hub] { hub.StartLANLobby(); });
+    KVButtonLogic& host = AddButton(entries.GetNode(), "StartCoop", entries.Cell(), Translated("MENU_HOST"),
+                                    [&hub] { hub.StartLANLobby(); });
+    KVButtonLogic& join =
+        AddButton(entries.GetNode(), "Join", entries.Cell(), Translated("MENU_JOIN"), ShowPanel(menu, "JoinMenu"));
+    menu.GetNode().AddComponent<MenuOnlineCheck>().onlineButtons = {host, join};
     AddButton(entries.GetNode(), "Options", entries.Cell(), Translated("MENU_OPTIONS"), ShowPanel(menu, "OptionsMenu"));
     AddButton(entries.GetNode(), "Quit", entries.Cell(), Translated("MENU_QUIT"), [&hub] { hub.QuitGame(); });
 

@@ -61,6 +61,8 @@ void BuildMenus(GameLogic& hub) {
         BuildOptionsPanel(hub);
         BuildMainPanel(hub);
         BuildLobbyPanel(hub);
+        BuildJoinPanels(hub);
+        BuildOverviewPanel(hub);
         BuildGamePanel(hub);
         BuildWorldPanels(hub);
     });

@@ -14,6 +14,8 @@ void BuildKeyboardPanel(GameLogic& hub);
 void BuildOptionsPanel(GameLogic& hub);
 void BuildMainPanel(GameLogic& hub);
 void BuildLobbyPanel(GameLogic& hub);
+void BuildJoinPanels(GameLogic& hub);
+void BuildOverviewPanel(GameLogic& hub);
 void BuildGamePanel(GameLogic& hub);
 void BuildWorldPanels(GameLogic& hub);
 

@@ -22,7 +22,8 @@ VoiceEncoder::VoiceEncoder()
 
 Bytes VoiceEncoder::Encode(const VoiceFrame& frame) {
     Bytes packet(kLargestVoicePacket);
-    packet.resize(std::max(0, opus_encode(mState.get(), frame.data(), kFrameSamples, packet.data(), kLargestVoicePacket)));
+    packet.resize(
+        std::max(0, opus_encode(mState.get(), frame.data(), kFrameSamples, packet.data(), kLargestVoicePacket)));
     return packet;
 }
 
@@ -33,7 +34,8 @@ VoiceDecoder::VoiceDecoder() : mState(opus_decoder_create(kVoiceSampleRate, 1, n
 VoiceFrame VoiceDecoder::Decode(ByteSpan packet) {
     VoiceFrame frame{};
     const auto decode = [&](ByteSpan bytes) {
-        return opus_decode(mState.get(), bytes.data(), static_cast<int>(bytes.size()), frame.data(), kFrameSamples, 0) > 0;
+        return opus_decode(mState.get(), bytes.data(), static_cast<int>(bytes.size()), frame.data(), kFrameSamples, 0) >
+               0;
     };
     return decode(packet) || decode({}) ? frame : VoiceFrame{};
 }

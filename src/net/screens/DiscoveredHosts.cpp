@@ -116,7 +116,8 @@ void DiscoveredHosts::OnUpdate() {
 std::vector<DiscoveredHosts::Listing> DiscoveredHosts::Listings() const {
     std::vector<Listing> listings;
     for (const KVNatPunch::ServerData& host : mPublicHosts) {
-        listings.push_back({fmt::format("{} [ {}/{} ]", host.serverName, host.playerCount, host.maxSlots), host.inviteCode});
+        listings.push_back(
+            {fmt::format("{} [ {}/{} ]", host.serverName, host.playerCount, host.maxSlots), host.inviteCode});
     }
     for (const auto& [id, heard] : mDiscoveredServers) {
         listings.push_back({heard.response.endPoint.address.ToString(), heard.response});
@@ -125,7 +126,8 @@ std::vector<DiscoveredHosts::Listing> DiscoveredHosts::Listings() const {
 }
 
 void DiscoveredHosts::ShowOnButton(KVButtonLogic& button, const Listing* listing) const {
-    const Node* label = KVCommon::KVCommonHelper::RecursiveFindChild(button.GetNode(), hostType == HostType::IP ? "IP" : "Code");
+    const Node* label =
+        KVCommon::KVCommonHelper::RecursiveFindChild(button.GetNode(), hostType == HostType::IP ? "IP" : "Code");
     label->GetComponent<TextLabel>()->text = listing ? listing->caption : "";
     button.additionalData = listing ? listing->destination : std::any();
     if (listing && &button == mSelectedButton) {

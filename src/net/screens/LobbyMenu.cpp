@@ -61,7 +61,8 @@ void LobbyMenu::ToggleServerVisibility() {
 
 void LobbyMenu::ChangeUserName() {
     Log::Info("Rename User");
-    Hub().OpenKeyboardInput([this] { RenameUser(Hub().inputText); }, TextContentType::Alphanumeric, userNameLabel->text);
+    Hub().OpenKeyboardInput([this] { RenameUser(Hub().inputText); }, TextContentType::Alphanumeric,
+                            userNameLabel->text);
 }
 
 void LobbyMenu::ChangeServerName() {

@@ -26,8 +26,9 @@ void SendScreenShot::OnUpdate() {
 
     Camera& camera = *GetNode().GetComponent<Camera>();
     camera.Render();
-    BrickvaleNetManager::Instance()->Client().Send(BrickvaleNetwork::ScreenshotMessage{
-        .playerNetID = hub.mainPlayerLogic->GetNetId(), .imgData = EncodeJpeg(camera.target->ReadPixels(), kJpegQuality)});
+    BrickvaleNetManager::Instance()->Client().Send(
+        BrickvaleNetwork::ScreenshotMessage{.playerNetID = hub.mainPlayerLogic->GetNetId(),
+                                            .imgData = EncodeJpeg(camera.target->ReadPixels(), kJpegQuality)});
 }
 
 } // namespace Brickvale

@@ -70,8 +70,8 @@ void SessionOverviewLogic::JumpToPlayer() {
 
 void SessionOverviewLogic::OnCreate() {
     mNoView = prevImageMat->MainTexture();
-    BrickvaleNetManager::Instance()->RemoteScreenReceived.Subscribe(*this,
-                                                                    [this](uint32_t, ByteSpan jpeg) { ShowView(jpeg); });
+    BrickvaleNetManager::Instance()->RemoteScreenReceived.Subscribe(
+        *this, [this](uint32_t, ByteSpan jpeg) { ShowView(jpeg); });
 }
 
 void SessionOverviewLogic::OnEnable() {

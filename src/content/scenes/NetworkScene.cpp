@@ -1,0 +1,79 @@
+#include "content/scenes/NetworkScene.h"
+
+#include "content/blocks/BlockCatalogue.h"
+#include "content/scenes/PlayerTemplate.h"
+#include "engine/core/Deployment.h"
+#include "engine/network/LanDiscovery.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/voice/VoiceComms.h"
+#include "engine/voice/VoicePlayer.h"
+#include "input/vr/VRManager.h"
+#include "net/BrickvaleNetManager.h"
+#include "net/KVNatPunchHUD.h"
+#include "net/VoiceChatLogic.h"
+#include "net/screens/SendScreenShot.h"
+#include "net/transport/KVKcpTransport.h"
+#include "session/GameLogic.h"
+#include "ui/UiLayer.h"
+
+using namespace Engine;
+
+namespace Brickvale {
+namespace {
+
+constexpr int kMaxConnections = 16;
+constexpr Vector2Int kRemoteViewSize{480, 270};
+
+Template TalkingPlayerTemplate() {
+    const Template player = PlayerTemplate();
+    return {player.name, [build = player.build](Node& node) {
+                build(node);
+                node.AddComponent<VoicePlayer>();
+            }};
+}
+
+void AddRemoteViewCamera(GameLogic& hub) {
+    const Camera& eyes = *VRManager::Instance()->centerEyeCam;
+    Node& node = eyes.GetNode().AddChild("FollowCam");
+    auto& camera = node.AddComponent<Camera>();
+    camera.SetEnabled(false);
+    camera.target = std::make_shared<RenderTarget>(kRemoteViewSize.x, kRemoteViewSize.y);
+    camera.cullingMask = eyes.cullingMask & ~MaskOf(kUiLayer);
+    camera.fieldOfView = eyes.fieldOfView;
+    camera.nearClip = eyes.nearClip;
+    camera.farClip = eyes.farClip;
+    node.AddComponent<SendScreenShot>();
+    hub.followCam = camera;
+}
+
+} // namespace
+
+void BuildNetwork(GameLogic& hub, const Deployment& deployment) {
+    Node& node = hub.GetNode().AddChild("Network");
+    auto& transport = node.AddComponent<KVKcpTransport>();
+    transport.port = deployment.port;
+    transport.supportNATPunch = true;
+
+    auto& discovery = node.AddComponent<LanDiscovery>();
+    discovery.transport = transport;
+    discovery.broadcastAddress = IpAddress::Resolve(deployment.lanAddress);
+
+    auto& manager = node.AddComponent<BrickvaleNetManager>();
+    manager.transport = transport;
+    manager.discovery = discovery;
+    manager.maxConnections = kMaxConnections;
+    manager.playerPrefab = TalkingPlayerTemplate();
+    manager.spawnPrefabs = SpawnableTemplates();
+
+    hub.natPunch = node.AddComponent<KVNatPunchHUD>();
+    hub.natPunch->kcp = transport;
+    hub.natPunch->masterServer = deployment.master.host;
+    hub.natPunch->port = deployment.master.port;
+
+    node.AddComponent<VoiceComms>();
+    node.AddComponent<VoiceChatLogic>();
+    AddRemoteViewCamera(hub);
+}
+
+} // namespace Brickvale
