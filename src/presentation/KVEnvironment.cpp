@@ -9,6 +9,8 @@
 #include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
+#include "input/vr/BoardManager.h"
+#include "input/vr/VRManager.h"
 #include "presentation/FireflyControl.h"
 #include "presentation/SunPath.h"
 #include "session/GameLogic.h"
@@ -94,7 +96,8 @@ Routine KVEnvironment::RenderProbeSoon() {
 void KVEnvironment::OnUpdate() {
     timeOfDay = std::fmod(timeOfDay + Time::Delta() * timeScale, dayLength);
     const bool tableTop = IsTableTop();
-    const bool open = !tableTop;
+    const bool passthrough = VRManager::IsPTEnabled();
+    const bool open = !tableTop && !passthrough;
 
     const float angle = SunAngleAt(DayFraction() * kHoursPerDay);
     mSunIntensity = std::sin(angle);
@@ -107,8 +110,10 @@ void KVEnvironment::OnUpdate() {
     UpdateFog(tableTop);
     RefreshLightingEachMinute();
 
-    FollowViewer();
-    floor->SetActive(tableTop);
+    FollowViewer(passthrough);
+    sun->SetActive(!passthrough);
+    moon->SetActive(!passthrough);
+    floor->SetActive(tableTop && !passthrough);
     UpdatePresetTransition();
 }
 
@@ -227,9 +232,12 @@ void KVEnvironment::UpdateClouds(bool open) {
     }
 }
 
-void KVEnvironment::FollowViewer() {
-    if (const Camera* eye = playerCam ? playerCam.Get() : Camera::Main()) {
-        GetNode().SetPosition(eye->GetNode().Position());
+void KVEnvironment::FollowViewer(bool passthrough) {
+    const BoardManager* board = passthrough ? BoardManager::Instance() : nullptr;
+    if (board && board->terrainTarget) {
+        GetNode().SetPosition(board->terrainTarget->Position());
+    } else if (playerCam) {
+        GetNode().SetPosition(playerCam->GetNode().Position());
     }
 }
 

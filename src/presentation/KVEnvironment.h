@@ -146,7 +146,7 @@ private:
     void UpdatePlanet(float angle, bool open);
     void UpdateNightSky(bool open);
     void UpdateClouds(bool open);
-    void FollowViewer();
+    void FollowViewer(bool passthrough);
     void UpdateFog(bool tableTop) const;
     void UpdatePresetTransition();
 

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LensFlare.h"
+#include "input/vr/VRManager.h"
 #include "presentation/KVEnvironment.h"
 
 using namespace Engine;
@@ -18,7 +19,7 @@ Engine::LensFlare& LensFlareSync::LensFlare() const {
 }
 
 void LensFlareSync::OnEnable() {
-    LensFlare().SetEnabled(true);
+    LensFlare().SetEnabled(!VRManager::IsVREnabled());
 }
 
 void LensFlareSync::OnStart() {

@@ -1,0 +1,51 @@
+// Each cloud is a quad twice as wide as high, on which a row of puffs stands on a flat base. The vertex colour holds
+// random numbers that shape it. The clouds circle the viewer once an hour, so they are back when uTime starts again.
+#include "Sky.glsl"
+
+uniform vec3 _MainColor = vec3(1.0);
+
+VARYING vec2 vPlace;
+VARYING float vVisibility;
+flat VARYING vec4 vRadii;
+flat VARYING vec3 vLit;
+flat VARYING vec3 vShaded;
+
+#ifdef VERTEX_STAGE
+const float kRadiansPerSecond = 6.2831853 / 3600.0;
+
+void main() {
+    float angle = uTime * kRadiansPerSecond;
+    vec3 local = aPosition;
+    local.xz = mat2(cos(angle), sin(angle), -sin(angle), cos(angle)) * local.xz;
+    vec3 world = ToWorld(local);
+    gl_Position = ToClip(world);
+
+    vPlace = vec2(aUV0.x * 2.0 - 1.0, aUV0.y);
+    vRadii = vec4(0.17, 0.27, 0.25, 0.16) + aColor * vec4(0.12, 0.16, 0.18, 0.13);
+    vVisibility = AboveHaze(world - uCameraPosition, 0.24);
+
+    // A cloud is as bright as the air, and takes on only warm hues, so it is white by day and rosy at dusk.
+    vec3 air = min(_MainColor, 1.0);
+    float warmth = Saturate(4.0 * (_MainColor.r - _MainColor.g) + 2.0 * (0.75 - air.b));
+    vLit = mix(vec3(max(air.r, air.g)), air, warmth) * 1.02;
+    vShaded = mix(vLit, uFogColor * vec3(0.86, 0.88, 1.0), 0.75);
+}
+#else
+const vec4 kPuffPlaces = vec4(-0.6, -0.24, 0.22, 0.6);
+const float kBase = 0.06;
+
+// The distance outside the puffs, negative within.
+float Outline(vec2 place) {
+    vec4 across = place.x - kPuffPlaces;
+    vec4 up = place.y - kBase - vRadii * vec4(0.7, 0.95, 0.8, 0.7);
+    vec4 outside = sqrt(across * across + up * up) - vRadii;
+    float belly = length(vec2(max(abs(place.x) - 0.6, 0.0), place.y - kBase - 0.1)) - 0.13;
+    return max(min(min(min(outside.x, outside.y), min(outside.z, outside.w)), belly), kBase - place.y);
+}
+
+void main() {
+    float cover = 1.0 - smoothstep(-0.012, 0.012, Outline(vPlace));
+    float light = smoothstep(kBase - 0.05, 0.42, vPlace.y);
+    oColor = vec4(mix(vShaded, vLit, light), cover * vVisibility * 0.96);
+}
+#endif
