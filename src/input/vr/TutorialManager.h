@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 #include <string>
 #include <vector>
@@ -14,10 +15,19 @@ namespace Brickvale {
 /// The panel that plays the tutorial's clips in a loop. It shows only while the tutorial is active, in table-top mode.
 class TutorialManager final : public Engine::Component {
 public:
+    struct Clip {
+        /// Below the asset folder.
+        std::string video;
+        /// The language key of the words that go with it.
+        std::string captionKey;
+    };
+
+    Engine::Event<const Clip&> ClipStarted;
+
     Engine::Ref<Engine::VideoPlayer> player;
-    /// Paths below the asset folder, for tracked hands and for controllers. An empty list plays nothing.
-    std::vector<std::string> clipListHands;
-    std::vector<std::string> clipListController;
+    /// For tracked hands and for controllers. An empty list plays nothing.
+    std::vector<Clip> clipListHands;
+    std::vector<Clip> clipListController;
 
     bool IsActive() const { return mActive; }
     /// Only keeps the value; `Activate` also acts on it.
@@ -36,7 +46,6 @@ protected:
 private:
     void Initialize();
     void ShowIfWanted();
-    void Show(bool shown);
     void PlayClip(size_t index);
 
     size_t mClipIndex = 0;

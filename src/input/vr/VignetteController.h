@@ -4,12 +4,10 @@
 #include "engine/math/Quaternion.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace Engine {
-class Material;
 class SpriteRenderer;
-} // namespace Engine
+}
 
 namespace Brickvale {
 
