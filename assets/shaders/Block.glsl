@@ -126,9 +126,9 @@ void main() {
 #ifdef CLIPPED
 bool IsOffBoard() {
     vec4 point = vec4(vWorld, 1.0);
-    float nearest = min(min(dot(_ClipPlanes[0], point), dot(_ClipPlanes[1], point)),
-                        min(dot(_ClipPlanes[2], point), dot(_ClipPlanes[3], point)));
-    return nearest < 0.0 || (_ClipRadius > 0.0 && distance(vWorld.xz, _ClipCenter.xz) > _ClipRadius);
+    float outside = max(max(dot(_ClipPlanes[0], point), dot(_ClipPlanes[1], point)),
+                        max(dot(_ClipPlanes[2], point), dot(_ClipPlanes[3], point)));
+    return outside > 0.0 || (_ClipRadius > 0.0 && distance(vWorld.xz, _ClipCenter.xz) > _ClipRadius);
 }
 #endif
 

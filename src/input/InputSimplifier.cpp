@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "input/GamePadDevices.h"
 #include "input/InputEnumerator.h"
+#include "ui/FloatingMenuLogic.h"
 
 namespace Brickvale {
 
@@ -103,6 +104,9 @@ void InputSimplifier::OnUpdate() {
     const bool isTouched = !input.Touches().empty() || (simulateTouches && input.WasPressed(MouseButton::Left));
     if (isTouched && mActiveInput != InputMethod::Touch) {
         SetActiveInput(InputMethod::Touch);
+    }
+    if (const FloatingMenuLogic* menu = FloatingMenuLogic::Instance()) {
+        guiMode = menu->IsGUIMode();
     }
     SetCursorFree(input, !lockCursor || simulateTouches || guiMode);
 

@@ -1,5 +1,7 @@
 #include "input/vr/HandManagerQuest.h"
 
+#include "ui/TriggerLogic.h"
+
 #include <algorithm>
 
 namespace Brickvale {
@@ -19,7 +21,10 @@ bool IsFist(std::span<const Ref<Node>> bones) {
 } // namespace
 
 void HandManagerQuest::ReleaseGrabbed(bool rightHand) {
-    (rightHand ? rightGrabbed : leftGrabbed) = nullptr;
+    const Node* grabbed = std::exchange(rightHand ? rightGrabbed : leftGrabbed, nullptr);
+    if (TriggerLogic* trigger = grabbed ? grabbed->GetComponent<TriggerLogic>() : nullptr) {
+        trigger->Reset();
+    }
 }
 
 void HandManagerQuest::OnUpdate() {

@@ -6,9 +6,12 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/text/TextLabel.h"
 #include "engine/xr/Xr.h"
 #include "input/vr/HandManagerQuest.h"
 #include "input/vr/NodeLists.h"
+#include "session/GameLogic.h"
+#include "ui/OptionsMenu.h"
 
 namespace Brickvale {
 
@@ -123,7 +126,8 @@ void VRManager::TogglePassthrough() {
 void VRManager::UpdatePassthrough() {
     if (IsVREnabled()) {
         GetDevice<Xr>().SetPassthrough(sPassthrough);
-        SetPostProcessing(centerEyeCam && centerEyeCam->postProcessing);
+        const GameLogic* hub = GameLogic::Instance();
+        SetPostProcessing(hub && hub->useHDR && hub->optionsMenu->IsPostProcessingWanted());
     }
 }
 
@@ -175,6 +179,9 @@ void VRManager::OnCreate() {
 void VRManager::OnStart() {
     DetectDevice();
     ShowDeviceObjects();
+    if (const GameLogic* hub = GameLogic::Instance(); hub && hub->systemInfoStr) {
+        hub->systemInfoStr->text.clear();
+    }
 
     handManager->PinchStart.Subscribe(*this, [this](bool rightHand) { PinchStart.Raise(rightHand); });
     handManager->PinchEnd.Subscribe(*this, [this](bool rightHand) { PinchEnd.Raise(rightHand); });
