@@ -99,9 +99,14 @@ Canvas Vignette() {
 } // namespace
 
 void WriteOverlays(const std::filesystem::path& folder) {
-    const std::pair<const char*, Canvas (*)()> pictures[] = {
-        {"jump.png", Jump},   {"fly.png", Fly},     {"menu.png", Menu}, {"stick_base.png", StickBase},
-        {"stick_knob.png", StickKnob}, {"swipe.png", Swipe}, {"long_press.png", LongPress}, {"vignette.png", Vignette}};
+    const std::pair<const char*, Canvas (*)()> pictures[] = {{"jump.png", Jump},
+                                                             {"fly.png", Fly},
+                                                             {"menu.png", Menu},
+                                                             {"stick_base.png", StickBase},
+                                                             {"stick_knob.png", StickKnob},
+                                                             {"swipe.png", Swipe},
+                                                             {"long_press.png", LongPress},
+                                                             {"vignette.png", Vignette}};
     for (const auto& [name, paint] : pictures) {
         SavePng(paint().Picture(), folder / name);
     }

@@ -115,7 +115,8 @@ void BoardTray::AddTray(MeshBuilder& mesh) const {
                                        {kTrayWidth + kRimWidth, kTrayThickness, kTrayWidth + kRimWidth}, kRounding);
     mesh.SetColor(kRimPaint);
     for (const Vector3 outwards : kSides) {
-        const Vector3 size = Abs(Cross(outwards, Vector3::Up())) * kTrayWidth + (Abs(outwards) + Vector3::Up()) * kRimWidth;
+        const Vector3 size =
+            Abs(Cross(outwards, Vector3::Up())) * kTrayWidth + (Abs(outwards) + Vector3::Up()) * kRimWidth;
         mesh.AddRoundedBox(floor + outwards * (kHalfWidth + kRimWidth / 2), size, kRounding);
     }
 }

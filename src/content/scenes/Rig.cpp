@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/xr/TrackedPose.h"
+#include "engine/xr/VideoPlayer.h"
 #include "input/InputEnumerator.h"
 #include "input/InputSimplifier.h"
 #include "input/vr/HandManagerQuest.h"
@@ -17,7 +18,6 @@
 #include "input/vr/TutorialManager.h"
 #include "input/vr/VRManager.h"
 #include "input/vr/VignetteController.h"
-#include "engine/xr/VideoPlayer.h"
 #include "session/GameLogic.h"
 #include "ui/UiLayer.h"
 

@@ -16,7 +16,8 @@ ScreenImage& AddImage(Node& canvas, const std::string& picture, float size, Vect
     constexpr TextureSettings kSmooth{.filter = TextureFilter::Trilinear, .mipLevels = TextureSettings::kAllMipLevels};
     Node& node = canvas.AddChild(picture);
     node.SetLocalPosition({offset, 0});
-    auto& image = node.AddComponent<ScreenImage>(Sprite{Texture::Load("controls/" + picture + ".png", kSmooth)}, anchor);
+    auto& image =
+        node.AddComponent<ScreenImage>(Sprite{Texture::Load("controls/" + picture + ".png", kSmooth)}, anchor);
     image.size = {size, size};
     return image;
 }

@@ -1,6 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CapsuleWalk.h"
 #include "engine/physics/Physics.h"
 
@@ -27,6 +28,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     walk.Move(motion, IsGrounded());
 
     node.SetPosition(node.Position() + walk.Feet());
+    mVelocity = Time::Delta() > 0.0f ? walk.Feet() / Time::Delta() : Vector3::Zero();
     mSteppedHeight = walk.SteppedHeight();
     mCollisions = walk.Collisions();
     return mCollisions;
@@ -34,6 +36,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
 
 void CharacterController::OnDisable() {
     mCollisions = CollisionFlags::None;
+    mVelocity = Vector3::Zero();
     mSteppedHeight = 0.0f;
     CapsuleCollider::OnDisable();
 }

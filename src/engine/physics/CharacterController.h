@@ -40,6 +40,8 @@ public:
     CollisionFlags Collisions() const { return mCollisions; }
     /// The last `Move` ended on something that it can stand on.
     bool IsGrounded() const { return HasFlag(mCollisions, CollisionFlags::Below); }
+    /// How far the last `Move` got, per second of its frame.
+    Vector3 Velocity() const { return mVelocity; }
     /// How far the last `Move` lifted it onto ledges, so that a camera can ease the jolt.
     float SteppedHeight() const { return mSteppedHeight; }
 
@@ -51,6 +53,7 @@ private:
     void CollectNearby(const Bounds& region);
 
     CollisionFlags mCollisions = CollisionFlags::None;
+    Vector3 mVelocity;
     float mSteppedHeight = 0.0f;
     /// Kept between moves for its memory.
     std::vector<Surface> mNearby;

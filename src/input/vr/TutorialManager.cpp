@@ -60,7 +60,8 @@ void TutorialManager::ShowIfWanted() {
 }
 
 void TutorialManager::PlayClip(size_t index) {
-    const std::vector<Clip>& clips = VRManager::Instance()->handManager->handsActive ? clipListHands : clipListController;
+    const std::vector<Clip>& clips =
+        VRManager::Instance()->handManager->handsActive ? clipListHands : clipListController;
     if (clips.empty()) {
         player->Stop();
         return;
