@@ -1,3 +1,4 @@
+#include "blocks/Explosion.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
@@ -28,29 +29,8 @@ constexpr float kAttachDepth = 0.05f;
 /// On the table top the blocks are far from the player's ears, so their own edits sound from this near.
 constexpr float kTableTopSoundDistance = 8.0f;
 
-constexpr int kExplosionRadius = 4;
-/// An explosion leaves a floor, and the world's top row.
-constexpr int kLowestBlastRow = 2;
-constexpr int kHighestBlastRow = Chunk3D::ydimS - 2;
-
 constexpr Vector3 kNeighbourSteps[] = {Vector3::Down(),  Vector3::Left(), Vector3::Forward(),
                                        Vector3::Right(), Vector3::Back(), Vector3::Up()};
-
-/// The cells within the explosion's radius, nearest first.
-std::vector<Vector3> SphereOffsets() {
-    std::vector<Vector3> offsets;
-    for (int x = -kExplosionRadius; x <= kExplosionRadius; ++x) {
-        for (int y = -kExplosionRadius; y <= kExplosionRadius; ++y) {
-            for (int z = -kExplosionRadius; z <= kExplosionRadius; ++z) {
-                if (const Vector3 offset = ToFloat(Vector3Int(x, y, z)); Length(offset) < kExplosionRadius) {
-                    offsets.push_back(offset);
-                }
-            }
-        }
-    }
-    std::ranges::stable_sort(offsets, {}, Length<Vector3>);
-    return offsets;
-}
 
 } // namespace
 
@@ -132,14 +112,9 @@ void GameLogic::DoBlockFX(Vector3 pos, uint32_t blockID, uint32_t existingBlock)
 }
 
 void GameLogic::DoExposion(Vector3 center) {
-    static const std::vector<Vector3> offsets = SphereOffsets();
-    for (const Vector3 offset : offsets) {
-        const Vector3 pos = center + offset;
-        if (const int row = FloorToInt(pos.y); row >= kLowestBlastRow && row <= kHighestBlastRow) {
-            // A guest may have lit it far from where the host is.
-            terrain->LoadForEditing(ChunkTerrain::GetIndexByPosition(pos));
-            terrain->SetBlock(pos, BlockValue::kAir);
-        }
+    // Through the block types, as the other peers apply it: else what stood on the crater's rim would fall only there.
+    for (const Vector3 cell : GameEvents::Explosion::CellsAround(center)) {
+        terrain->GetBlockBase(cell).SetOrRemove(*terrain, cell, false);
     }
     Audio::PlayAt("bomb_explosion", center);
 }

@@ -27,6 +27,15 @@ std::shared_ptr<Texture> MakeIcon(const Image& image) {
     return icon;
 }
 
+/// What is translucent has been blended with the camera's clear black, and icons carry straight alpha.
+void Unpremultiply(Image& image) {
+    for (Color32& pixel : image.Pixels()) {
+        if (const Color color = ToColor(pixel); color.a > 0) {
+            pixel = ToColor32((color / color.a).WithAlpha(color.a));
+        }
+    }
+}
+
 /// Particles that add light leave no alpha behind.
 void MakeBrightPixelsOpaque(Image& image) {
     constexpr int kThreshold = 51;
@@ -194,6 +203,7 @@ void MeshBlock::RenderIcon(Node& model) {
         camera->target = std::make_shared<RenderTarget>(database.iconSize, database.iconSize);
         camera->Render();
         Image image = std::exchange(camera->target, nullptr)->ReadPixels();
+        Unpremultiply(image);
         if (!effects.empty()) {
             MakeBrightPixelsOpaque(image);
         }
