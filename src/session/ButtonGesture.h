@@ -20,6 +20,7 @@ public:
     bool Began() const { return mBegan; }
     bool Ended() const { return mEnded; }
     bool IsHeld() const { return mHeld; }
+    bool IsFromMouse() const;
 
 private:
     Engine::Ref<Engine::InputAction> mAction;

@@ -143,6 +143,8 @@ public:
     bool IsSwimming() const;
 
 private:
+    static constexpr const char* kRestrictedFromBuilding = "You have been restricted from building";
+
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
@@ -150,6 +152,7 @@ private:
     void OnDestroy() override;
 
     static GameLogic& Hub();
+    static bool IsFluid(const BlockBase* type);
     static float PackRotation(Engine::Quaternion rotation);
     void ApplyUserName(const std::string& name);
     void ApplySpawn(int32_t prefabIndex, Engine::Vector3 position, Engine::Quaternion rotation);
@@ -161,7 +164,7 @@ private:
 
     // PlayerLogicInput.cpp.
     void BindInput();
-    void UpdateLocalPlayer();
+    void ReadInput();
     void UpdatePlayerInput(bool mayBegin);
     void UpdateFirstPerson(bool mayBegin);
     void Look();
@@ -173,13 +176,16 @@ private:
     // PlayerLogicBuilding.cpp.
     void UpdateBuildGestures(bool mayBegin);
     void PrepareMarker();
-    void Pick(const Engine::Ray& ray);
+    bool Pick(const Engine::Ray& ray);
+    void PickAlongPointer();
     bool IsMarkerShown() const;
     void HidePointers();
     bool UseActionTool(Engine::Vector3 pos);
 
     // PlayerLogicVR.cpp.
     void BindHands();
+    bool IsMakingFist() const;
+    bool IsMarkerInView() const;
     void LookInVR();
     void TurnByHand();
     void UpdateTeleportArc();
@@ -258,7 +264,7 @@ private:
 
     Engine::Vector3 mLastPos;
     float mAccumulatedWalkDistance = 0.0f;
-    bool mWasInFluid = false;
+    bool mInFluid = false;
     bool mFootRight = false;
     float mHeadBobPhase = 0.0f;
     float mHeadBobStillTime = 0.0f;

@@ -1,0 +1,226 @@
+#include "session/PlayerLogic.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/formats/Guid.h"
+#include "engine/network/NetworkManager.h"
+#include "engine/network/NetworkServer.h"
+#include "engine/network/NetworkTransform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "foundation/KVMathHelper.h"
+#include "session/GameLogic.h"
+#include "session/MarkerLogic.h"
+#include "session/PlayerAnimator.h"
+#include "storage/ApplicationStorage.h"
+
+using namespace Engine;
+using namespace KVCommon;
+
+namespace Brickvale {
+namespace {
+
+constexpr const char* kNameKey = "PlayerName";
+constexpr const char* kUidKey = "PlayerUID";
+
+/// The share of the way, in each second, that a remote head moves towards its published pose.
+constexpr float kHeadFollowRate = 10.0f;
+
+std::string PlayerFilePath(const std::string& fileName) {
+    return ApplicationStorage::PersistentDataPath() + "/playerConfigs/" + fileName;
+}
+
+} // namespace
+
+void PlayerLogic::SetUserName(const std::string& name) {
+    if (IsSpawned() && !IsServer()) {
+        mCmdSetUsername(name);
+    }
+    userName = name;
+}
+
+void PlayerLogic::LoadPlayer(const std::string& fileName) {
+    mPlayerFile = {};
+    try {
+        mPlayerFile.LoadFromBytes(ApplicationStorage::ReadAllBytes(PlayerFilePath(fileName)));
+    } catch (const std::runtime_error&) {
+        Log::Error("Config file not exist or corrupt.");
+        mPlayerFile = {};
+    }
+
+    SetUserName(mPlayerFile.GetValue(kNameKey, "Undefined"));
+    if (const auto uid = mPlayerFile.FindValue<std::string>(kUidKey)) {
+        playerUID = *uid;
+    } else {
+        playerUID = Guid::Random().ToString();
+        SavePlayer(fileName);
+    }
+}
+
+void PlayerLogic::SavePlayer(const std::string& fileName) {
+    mPlayerFile.SetValue(kNameKey, userName.Get());
+    mPlayerFile.SetValue(kUidKey, playerUID.Get());
+    try {
+        ApplicationStorage::WriteAllBytes(PlayerFilePath(fileName), mPlayerFile.SaveToBytes());
+    } catch (const std::runtime_error&) {
+        Log::Error("Player file could not be written.");
+    }
+}
+
+void PlayerLogic::CmdSetProperties(bool mayBuild, bool maySpeak) {
+    mCmdSetProperties(mayBuild, maySpeak);
+    // A server without a client of its own does not run the call, yet it is the one that enforces these.
+    canBuild = mayBuild;
+    canSpeak = maySpeak;
+}
+
+void PlayerLogic::SpawnBlockPrefab(const Template& prefab, Vector3 position, Quaternion rotation) {
+    if (IsSpawned()) {
+        mCmdSpawn(Manager()->SpawnPrefabIndex(prefab), position, rotation);
+    } else {
+        Hub().gameScene->Instantiate(prefab, position, rotation);
+    }
+}
+
+void PlayerLogic::SetVisibility(bool visible) {
+    for (Drawable* renderer : mRenderers) {
+        renderer->shadowCasting = ShadowCasting::Off;
+        renderer->SetEnabled(visible);
+    }
+}
+
+void PlayerLogic::ToggleViz() {
+    SetVisibility(!mRenderers.empty() && mRenderers.front()->shadowCasting == ShadowCasting::ShadowsOnly);
+}
+
+void PlayerLogic::OnCreate() {
+    for (Drawable* renderer : animator->GetNode().GetComponentsInChildren<Drawable>(Inactive::Include)) {
+        mRenderers.emplace_back(renderer);
+    }
+    mLastPos = GetNode().Position();
+    if (!IsLocalPlayerExt()) {
+        characterController->SetEnabled(false);
+        // The guest's first commands may arrive before the hub has registered it and granted its rights.
+        canBuild = !IsServer() || Hub().globalBuild;
+    }
+}
+
+void PlayerLogic::OnStart() {
+    if (IsLocalPlayerExt()) {
+        BindInput();
+        BindHands();
+        marker->SetAddMaterial(matID);
+        LoadPlayer();
+    }
+    marker->GetNode().SetActive(false);
+    Hub().AddPlayer(*this);
+}
+
+void PlayerLogic::OnUpdate() {
+    MoveTerrainTarget();
+    ProbeBlocks();
+    if (IsLocalPlayerExt()) {
+        micEnabled = Hub().microphoneEnabled;
+        UpdateCameraFX();
+        RescueFromTerrain();
+        ReadInput();
+    }
+}
+
+void PlayerLogic::OnLateUpdate() {
+    SyncPlayMode();
+    UpdateWalkFX();
+    if (IsLocalPlayerExt() && !Hub().IsPaused()) {
+        Publish();
+        FollowHead();
+        MoveBody();
+        UpdateAnimation(mMoveVector);
+        PlaceCamera();
+        // The marker is a child, and would otherwise be carried off its cell.
+        marker->MoveToCell(marker->MarkerPosition());
+    } else {
+        ShowPublishedState();
+    }
+
+    if (IsLocalPlayerExt()) {
+        networkTransform->animationState = animator->PackedState();
+    } else {
+        animator->SetPackedState(networkTransform->animationState);
+    }
+}
+
+void PlayerLogic::OnDestroy() {
+    if (GameLogic* hub = GameLogic::Instance()) {
+        hub->RemovePlayer(this);
+    }
+}
+
+GameLogic& PlayerLogic::Hub() {
+    BV_ASSERT(GameLogic::Instance() != nullptr);
+    return *GameLogic::Instance();
+}
+
+float PlayerLogic::PackRotation(Quaternion rotation) {
+    return KVMathHelper::PackTangent({rotation.x, rotation.y, rotation.z, rotation.w});
+}
+
+void PlayerLogic::ApplyUserName(const std::string& name) {
+    userName = name;
+    Log::Info("Set Username : {} - {}", name, UserName());
+}
+
+void PlayerLogic::ApplySpawn(int32_t prefabIndex, Vector3 position, Quaternion rotation) {
+    if (canBuild && IsFinite(position) && IsFinite(rotation)) {
+        Manager()->Server().Spawn(prefabIndex, position, Normalized(rotation), OwnerConnection());
+    }
+}
+
+void PlayerLogic::ApplyProperties(bool mayBuild, bool maySpeak) {
+    if (IsLocalPlayerExt() && mayBuild != canBuild) {
+        Hub().ShowNotification(mayBuild ? "You can build!" : kRestrictedFromBuilding);
+    }
+    if (IsLocalPlayerExt() && maySpeak != canSpeak) {
+        Hub().ShowNotification(maySpeak ? "You can speak!" : "You have been restricted from speaking");
+    }
+    canBuild = mayBuild;
+    canSpeak = maySpeak;
+}
+
+void PlayerLogic::ApplyRemoteView(bool enabled) {
+    Hub().remoteView = enabled;
+}
+
+void PlayerLogic::SyncPlayMode() {
+    if (IsLocalPlayerExt()) {
+        playMode = Hub().IsTableTopMode() ? PlayMode::TableTop : PlayMode::FirstPerson;
+    } else if (mOldPlayMode != playMode.Get()) {
+        const bool tableTop = playMode.Get() == PlayMode::TableTop;
+        vrHeadset->SetActive(tableTop);
+        SetVisibility(!tableTop);
+    }
+    mOldPlayMode = playMode.Get();
+}
+
+void PlayerLogic::Publish() {
+    markerPos = IsMarkerShown() ? marker->MarkerPosition() : Vector3::Zero();
+    if (playerCam) {
+        headPos = playerCam->GetNode().Position();
+        headRot = PackRotation(playerCam->GetNode().Rotation());
+    }
+}
+
+void PlayerLogic::ShowPublishedState() {
+    Node& cursor = marker->GetNode();
+    cursor.SetActive(!Approximately(markerPos.Get(), Vector3::Zero()));
+    cursor.SetPose(markerPos, Quaternion::Identity());
+    cursor.SetLocalScale(Vector3::One() / GetNode().LocalScale().x);
+
+    const Vector4 packed = KVMathHelper::UnpackTangent(headRot);
+    const Quaternion look = Normalized(Quaternion(packed.x, packed.y, packed.z, packed.w));
+    const float share = Time::Delta() * kHeadFollowRate;
+    vrHeadset->SetPose(Lerp(vrHeadset->Position(), headPos.Get(), share),
+                       Slerp(vrHeadset->Rotation(), look * Quaternion::FromEuler(-90, 0, 0), share));
+}
+
+} // namespace Brickvale
