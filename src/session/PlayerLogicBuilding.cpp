@@ -1,5 +1,3 @@
-#include "session/PlayerLogic.h"
-
 #include "blocks/BlockAction.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -7,6 +5,7 @@
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "session/MarkerLogic.h"
+#include "session/PlayerLogic.h"
 #include "ui/FloatingMenuLogic.h"
 #include "world/terrain/ChunkTerrain.h"
 

@@ -1,5 +1,3 @@
-#include "session/PlayerLogic.h"
-
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
@@ -7,6 +5,7 @@
 #include "input/vr/VRManager.h"
 #include "presentation/KVEnvironment.h"
 #include "session/GameLogic.h"
+#include "session/PlayerLogic.h"
 #include "world/materials/BlockBase.h"
 #include "world/terrain/ChunkTerrain.h"
 

@@ -1,5 +1,3 @@
-#include "session/PlayerLogic.h"
-
 #include "engine/core/Time.h"
 #include "engine/input/InputActionSet.h"
 #include "engine/physics/CharacterController.h"
@@ -11,6 +9,7 @@
 #include "presentation/WorldSimulation.h"
 #include "session/GameLogic.h"
 #include "session/MarkerLogic.h"
+#include "session/PlayerLogic.h"
 #include "ui/FloatingMenuLogic.h"
 
 using namespace Engine;

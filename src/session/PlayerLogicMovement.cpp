@@ -1,5 +1,3 @@
-#include "session/PlayerLogic.h"
-
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
@@ -7,6 +5,7 @@
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "session/PlayerAnimator.h"
+#include "session/PlayerLogic.h"
 #include "world/materials/BlockBase.h"
 #include "world/terrain/ChunkTerrain.h"
 
@@ -112,7 +111,8 @@ void PlayerLogic::UpdateView() {
         body.SetLocalRotation(heading);
         return;
     }
-    const float share = (BrickvaleTouchController::IsInUse() ? rotAdaptSpeed : kInstantAdaptSpeed) * Time::Delta();
+    const bool swipes = Hub().touchController && Hub().touchController->IsInUse();
+    const float share = (swipes ? rotAdaptSpeed : kInstantAdaptSpeed) * Time::Delta();
     Node& rig = *Hub().cameraProxy;
     body.SetLocalRotation(Slerp(body.LocalRotation(), heading, share));
     rig.SetLocalRotation(Slerp(rig.LocalRotation(), Quaternion::FromAngleAxis(pitch, Vector3::Right()), share));

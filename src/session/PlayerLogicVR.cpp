@@ -1,5 +1,3 @@
-#include "session/PlayerLogic.h"
-
 #include "engine/audio/Audio.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/CharacterController.h"
@@ -14,6 +12,7 @@
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "session/MarkerLogic.h"
+#include "session/PlayerLogic.h"
 #include "ui/FloatingMenuLogic.h"
 #include "world/materials/BlockValue.h"
 #include "world/terrain/ChunkTerrain.h"

@@ -59,7 +59,8 @@ Template DestroyBlockParticles() {
     chips.sizeOverLife = KeyCurve{{0.6f, 1}, {1, 0}};
     chips.gravity = 0.8f;
     chips.sheetColumns = chips.sheetRows = MeshBlock::kAtlasTiles;
-    return Effect("BlockChips", chips, DaylitMaterial(Texture::Load("atlas/blocks.png", {.filter = TextureFilter::Point})));
+    return Effect("BlockChips", chips,
+                  DaylitMaterial(Texture::Load("atlas/blocks.png", {.filter = TextureFilter::Point})));
 }
 
 Template BuildBlockParticles() {
