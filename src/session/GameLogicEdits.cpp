@@ -114,6 +114,8 @@ void GameLogic::DoBlockFX(Vector3 pos, uint32_t blockID, uint32_t existingBlock)
 void GameLogic::DoExposion(Vector3 center) {
     // Through the block types, as the other peers apply it: else what stood on the crater's rim would fall only there.
     for (const Vector3 cell : GameEvents::Explosion::CellsAround(center)) {
+        // A guest may have lit it far from where the host is.
+        terrain->LoadForEditing(ChunkTerrain::GetIndexByPosition(cell));
         terrain->GetBlockBase(cell).SetOrRemove(*terrain, cell, false);
     }
     Audio::PlayAt("bomb_explosion", center);
