@@ -32,15 +32,18 @@ std::shared_ptr<PostProcessProfile> MakePostProfile() {
 
 } // namespace
 
-void BuildEnvironment(GameLogic& hub) {
+void SetUpPictureQuality(Camera& eye) {
     RenderSettings& settings = RenderSettings::Current();
     *settings.pipeline = kPipeline;
     settings.postProfile = MakePostProfile();
-    hub.qw = hub.GetNode().AddComponent<QualityWrapper>();
-
-    Camera& eye = *VRManager::Instance()->centerEyeCam;
-    eye.GetNode().AddComponent<ScreenFade>().fadeTime = kFadeSeconds;
     eye.GetNode().AddComponent<PostProcessingController>().postFxProfile = settings.postProfile;
+}
+
+void BuildEnvironment(GameLogic& hub) {
+    Camera& eye = *VRManager::Instance()->centerEyeCam;
+    SetUpPictureQuality(eye);
+    hub.qw = hub.GetNode().AddComponent<QualityWrapper>();
+    eye.GetNode().AddComponent<ScreenFade>().fadeTime = kFadeSeconds;
     AddDaySky(hub.GetNode()).playerCam = eye;
 }
 
