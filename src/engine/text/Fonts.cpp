@@ -39,6 +39,7 @@ using ShaperPointer = std::unique_ptr<raqm_t, Releaser<raqm_destroy>>;
 
 struct Font {
     FacePointer face;
+    std::string file;
     FontWeight weight;
 };
 
@@ -54,7 +55,7 @@ public:
         const ConfigPointer config(FcInitLoadConfigAndFonts());
         for (FontWeight weight : {FontWeight::Regular, FontWeight::Bold}) {
             for (const char* family : kFamilies) {
-                mFonts.push_back({Open(config.get(), family, weight), weight});
+                mFonts.push_back(Open(config.get(), family, weight));
             }
         }
     }
@@ -82,7 +83,7 @@ public:
 
 private:
     /// Opens the installed font that comes closest.
-    FacePointer Open(FcConfig* config, const char* family, FontWeight weight) const {
+    Font Open(FcConfig* config, const char* family, FontWeight weight) const {
         const PatternPointer wanted(FcNameParse(reinterpret_cast<const FcChar8*>(family)));
         FcPatternAddInteger(wanted.get(), FC_WEIGHT, weight == FontWeight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcConfigSubstitute(config, wanted.get(), FcMatchPattern);
@@ -99,7 +100,7 @@ private:
             throw SystemError(std::string("No font could be opened for ") + family);
         }
         FT_Set_Pixel_Sizes(face, 0, kCoveragePixelsPerEm);
-        return FacePointer(face);
+        return {FacePointer(face), reinterpret_cast<const char*>(path), weight};
     }
 
     LibraryPointer mLibrary;
@@ -116,6 +117,10 @@ float ToEms(int units) {
 }
 
 } // namespace
+
+std::string MainFile() {
+    return Library().At(0).file;
+}
 
 bool IsRightToLeft(std::u32string_view paragraph) {
     for (char32_t character : paragraph) {

@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,9 @@ bool IsRightToLeft(std::u32string_view paragraph);
 std::vector<ShapedGlyph> Shape(std::u32string_view line, FontWeight weight, bool rightToLeft);
 
 GlyphCoverage Rasterise(GlyphId glyph);
+
+/// The path of the first regular font.
+std::string MainFile();
 
 } // namespace Fonts
 } // namespace Engine

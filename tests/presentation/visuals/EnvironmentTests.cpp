@@ -171,7 +171,8 @@ TEST_F(Environment, QualityChangesACopyAndScalesShadowsFromTheirBase) {
     EXPECT_EQ(RenderSettings::Current().pipeline->shadowDistance, 2 * original->shadowDistance);
     EXPECT_FLOAT_EQ(quality.CurrentRenderScale(), 1.1f);
 
-    auto& off = *root.AddChild("Off", [](Node& node) { node.AddComponent<QualityWrapper>().disabled = true; }).GetComponent<QualityWrapper>();
+    auto& off = *root.AddChild("Off", [](Node& node) { node.AddComponent<QualityWrapper>().disabled = true; })
+                     .GetComponent<QualityWrapper>();
     off.SetMSAA(4);
     EXPECT_EQ(off.CurrentMSAASampleCount(), -1);
     EXPECT_TRUE(log.Contains("[QualityWrapper](SetMSAA): Current Pipeline is null"));

@@ -38,8 +38,11 @@ protected:
 TEST_F(Helpers, ScaledParticlesChangeNoiseAndLimitOnlyInWorldSpace) {
     for (const auto& [space, factor] : {std::pair(SimulationSpace::Local, 1.0f), {SimulationSpace::World, 0.5f}}) {
         Node& node = NodeAt({});
-        const ParticleSettings& settings = node.AddComponent<ParticleSystem>(ParticleSettings{
-            .space = space, .gravity = 1, .noiseStrength = 1, .noiseFrequency = 1, .speedLimit = 1}).settings;
+        const ParticleSettings& settings =
+            node
+                .AddComponent<ParticleSystem>(ParticleSettings{
+                    .space = space, .gravity = 1, .noiseStrength = 1, .noiseFrequency = 1, .speedLimit = 1})
+                .settings;
         node.AddComponent<ParticleSystemScaler>();
         Step();
         node.SetLocalScale(Vector3::One() / 2);
@@ -71,7 +74,8 @@ TEST_F(Helpers, OnlyTheNearestEffectsPlayAndAFreedPlaceIsTaken) {
 TEST_F(Helpers, EveryFireflyFollowsTheNight) {
     for (int i = 0; i < 2; ++i) {
         Node& node = NodeAt({});
-        node.AddComponent<FireflyControl>().pSystem = node.AddComponent<ParticleSystem>(ParticleSettings{.playOnEnable = false});
+        node.AddComponent<FireflyControl>().pSystem =
+            node.AddComponent<ParticleSystem>(ParticleSettings{.playOnEnable = false});
     }
     for (const bool night : {true, false}) {
         FireflyControl::isNight = night;

@@ -43,7 +43,7 @@ Landscape::Landscape(Application& app, int visibilityRange)
     environment.SetFog(static_cast<float>(16 * (visibilityRange - 1)), 0.3f);
 
     camera.GetNode().SetPose(kPlace, Quaternion::FromEuler(4, 60, 0));
-    terrain.seed = getenv("SEED") ? atoi(getenv("SEED")) : kSeed;
+    terrain.seed = kSeed;
     terrain.visibilityRange = visibilityRange;
     terrain.target = camera.GetNode();
     terrain.Init();

@@ -17,6 +17,7 @@ public:
     /// Uploads what has changed.
     static GlTexture& Of(Texture& texture);
 
+    uint32_t Name() const { return mTexture.Name(); }
     void Bind(int unit) const;
 
     /// For a render target: the framebuffer that draws into `face`.
