@@ -1,0 +1,170 @@
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "foundation/KVMathHelper.h"
+#include "support/world/WorldTest.h"
+#include "world/chunk/ChunkMesher.h"
+#include "world/chunk/MBO.h"
+#include "world/generators/TerrainGenBase.h"
+
+using namespace Brickvale;
+using namespace Engine;
+using namespace Testing;
+using KVCommon::KVMathHelper::PackColor;
+
+namespace {
+
+constexpr uint32_t kStone = 7;
+constexpr uint32_t kWater = 9;
+constexpr uint32_t kGlass = 20;
+constexpr size_t kFace = 4;
+
+class Meshing : public WorldTest {
+protected:
+    Meshing() { cells.materials = &materials; }
+
+    void Put(int x, int y, int z, uint32_t cell) { cells.mBlockData[ChunkCells::LocalIndex(x, y, z)] = cell; }
+
+    /// Returns the number of vertices.
+    size_t Build(int level = 0) {
+        ChunkMesher mesher;
+        mesher.Prepare(cells, level);
+        mesher.Build(buffer);
+        mesher.Light(buffer, 1);
+        EXPECT_EQ(buffer.uvs2.size(), buffer.vertices.size());
+        return buffer.vertices.size();
+    }
+
+    std::vector<float> LightOfFace(Vector3 normal) const {
+        std::vector<float> light;
+        for (size_t vertex = 0; vertex < buffer.vertices.size(); ++vertex) {
+            if (Approximately(buffer.normals[vertex], normal)) {
+                light.push_back(buffer.uvs2[vertex].x);
+            }
+        }
+        return light;
+    }
+
+    const Mesh& MeshAt(Vector3 position) const { return *terrain.GetChunkByPos(position)->mr[0]->mesh; }
+
+    ChunkCells cells;
+    MBO buffer;
+};
+
+TEST_F(Meshing, FacesAreHiddenBySolidNeighboursAndByTheirOwnKind) {
+    struct Case {
+        uint32_t left, right;
+        size_t faces, collidingFaces;
+    };
+    for (const Case& pair : {Case{0, 0, 0, 0}, Case{kStone, 0, 6, 6}, Case{kStone, kStone, 10, 10},
+                             Case{kStone, kGlass, 11, 11}, Case{kGlass, kGlass, 10, 10}, Case{kStone, kWater, 11, 6}}) {
+        SCOPED_TRACE(fmt::format("{} beside {}", pair.left, pair.right));
+        Put(4, 511, 4, pair.left);
+        Put(5, 511, 4, pair.right);
+        EXPECT_EQ(Build(), pair.faces * kFace);
+        EXPECT_EQ(buffer.verticesCollision.size(), pair.collidingFaces * kFace);
+    }
+    EXPECT_EQ(buffer.GetUsedSubmeshes().size(), 2U);
+}
+
+TEST_F(Meshing, TheCoarseLevelShowsTheHighestBlockOfEachGroupsFirstColumn) {
+    Put(1, 4, 0, kStone);
+    Put(0, 4, 1, kStone);
+    EXPECT_EQ(Build(1), 0U);
+
+    Put(0, 4, 0, kWater);
+    Put(0, 5, 0, kStone);
+    ASSERT_EQ(Build(1), 6 * kFace);
+    EXPECT_EQ(buffer.verticesCollision.size(), 6 * kFace);
+    Bounds bounds{buffer.vertices[0], buffer.vertices[0]};
+    std::ranges::for_each(buffer.vertices, [&](Vector3 vertex) { bounds.Include(vertex); });
+    EXPECT_EQ(Round(bounds.min), Vector3(0, 4, 0));
+    EXPECT_EQ(Round(bounds.max), Vector3(2, 6, 2));
+}
+
+TEST_F(Meshing, AFaceTakesTheLightInFrontOfItOrTheMeanRoundEachCorner) {
+    Put(4, 4, 4, BlockValue::WithInk(kStone, 3));
+    cells.mLightMap[ChunkCells::LocalIndex(5, 4, 4)] = LightValue::Make(15, 0, 0, 15);
+    BlockBase& stone = materials.TypeOf(kStone);
+
+    Build();
+    EXPECT_THAT(LightOfFace(Vector3::Right()), testing::Each(PackColor(Color(0.25f, 0, 0, 0.125f))));
+    EXPECT_EQ(buffer.uvs2[0].y, PackColor(materials.inkColors[3]));
+
+    stone.useLightProbes = false;
+    Build();
+    EXPECT_THAT(LightOfFace(Vector3::Right()), testing::Each(PackColor(Color(1, 0, 0, 1))));
+    EXPECT_THAT(LightOfFace(Vector3::Up()), testing::Each(0.0f));
+
+    stone.unLit = true;
+    Build();
+    EXPECT_THAT(LightOfFace(Vector3::Up()), testing::Each(PackColor(Color(1, 1, 1, 0.5f))));
+}
+
+TEST_F(Meshing, GeometryBeyondTheBuffersCapacityIsLeftOut) {
+    for (int index = 0; index < ChunkCells::kCellCount; ++index) {
+        const Vector3Int cell = ChunkCells::GetPosBy1DIndex(index);
+        cells.mBlockData[index] = (cell.x + cell.y + cell.z) % 2 == 0 ? kStone : 0;
+    }
+    EXPECT_EQ(Build(), MBO::kMaxVertices);
+    EXPECT_TRUE(buffer.HasOverflowed());
+}
+
+TEST_F(Meshing, LevelGroundShowsOnlyItsTopAndCollidesThere) {
+    StartWorld();
+    EXPECT_EQ(MeshAt({}).VertexCount(), 256 * kFace);
+    const auto hit = terrain.GetChunkByPos({-5, 0, 3})->mc->Raycast(Ray({-5.3f, 20, 3.4f}, Vector3::Down()), 50);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, kFlatGround + 1, 0.001f);
+}
+
+TEST_F(Meshing, TheFirstAndTheLastBlockOfAnEmptyChunkComeAndGo) {
+    world.generators[1]->baseHeight = -1;
+    StartWorld();
+    terrain.SetBlock({3, 30, 3}, kStone);
+    terrain.FinishPipelineDirect();
+    EXPECT_EQ(MeshAt({}).VertexCount(), 6 * kFace);
+    terrain.SetBlock({3, 30, 3}, 0);
+    terrain.FinishPipelineDirect();
+    EXPECT_EQ(MeshAt({}).VertexCount(), 0U);
+}
+
+TEST_F(Meshing, NewLightFitsOnlyTheMeshThatItWasMadeFor) {
+    StartWorld();
+    Chunk3D& chunk = *terrain.GetChunkByPos({});
+    std::ranges::fill(chunk.mLightMap, LightValue::Make(0, 15, 0, 15));
+    chunk.Light(buffer, 0);
+    EXPECT_EQ(chunk.AssignLight(buffer, 0)->WideUVs(3)[0].x, PackColor(Color(0, 1, 0, 1)));
+
+    buffer.uvs2.assign(3, Vector4());
+    EXPECT_EQ(chunk.AssignLight(buffer, 0)->WideUVs(3)[0].x, PackColor(Color(0, 1, 0, 1)));
+    EXPECT_TRUE(log.Contains("AssignLight : 1024 - 3"));
+}
+
+TEST_F(Meshing, EveryChunkGetsItsTurnToFollowTheTargetsDistance) {
+    const auto& near = materials.TypeOf(2).blockMaterial;
+    const auto far = std::make_shared<Material>(*near);
+    materials.materialLODs = {{near, {far}}};
+    // Of these 25 chunks the last is alone in its group. The step diagonally gives it a mesh.
+    StartWorld();
+    const Vector3 lastPlace = std::prev(terrain.chunkHashMap.end())->second->boundingBox.Center();
+    MoveTo(lastPlace / 2);
+    target.SetLocalPosition(terrain.GetChunkByPos(lastPlace / 2)->boundingBox.Center());
+    const Chunk3D& first = *terrain.GetChunkByPos(target.Position());
+    ASSERT_TRUE(terrain.GetChunkByPos(lastPlace)->hasMesh);
+
+    terrain.lodBias = 0.1f;
+    terrain.useMaterialLOD = true;
+    terrain.materialLODDistance = 1;
+    Step(10);
+    for (const auto& [index, chunk] : terrain.chunkHashMap) {
+        if (chunk->hasMesh) {
+            const int level = chunk == &first ? 0 : 1;
+            EXPECT_TRUE(chunk->mr[level]->IsActiveAndEnabled() && !chunk->mr[1 - level]->IsActiveAndEnabled());
+            EXPECT_EQ(chunk->mr[level]->GetMaterial(), level == 0 ? near : far);
+        }
+    }
+}
+
+} // namespace

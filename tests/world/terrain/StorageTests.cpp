@@ -1,0 +1,217 @@
+#include "engine/formats/Deflate.h"
+#include "engine/formats/MemoryStream.h"
+#include "storage/StreamHelpers.h"
+#include "support/world/WorldTest.h"
+#include "world/terrain/ConversionMapping.h"
+
+using namespace Brickvale;
+using namespace Engine;
+using namespace Testing;
+using namespace KVCommon::StreamHelpers;
+
+namespace {
+
+constexpr uint32_t kStone = 7;
+constexpr uint32_t kLamp = 89;
+
+const Bytes kEmptyStream{0, 16, 0, 0, 0, 0, 2, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+
+using Runs = std::vector<std::pair<int16_t, uint32_t>>;
+
+/// The runs, followed by that many columns of air.
+Bytes Record(Runs runs, int emptyColumns) {
+    runs.insert(runs.end(), emptyColumns, {514, 0});
+    MemoryStream record;
+    for (const auto& [count, cell] : runs) {
+        WriteInt16(record, count);
+        WriteUInt32(record, cell);
+    }
+    return record.TakeData();
+}
+
+/// A terrain stream that holds the chunk at the origin.
+Bytes StreamWith(const Bytes& data) {
+    MemoryStream stream;
+    stream.Write(ByteSpan(kEmptyStream).first(13));
+    for (const int32_t value : {1, 0, 0}) {
+        WriteInt32(stream, value);
+    }
+    WriteByteArray(stream, data);
+    return stream.TakeData();
+}
+
+class CountingCircuitBlock final : public BlockBase {
+public:
+    mutable std::vector<Vector3> registered;
+
+    void SetElectrics(ChunkTerrain&, const Vector3& position, uint32_t, bool) const override {
+        registered.push_back(position);
+    }
+};
+
+class OldFacingBlock final : public BlockBase {
+public:
+    OldFacingBlock(uint32_t id, uint32_t variant) {
+        mBlockID = id;
+        mVariant = variant;
+    }
+
+    bool IsFacing() const override { return true; }
+};
+
+class TerrainStorage : public WorldTest {
+protected:
+    TerrainStorage() { StartWorld(); }
+
+    void Import(const Bytes& records) {
+        MemoryStream input(records);
+        terrain.ImportLegacyBlockData(input);
+    }
+};
+
+TEST_F(TerrainStorage, OnlyEditedChunksAreSavedAndTheyOutliveWalkingAway) {
+    EXPECT_EQ(SaveTerrain(), kEmptyStream);
+
+    const uint32_t inked = BlockValue::WithInk(kStone, 200);
+    terrain.SetBlock({-1, 511, -17}, inked);
+    terrain.SetBlock({3, 0, 3}, 0);
+    MoveTo({800, 9, 0});
+    const Bytes saved = SaveTerrain();
+    EXPECT_EQ(terrain.chunkStoreBuffers.Count(), 2U);
+
+    target.SetLocalPosition({8, 9, 8});
+    LoadTerrain(saved);
+    EXPECT_EQ(terrain.GetBlockFull({-1, 511, -17}), inked);
+    EXPECT_EQ(terrain.GetXZHeight({-1, 0, -17}), 511);
+    EXPECT_EQ(terrain.GetBlock({3, 0, 3}), 0U);
+    EXPECT_EQ(terrain.GetBlock({3, kFlatGround, 3}), 2U);
+    EXPECT_EQ(SaveTerrain(), saved);
+}
+
+TEST_F(TerrainStorage, ARecordListsEachColumnFromTheTopWithBothBorderRows) {
+    ChunkCells cells;
+    std::fill_n(&cells.mBlockData[ChunkCells::Get1DIndex(1, 0, 2)], 65, kStone);
+    MemoryStream record;
+    Chunk3D::CompressRLE(record, cells);
+    EXPECT_EQ(record.Data(), Record({{514, 0}, {449, 0}, {65, kStone}}, 254));
+
+    ChunkCells decoded;
+    record.SetPosition(0);
+    Chunk3D::DecompressRLE(record, decoded);
+    EXPECT_TRUE(decoded.mBlockData == cells.mBlockData);
+
+    LoadTerrain(StreamWith(Deflate(record.Data())));
+    EXPECT_EQ(terrain.GetXZHeight({0, 0, 1}), 63);
+    EXPECT_EQ(terrain.GetXZHeight({0, 0, 0}), -1);
+}
+
+TEST_F(TerrainStorage, OddRunsStayInsideTheirColumn) {
+    LoadTerrain(StreamWith(Deflate(Record({{0, 1}, {-1, 1}, {600, 0x05300005}, {513, 0}, {1, kStone}}, 254))));
+    EXPECT_EQ(terrain.GetBlockFull({0, 0, 0}), 5U);
+    EXPECT_EQ(terrain.GetBlockFull({0, 511, 0}), 5U);
+    EXPECT_EQ(terrain.GetBlockFull({0, 511, 1}), 0U);
+    EXPECT_THAT(log.Problems(), testing::IsEmpty());
+}
+
+TEST_F(TerrainStorage, ARecordThatIsCutShortLeavesAirAndIsKept) {
+    const Bytes damaged = StreamWith(Deflate(Record({{514, kStone}}, 3)));
+    MoveTo({800, 9, 0});
+    MemoryStream input(damaged);
+    terrain.LoadRLE(input);
+    MoveTo({8, 9, 8});
+
+    EXPECT_TRUE(log.Contains("The record of chunk 0 / 0 is cut short"));
+    EXPECT_EQ(terrain.GetBlock({0, 100, 0}), kStone);
+    EXPECT_EQ(terrain.GetBlock({9, 2, 9}), 0U) << "the pooled chunk's old ground shows";
+    EXPECT_EQ(SaveTerrain(), damaged);
+}
+
+TEST_F(TerrainStorage, ADamagedStreamFailsWithoutTheEvent) {
+    int loads = 0;
+    terrain.TerrainStreamLoaded.Subscribe(root, [&] { ++loads; });
+    const Bytes good = StreamWith(Deflate(Record({}, 256)));
+    Bytes overlong = good;
+    overlong[28] = 0x7F;
+
+    for (const Bytes& bad : {Bytes(), Bytes(good.begin(), good.begin() + 17), Bytes(good.begin(), good.end() - 1),
+                             overlong, StreamWith({}), StreamWith({0xFF, 0xFF, 0xFF}),
+                             StreamWith(Deflate(Bytes(Chunk3D::kMaxRecordSize + 1)))}) {
+        EXPECT_THROW(LoadTerrain(bad), DataError) << bad.size();
+    }
+    EXPECT_EQ(loads, 0);
+
+    Bytes negativeCount = good;
+    negativeCount[16] = 0xFF;
+    MemoryStream input(negativeCount);
+    terrain.LoadRLE(input);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(terrain.chunkStoreBuffers.Count(), 0U);
+    EXPECT_TRUE(terrain.volatileMode);
+}
+
+TEST_F(TerrainStorage, LoadedCellsInsideTheWorldGetTheirCircuitsAndObjectsOnce) {
+    constexpr uint32_t kValue = 1000;
+    auto& type = root.AddChild("Type").AddComponent<CountingCircuitBlock>();
+    type.category = BlockBase::Category::Electrics;
+    type.chunkLocalPrefabs = {{"Flame", [](Node& node) { node.SetLocalPosition({0, 0.5f, 0}); }}, {"Smoke", [](Node&) {}}};
+    materials.blockTypes.Set(kValue, type);
+
+    LoadTerrain(StreamWith(Deflate(Record({{2, kValue}, {510, 0}, {2, kValue}}, 255))));
+    EXPECT_THAT(type.registered, testing::ElementsAre(Vector3(0, 511, 0), Vector3(0, 0, 0)));
+
+    Chunk3D& chunk = *terrain.GetChunkByPos({});
+    Step();
+    ASSERT_EQ(chunk.additionalObjectsRoot->ChildCount(), 2U);
+    EXPECT_EQ(chunk.additionalObjectsRoot->Child(0).Position(), Vector3(0, 511.5f, 0));
+    chunk.DeleteGameObjectsAt({0, 0, 0});
+    chunk.DeleteGameObjectsAt({0, 511, 0});
+    Step(3);
+    EXPECT_EQ(chunk.additionalObjectsRoot->ChildCount(), 0U);
+}
+
+TEST_F(TerrainStorage, TheRawFormRestoresCellsAndLamps) {
+    terrain.SetBlockInstantly({2, 40, 3}, kLamp);
+    terrain.SetBlockInstantly({5, 41, 3}, 0x05200000);
+    MemoryStream raw(Inflate(Chunk3D::CompressDeflate(*terrain.GetChunkByPos({})), 1 << 20));
+    EXPECT_EQ(raw.Length(), 4U + 524'288);
+
+    Chunk3D* other = terrain.GetChunkByPos({16, 0, 0});
+    other->LoadFromStream(raw);
+    terrain.AddChunkToBuildQueue(other);
+    terrain.FinishPipelineDirect();
+    EXPECT_GT(LightAt({18, 41, 3}, LightValue::kRed), 8);
+    EXPECT_EQ(terrain.GetBlockFull({21, 41, 3}), BlockValue::kFallback);
+}
+
+TEST_F(TerrainStorage, AFirstGenerationWorldIsImportedWithItsFacingBlocksRenumbered) {
+    Node& holder = materials.GetNode().AddChild("Retired");
+    holder.SetActive(false);
+    holder.AddComponent<OldFacingBlock>(17, 768);
+    holder.AddComponent<OldFacingBlock>(5, 1025);
+    holder.AddComponent<OldFacingBlock>(6, 767);
+    const ConversionMapping::Map mapping = ConversionMapping::CreateMapping(materials);
+    EXPECT_EQ(mapping.at(2098181), 1049605U);
+    EXPECT_FALSE(std::ranges::any_of(mapping, [](const auto& entry) { return entry.second == 6 + 767 * 1024; }));
+
+    std::vector<uint32_t> cells(16 * 16 * 64);
+    cells[(16 * 2 + 3) * 64 + 63] = 0x05100011;
+    cells[0] = kStone;
+    MemoryStream records;
+    for (const int32_t value : {1234567891, -1, 0, 16, 64}) {
+        WriteInt32(records, value);
+    }
+    WriteUInt32Array(records, cells);
+
+    Bytes cutShort = records.Data();
+    cutShort.insert(cutShort.end(), records.Data().begin(), records.Data().end() - 4);
+    EXPECT_THROW(Import(cutShort), DataError);
+    EXPECT_EQ(terrain.chunkStoreBuffers.Count(), 1U);
+
+    Import(records.Data());
+    terrain.FinishPipelineDirect();
+    EXPECT_EQ(terrain.GetBlockFull({-14, 63, 3}), 0x050C0011U);
+    EXPECT_EQ(terrain.GetBlockFull({-16, 0, 0}), kStone);
+    EXPECT_EQ(terrain.GetBlockFull({-14, 64, 3}), 0U);
+}
+
+} // namespace
