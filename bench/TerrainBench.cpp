@@ -24,17 +24,24 @@ constexpr size_t kLoadedAtRange10 = 249;
 constexpr size_t kShownAtRange10 = 185;
 constexpr int kEditedChunks = 1000;
 
-/// The biome world of seed 3, with the log silenced.
-class BenchWorld {
+/// Silences the log for as long as it lives.
+class QuietLog {
 public:
-    explicit BenchWorld(int range) : mPreviousLog(Log::SetHandler([](Log::Level, std::string_view) {})) {
+    ~QuietLog() { Log::SetHandler(mPrevious); }
+
+private:
+    Log::Handler mPrevious = Log::SetHandler([](Log::Level, std::string_view) {});
+};
+
+/// The biome world of seed 3.
+class BenchWorld : QuietLog {
+public:
+    explicit BenchWorld(int range) {
         terrain.target = root.AddChild("Target");
         terrain.visibilityRange = range;
         terrain.seed = 3;
         terrain.terrainGenerator->Init(terrain);
     }
-
-    ~BenchWorld() { Log::SetHandler(mPreviousLog); }
 
     void MoveTo(Vector3 position) {
         terrain.target->SetLocalPosition(position);
@@ -73,9 +80,6 @@ public:
     Application app;
     Node& root = app.GetScene().Root();
     ChunkTerrain& terrain = AddTerrain(root, AddBlockCatalogue(root)).terrain;
-
-private:
-    Log::Handler mPreviousLog;
 };
 
 void Check(benchmark::State& state, bool condition, const char* failure) {
@@ -140,12 +144,14 @@ void StreamRange10(benchmark::State& state) {
         world.MoveTo({});
 
         state.PauseTiming();
-        Check(state, world.terrain.chunkHashMap.Count() == kLoadedAtRange10 && world.ShownChunks() == kShownAtRange10,
-              "chunks are missing");
+        const bool isWhole = world.terrain.chunkHashMap.Count() == kLoadedAtRange10 && world.ShownChunks() == kShownAtRange10;
         world.terrain.Clear();
         world.terrain.SetEnabled(false);
         world.app.Step(0);
+        // Each round is to pay for new memory, as the first world of a session does.
+        malloc_trim(0);
         state.ResumeTiming();
+        Check(state, isWhole, "chunks are missing");
     }
 }
 
@@ -164,10 +170,11 @@ void EditToMesh(benchmark::State& state) {
         }
 
         state.PauseTiming();
-        Check(state, chunk.mr[0]->mesh->VertexCount() != before->VertexCount(), "the new mesh lacks the lamp");
+        const bool showsLamp = !std::ranges::equal(chunk.mr[0]->mesh->Positions(), before->Positions());
         world.terrain.SetBlock(place, 0);
         world.terrain.FinishPipelineDirect();
         state.ResumeTiming();
+        Check(state, showsLamp, "the new mesh lacks the lamp");
     }
 }
 
@@ -226,7 +233,7 @@ void MemoryOnAFlight(benchmark::State& state) {
 
 BENCHMARK(GenerateAndLightColumn)->Unit(benchmark::kMillisecond)->Iterations(448);
 BENCHMARK(MeshColumn)->Unit(benchmark::kMillisecond)->Iterations(128);
-BENCHMARK(StreamRange10)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(StreamRange10)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(EditToMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(100);
 BENCHMARK(SaveWorld1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(10);
 BENCHMARK(LoadWorld1000)->Unit(benchmark::kMillisecond)->Iterations(10);

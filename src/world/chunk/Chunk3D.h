@@ -105,6 +105,9 @@ public:
     /// One is placed in each frame.
     std::deque<DeferredObject> deferredChunkGameObjects;
 
+    /// Takes over cells that are all air and dark, so that their memory can be made ready on another thread.
+    explicit Chunk3D(ChunkCells cells = {}) : ChunkCells(std::move(cells)) {}
+
     /// For offsets in -1..1. The opposite of slot n is 8 - n.
     static constexpr int NeighbourSlot(int dx, int dz) { return dx + 1 + 3 * (dz + 1); }
     static constexpr int OppositeSlot(int slot) { return kNeighbourCount - 1 - slot; }

@@ -70,7 +70,13 @@ void ChunkStore::Read(Stream& input) {
 void ChunkStore::Put(int64_t chunkIndex, Packed record) {
     if (chunkIndex != ChunkTerrain::kNoChunk) {
         mRecords[chunkIndex] = std::move(record.deflated);
+        ++mRevision;
     }
+}
+
+void ChunkStore::Clear() {
+    mRecords.Clear();
+    ++mRevision;
 }
 
 } // namespace Brickvale

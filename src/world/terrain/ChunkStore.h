@@ -38,7 +38,7 @@ public:
 
     /// A record for a place beyond the edge of the world is dropped.
     void Put(int64_t chunkIndex, Packed record);
-    void Clear() { mRecords.Clear(); }
+    void Clear();
 
     /// Writes the terrain stream (docs/formats.md).
     void Write(Engine::Stream& output) const;

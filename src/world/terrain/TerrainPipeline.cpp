@@ -113,6 +113,7 @@ void TerrainPipeline::MoveArea(Area area) {
 
     // The old chunks go first, so that their memory serves the new ones.
     ReleaseAllBut(kept);
+    FillPool(missing.size());
     for (const int64_t index : missing) {
         CreateChunk(index);
     }
@@ -141,10 +142,17 @@ void TerrainPipeline::Release(Chunk3D& chunk) {
     mPool.push_back(&chunk);
 }
 
-Chunk3D& TerrainPipeline::CreateChunk(int64_t index) {
-    if (mPool.empty()) {
-        mPool.push_back(&mTerrain.GetNode().AddChild("Chunk_undefined").AddComponent<Chunk3D>());
+void TerrainPipeline::FillPool(size_t count) {
+    // Touching a megabyte of new memory costs more than all the work done on it, so the pool's threads share that.
+    std::vector<std::optional<ChunkCells>> fresh(count - std::min(count, mPool.size()));
+    ParallelFor(fresh.size(), [&](size_t i) { fresh[i].emplace(); }, mTerrain.multiThreading ? 0 : 1);
+    for (std::optional<ChunkCells>& cells : fresh) {
+        mPool.push_back(&mTerrain.GetNode().AddChild("Chunk_undefined").AddComponent<Chunk3D>(std::move(*cells)));
     }
+}
+
+Chunk3D& TerrainPipeline::CreateChunk(int64_t index) {
+    FillPool(1);
     Chunk3D& chunk = *mPool.front();
     mPool.pop_front();
 

@@ -64,6 +64,7 @@ private:
     /// The area round the target, if that is not the present one.
     std::optional<Area> WantedArea() const;
     void MoveArea(Area area);
+    void FillPool(size_t count);
     Chunk3D& CreateChunk(int64_t index);
 
     void LoadChunks();

@@ -2,6 +2,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/world/WorldTest.h"
+#include "world/chunk/ChunkMesher.h"
 #include "world/chunk/MBO.h"
 #include "world/terrain/CircuitSimulation.h"
 
@@ -42,9 +43,12 @@ protected:
 
     static void ExpectMeshToMatchCells(Chunk3D& chunk) {
         MBO expected;
-        chunk.BlendInNeighbourChunks(false);
-        chunk.Build(expected, 0);
-        chunk.Light(expected, 0);
+        ChunkCells cells;
+        ChunkMesher mesher;
+        chunk.CopyForMeshing(cells);
+        mesher.Prepare(cells, 0);
+        mesher.Build(expected);
+        mesher.Light(expected, 1);
         EXPECT_TRUE(std::ranges::equal(chunk.mr[0]->mesh->Positions(), expected.vertices)) << chunk.GetNode().name;
         EXPECT_TRUE(std::ranges::equal(chunk.mr[0]->mesh->WideUVs(3), expected.uvs2)) << chunk.GetNode().name;
     }
@@ -87,8 +91,10 @@ TEST_F(Streaming, EditsWhileStreamingAllReachTheMeshes) {
         terrain.UpdateInternal(frame % 2 == 0);
     }
     terrain.FinishPipelineDirect();
-    for (Chunk3D* chunk : terrain.GetChunkByPos(target.Position())->chunkNeighbours) {
-        ExpectMeshToMatchCells(*chunk);
+    for (const auto& [index, chunk] : terrain.chunkHashMap) {
+        if (chunk->NeighboursComplete()) {
+            ExpectMeshToMatchCells(*chunk);
+        }
     }
 
     ASSERT_GT(edits.size(), 10U);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t kStone = 7;
 constexpr uint32_t kWaterSurface = 1033;
-constexpr uint32_t kSlab = 44;
+constexpr uint32_t kSlab = 414;
 
 class BlockAccess : public WorldTest {
 protected:
@@ -20,6 +20,11 @@ protected:
 
     Chunk3D* Cast(Vector3 from, Vector3 towards, float reach = 50, bool ignoreNonWalkable = false) {
         return terrain.Raycast(Ray(from, towards), hit, hitSub, reach, ignoreNonWalkable);
+    }
+
+    std::vector<Chunk3D*> LightQueue() {
+        const auto& queue = terrain.Pipeline().LightQueue();
+        return {queue.begin(), queue.end()};
     }
 
     RaycastHit hit;
@@ -89,12 +94,12 @@ TEST_F(BlockAccess, TheHeightFollowsTheHighestBlock) {
 TEST_F(BlockAccess, AnEditOnABorderQueuesItsChunkAndThenTheNeighbour) {
     Chunk3D* inner = terrain.SetBlock({7, 9, 8}, kStone);
     terrain.SetBlock({7, 10, 8}, kStone);
-    EXPECT_THAT(terrain.Pipeline().LightQueue(), ElementsAre(inner));
+    EXPECT_THAT(LightQueue(), ElementsAre(inner));
     EXPECT_EQ(inner->needsRelight, 10);
 
     terrain.FinishPipelineDirect();
     terrain.SetBlock({0, 9, 8}, kStone);
-    EXPECT_THAT(terrain.Pipeline().LightQueue(), ElementsAre(inner, terrain.GetChunkByPos({-1, 0, 8})));
+    EXPECT_THAT(LightQueue(), ElementsAre(inner, terrain.GetChunkByPos({-1, 0, 8})));
 }
 
 TEST_F(BlockAccess, ARayFindsTheNearestBlockAcrossChunks) {
