@@ -1,5 +1,6 @@
 #include "content/scenes/DaySky.h"
 #include "engine/formats/MemoryStream.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "presentation/KVEnvironment.h"
@@ -94,8 +95,11 @@ TEST_F(Countryside, GeneratorsPlaceOnlyBlocksThatNeedNoLightObjectsOrCircuits) {
 class Landscape : public Countryside {
 protected:
     Landscape() {
+        app.AddDevice<Physics>();
         camera.isMain = true;
         sky.playerCam = camera;
+        sky.timeOfDay = 600;
+        sky.timeScale = 0;
         terrain.target = camera.GetNode();
     }
 
