@@ -53,6 +53,12 @@ vec4 UnpackColor(float bits) {
     return vec4(channels & 63u) / 63.0;
 }
 
+// _SunLight is the colour of the air. The brighter that is, the more the sun itself whitens what reaches the ground.
+vec3 Daylight() {
+    float peak = max(_SunLight.r, max(_SunLight.g, _SunLight.b));
+    return mix(_SunLight, vec3(peak), 0.9 * smoothstep(0.35, 1.0, peak));
+}
+
 // Sampled sunlight is the product of four factors from 0.5 to 1; its fourth root gives back their mean.
 float SkyOpenness(float stored, bool sampled) {
     float level = sampled ? Saturate(2.0 * sqrt(sqrt(stored)) - 1.0) : stored;
@@ -97,7 +103,7 @@ void main() {
     float shade = glows ? 1.0 : FaceShade(normal);
     vec3 lamps = light.rgb * light.rgb * (1.5 - 0.5 * light.rgb);
     // Lamps fill what the sky leaves dark, so that together they never wash a colour out.
-    vec3 sky = max(_SunLight, kMoonlight) * SkyOpenness(light.a, aUV3.z >= 1.0) * (1.0 - lamps);
+    vec3 sky = max(Daylight(), kMoonlight) * SkyOpenness(light.a, aUV3.z >= 1.0) * (1.0 - lamps);
     vec3 sunTint = uLightColor / max(1.0, Luminance(uLightColor));
     vec3 direct = sky * sunTint * (kDirectShare * Saturate(dot(normal, uLightDirection) * 1.4));
     vec3 scattered = (max(lamps, kCaveLight) + sky * (1.04 - kDirectShare)) * shade;

@@ -32,6 +32,24 @@ bool IsAir(uint32_t cell) {
     return BlockValue::WithoutInk(cell) == BlockValue::kAir;
 }
 
+/// The row of the highest block in the group that ends at `top`, or its lowest row.
+int HighestBlockRow(const uint32_t* column, int top, int factor) {
+    int row = top;
+    while (row > top - factor + 1 && IsAir(column[row])) {
+        --row;
+    }
+    return row;
+}
+
+/// The row that stands for a group in the border. A neighbour draws its ground only roughly where the border has it, so
+/// ground counts as open just under its surface: the faces that this adds close the cracks between the two meshes.
+int BorderRow(const uint32_t* column, int top, int factor, const Materials& materials) {
+    const int above = std::min(top + 2 * factor, ChunkCells::ydim - 1);
+    const bool isNearSurface =
+        column[top] != column[above] && materials.TypeOf(column[top]).Solid && !materials.TypeOf(column[above]).Solid;
+    return isNearSurface ? above : top;
+}
+
 bool HasGeometry(const BlockBase& type, uint32_t slots) {
     for (int slot = 0; slot < FaceSlot::kCount; ++slot) {
         if (HasSlot(slots, slot) && !type.mTriangleData[slot].vertices.empty()) {
@@ -66,7 +84,7 @@ void ChunkMesher::Prepare(const ChunkCells& cells, int level) {
     }
 }
 
-/// A group is represented by the highest block of its first column; in the border, by that column's highest cell.
+/// A group is represented by one cell of its first column.
 void ChunkMesher::Downsample() {
     const int factor = 1 << mLevel;
     const int last = mGrid.width + 1;
@@ -87,14 +105,9 @@ void ChunkMesher::Downsample() {
             };
 
             const bool isBorder = x == 0 || x == last || z == 0 || z == last;
-            const int depth = isBorder ? 0 : factor - 1;
             take(0, 0);
             for (int y = 1; y <= mGrid.height; ++y) {
-                int row = factor * y;
-                while (row > factor * y - depth && IsAir(cells[row])) {
-                    --row;
-                }
-                take(y, row);
+                take(y, isBorder ? BorderRow(cells, factor * y, factor, *mChunk->materials) : HighestBlockRow(cells, factor * y, factor));
             }
             take(mGrid.height + 1, ChunkCells::ydim - 1);
         }

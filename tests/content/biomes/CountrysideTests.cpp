@@ -60,16 +60,8 @@ TEST_F(Countryside, EveryKindOfLandLiesWithinReachAndNoneTakesOver) {
         EXPECT_EQ(places.size(), biome.biomes.size() + 1) << seed;
         for (const auto& [kind, spots] : places) {
             EXPECT_LT(spots.size(), kSurveySide * kSurveySide / 3) << kind << " of seed " << seed;
-            printf("SHARE %d %s %.1f\n", seed, kind.c_str(), spots.size() * 100.0 / 160000);
         }
     }
-    Image map(1000,1000);
-    StartWorld(Generator::Biome, 1, 3);
-    for (int y=0;y<1000;++y) for (int x=0;x<1000;++x){ auto s=Survey(x*3-1500,y*3-1500); auto t=Survey(x*3-1503,y*3-1500);
-      Color c = s.kind=="Sea"?Color(0.2,0.4,0.9): s.position.y<=63?Color(1,1,.6): std::ranges::find(biome.biomes,s.kind,&BiomeMapping::name)->col;
-      if (s.position.y>63&& biome.GetTemperature(s.position.x*biome.scaleFactor,s.position.z*biome.scaleFactor)+biome.baseTemperature/120-(s.position.y-63)/(biome.snowLevel*240)<-0.3) c=Lerp(c,Color(1,1,1),.75);
-      map.At(x,y)=ToColor32((c*(0.9f+0.06f*(s.position.y-t.position.y))).WithAlpha(1));}
-    SaveShot(map,"world-map");
 }
 
 TEST_F(Countryside, GeneratorsPlaceOnlyBlocksThatNeedNoLightObjectsOrCircuits) {
@@ -100,6 +92,7 @@ protected:
         sky.playerCam = camera;
         sky.timeOfDay = 600;
         sky.timeScale = 0;
+        sky.SetFog(144, 0.3f);
         terrain.target = camera.GetNode();
     }
 
@@ -110,8 +103,9 @@ protected:
         terrain.FinishPipelineDirect();
         eye.SetPosition({eye.Position().x, std::max<float>(terrain.GetXZHeight(eye.Position()), place.y) + 16, eye.Position().z});
         eye.SetRotation(Quaternion::FromEuler(14, 45, 0));
-        terrain.SkyColor = sky.AtmoSky();
         Step(30);
+        terrain.SkyColor = sky.AtmoSky();
+        Step();
 
         const Image picture = renderer.Capture();
         SaveShot(picture, "world-" + name);
