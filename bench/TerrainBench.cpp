@@ -10,7 +10,6 @@
 #include "world/terrain/ChunkTerrain.h"
 
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 using namespace Brickvale;
@@ -49,7 +48,9 @@ public:
     }
 
     /// Places far enough apart to lie in different biomes.
-    void MoveToSample(int64_t sample) { MoveTo({static_cast<float>(sample % 64) * 336, 0, static_cast<float>(sample % 7) * 400}); }
+    void MoveToSample(int64_t sample) {
+        MoveTo({static_cast<float>(sample % 64) * 336, 0, static_cast<float>(sample % 7) * 400});
+    }
 
     Chunk3D& TargetChunk() const { return *terrain.GetChunkByPos(terrain.target->Position()); }
 
@@ -144,7 +145,8 @@ void StreamRange10(benchmark::State& state) {
         world.MoveTo({});
 
         state.PauseTiming();
-        const bool isWhole = world.terrain.chunkHashMap.Count() == kLoadedAtRange10 && world.ShownChunks() == kShownAtRange10;
+        const bool isWhole =
+            world.terrain.chunkHashMap.Count() == kLoadedAtRange10 && world.ShownChunks() == kShownAtRange10;
         world.terrain.Clear();
         world.terrain.SetEnabled(false);
         world.app.Step(0);

@@ -44,7 +44,7 @@ int HighestBlockRow(const uint32_t* column, int top, int factor) {
 /// The row that stands for a group in the border. A neighbour draws its ground only roughly where the border has it, so
 /// ground counts as open just under its surface: the faces that this adds close the cracks between the two meshes.
 int BorderRow(const uint32_t* column, int top, int factor, const Materials& materials) {
-    const int above = std::min(top + 2 * factor, ChunkCells::ydim - 1);
+    const int above = std::min(top + 4 * factor, ChunkCells::ydim - 1);
     const bool isNearSurface =
         column[top] != column[above] && materials.TypeOf(column[top]).Solid && !materials.TypeOf(column[above]).Solid;
     return isNearSurface ? above : top;
@@ -107,7 +107,8 @@ void ChunkMesher::Downsample() {
             const bool isBorder = x == 0 || x == last || z == 0 || z == last;
             take(0, 0);
             for (int y = 1; y <= mGrid.height; ++y) {
-                take(y, isBorder ? BorderRow(cells, factor * y, factor, *mChunk->materials) : HighestBlockRow(cells, factor * y, factor));
+                take(y, isBorder ? BorderRow(cells, factor * y, factor, *mChunk->materials)
+                                 : HighestBlockRow(cells, factor * y, factor));
             }
             take(mGrid.height + 1, ChunkCells::ydim - 1);
         }

@@ -145,7 +145,8 @@ void TerrainPipeline::Release(Chunk3D& chunk) {
 void TerrainPipeline::FillPool(size_t count) {
     // Touching a megabyte of new memory costs more than all the work done on it, so the pool's threads share that.
     std::vector<std::optional<ChunkCells>> fresh(count - std::min(count, mPool.size()));
-    ParallelFor(fresh.size(), [&](size_t i) { fresh[i].emplace(); }, mTerrain.multiThreading ? 0 : 1);
+    ParallelFor(
+        fresh.size(), [&](size_t i) { fresh[i].emplace(); }, mTerrain.multiThreading ? 0 : 1);
     for (std::optional<ChunkCells>& cells : fresh) {
         mPool.push_back(&mTerrain.GetNode().AddChild("Chunk_undefined").AddComponent<Chunk3D>(std::move(*cells)));
     }

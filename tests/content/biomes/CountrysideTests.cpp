@@ -79,7 +79,9 @@ TEST_F(Countryside, GeneratorsPlaceOnlyBlocksThatNeedNoLightObjectsOrCircuits) {
     for (const uint32_t value : placed) {
         const BlockBase& type = materials.TypeOf(value);
         EXPECT_EQ(type.mValue, value);
-        EXPECT_FALSE(type.EmitsLight || !type.chunkLocalPrefabs.empty() || type.category == BlockBase::Category::Electrics) << value;
+        EXPECT_FALSE(type.EmitsLight || !type.chunkLocalPrefabs.empty() ||
+                     type.category == BlockBase::Category::Electrics)
+            << value;
     }
 }
 
@@ -101,7 +103,8 @@ protected:
         Node& eye = camera.GetNode();
         eye.SetPosition(place + Vector3(-30, 0, -30));
         terrain.FinishPipelineDirect();
-        eye.SetPosition({eye.Position().x, std::max<float>(terrain.GetXZHeight(eye.Position()), place.y) + 16, eye.Position().z});
+        eye.SetPosition(
+            {eye.Position().x, std::max<float>(terrain.GetXZHeight(eye.Position()), place.y) + 16, eye.Position().z});
         eye.SetRotation(Quaternion::FromEuler(14, 45, 0));
         Step(30);
         terrain.SkyColor = sky.AtmoSky();
@@ -125,7 +128,8 @@ TEST_F(Landscape, EveryBiomeShows) {
         // The nearest place that lies well inside its kind.
         const auto remoteness = [&](Vector3 spot) {
             const auto isAlike = [&](int dx, int dz) { return Survey(spot.x + dx, spot.z + dz).kind == kind; };
-            return std::pair(!(isAlike(-24, -24) && isAlike(24, 24) && isAlike(24, -24) && isAlike(-24, 24)), Length(spot.XZ()));
+            return std::pair(!(isAlike(-24, -24) && isAlike(24, 24) && isAlike(24, -24) && isAlike(-24, 24)),
+                             Length(spot.XZ()));
         };
         const Vector3 spot = *std::ranges::min_element(spots, {}, remoteness);
         Photograph(spot, kind);

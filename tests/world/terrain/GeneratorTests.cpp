@@ -101,12 +101,14 @@ TEST_F(Generators, TheBiomeGeneratorRecordsItsParametersAndPaintsItsMaps) {
     biome.CalculateMaps();
     const Color expected = biome.GetBiome(biome.GetTemperature(0, 0) / 2 + 0.5f, biome.GetHumidity(0, 0) / 2 + 0.5f);
     EXPECT_EQ(biome.debugTex2->GetPixel(256, 256), expected);
-    EXPECT_LT(Distance(biome.GetWeightColor(1, -1, -1).ToVector().XYZ(), biome.GetBiome(1, 0).ToVector().XYZ()), 0.001f);
+    EXPECT_LT(Distance(biome.GetWeightColor(1, -1, -1).ToVector().XYZ(), biome.GetBiome(1, 0).ToVector().XYZ()),
+              0.001f);
 }
 
 TEST_F(Generators, ATurnedBlueprintLandsOnWholeCellsAndStaysInsideTheWorld) {
     StartWorld();
-    Blueprint blueprint = BlueprintOf({{{0, 0, 0}, 1}, {{2, 0, 0}, 5}, {{0, 0, 17}, 7}, {{0, 492, 0}, 7}, {{0, 0, 40}, 7}});
+    Blueprint blueprint =
+        BlueprintOf({{{0, 0, 0}, 1}, {{2, 0, 0}, 5}, {{0, 0, 17}, 7}, {{0, 492, 0}, 7}, {{0, 0, 40}, 7}});
     blueprint.offset = {1, 0, 0};
     terrain.terrainGenerator->PasteBlueprint(*terrain.GetChunkByPos({}), {0, 20, 2}, blueprint,
                                              Quaternion::FromEuler(0, 90, 0));
@@ -198,7 +200,8 @@ TEST(GeneratorHelpers, SimplexNoiseFollowsItsSeed) {
 
     for (double x = -3; x < 3; x += 0.001) {
         ASSERT_NEAR(SimplexNoise::GetNoise(x, 0.7 * x), SimplexNoise::GetNoise(x + 0.001, 0.7 * x), 0.01);
-        ASSERT_NEAR(SimplexNoise::GetNoise(x, 0.7 * x, -1.3 * x), SimplexNoise::GetNoise(x + 0.001, 0.7 * x, -1.3 * x), 0.02);
+        ASSERT_NEAR(SimplexNoise::GetNoise(x, 0.7 * x, -1.3 * x), SimplexNoise::GetNoise(x + 0.001, 0.7 * x, -1.3 * x),
+                    0.02);
     }
 }
 

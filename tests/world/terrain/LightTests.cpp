@@ -40,7 +40,8 @@ protected:
         const auto [is, shouldBe] = std::ranges::mismatch(actual, expected);
         const auto place = is - actual.begin();
         EXPECT_TRUE(is == actual.end()) << fmt::format("slot {}, column {}, y {}: {:04x} instead of {:04x}",
-                                                       place / 512 / 256, place / 512 % 256, place % 512, *is, *shouldBe);
+                                                       place / 512 / 256, place / 512 % 256, place % 512, *is,
+                                                       *shouldBe);
     }
 
     void ExpectLightAsIfLitAfresh() {

@@ -133,9 +133,9 @@ TEST_F(TerrainStorage, ADamagedStreamFailsWithoutTheEvent) {
     Bytes overlong = good;
     overlong[28] = 0x7F;
 
-    for (const Bytes& bad : {Bytes(), Bytes(good.begin(), good.begin() + 17), Bytes(good.begin(), good.end() - 1),
-                             overlong, StreamWith({}), StreamWith({0xFF, 0xFF, 0xFF}),
-                             StreamWith(Deflate(Bytes(Chunk3D::kMaxRecordSize + 1)))}) {
+    for (const Bytes& bad :
+         {Bytes(), Bytes(good.begin(), good.begin() + 17), Bytes(good.begin(), good.end() - 1), overlong,
+          StreamWith({}), StreamWith({0xFF, 0xFF, 0xFF}), StreamWith(Deflate(Bytes(Chunk3D::kMaxRecordSize + 1)))}) {
         EXPECT_THROW(LoadTerrain(bad), DataError) << bad.size();
     }
     EXPECT_EQ(loads, 0);
@@ -153,7 +153,11 @@ TEST_F(TerrainStorage, LoadedCellsInsideTheWorldGetTheirCircuitsAndObjectsOnce) 
     constexpr uint32_t kValue = 1000;
     auto& type = root.AddChild("Type").AddComponent<CountingCircuitBlock>();
     type.category = BlockBase::Category::Electrics;
-    type.chunkLocalPrefabs = {{"Flame", [](Node& node) { node.SetLocalPosition({0, 0.5f, 0}); }}, {"Smoke", [](Node&) {}}};
+    type.chunkLocalPrefabs = {{"Flame",
+                               [](Node& node) {
+                                   node.SetLocalPosition({0, 0.5f, 0});
+                               }},
+                              {"Smoke", [](Node&) {}}};
     materials.blockTypes.Set(kValue, type);
 
     LoadTerrain(StreamWith(Deflate(Record({{2, kValue}, {510, 0}, {2, kValue}}, 255))));
