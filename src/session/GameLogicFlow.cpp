@@ -195,7 +195,7 @@ Routine GameLogic::PrepareTutorial() {
     switchToTableTopMode.SetValue(true);
     terrain->volatileMode = true;
     co_await NextFrame();
-    GetTutorialManager()->GetNode().SetActive(true);
+    GetTutorialManager()->Activate(true);
 }
 
 void GameLogic::ExitGame() {

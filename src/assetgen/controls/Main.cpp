@@ -1,3 +1,4 @@
+#include "assetgen/controls/Clips.h"
 #include "assetgen/controls/Overlays.h"
 #include "engine/core/Log.h"
 
@@ -7,4 +8,5 @@ int main(int argumentCount, char** arguments) {
         return 2;
     }
     Controls::WriteOverlays(arguments[1]);
+    Controls::WriteClips(arguments[1]);
 }

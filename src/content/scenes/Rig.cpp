@@ -9,13 +9,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/xr/TrackedPose.h"
-#include "engine/xr/VideoPlayer.h"
 #include "input/InputEnumerator.h"
 #include "input/InputSimplifier.h"
 #include "input/vr/HandManagerQuest.h"
 #include "input/vr/PlatformSelector.h"
 #include "input/vr/RigAttachments.h"
-#include "input/vr/TutorialManager.h"
 #include "input/vr/VRManager.h"
 #include "input/vr/VignetteController.h"
 #include "session/GameLogic.h"
@@ -141,10 +139,8 @@ void FillRig(Node& rig, GameLogic& hub) {
     manager.vrObjects = {manager.leftProxy, manager.rightProxy, left.marker, right.marker};
 
     rig.AddChild("Belt").AddComponent<VRBelt>().refPoint = manager.centerEyeCam->GetNode();
-
-    Node& tutorial = rig.AddChild("Tutorial");
-    tutorial.SetActive(false);
-    tutorial.AddComponent<TutorialManager>().player = tutorial.AddComponent<VideoPlayer>();
+    AddQuickMenu(rig, hub);
+    AddTutorialPanel(rig);
 }
 
 void BuildViewRig(GameLogic& hub) {

@@ -45,18 +45,25 @@ void TutorialManager::Initialize() {
         GameLogic::Instance()->menu->AddTrigger(*trigger);
     }
     player->ClipEnded.Subscribe(*this, [this] { PlayClip(mClipIndex + 1); });
-    VRManager::Instance()->handManager->HandsActivated.Subscribe(*this, &TutorialManager::ShowIfWanted);
-    GameLogic::Instance()->TableTopChanged.Subscribe(*this, &TutorialManager::ShowIfWanted);
+    VRManager::Instance()->handManager->HandsActivated.Subscribe(*this, [this] {
+        player->Stop();
+        ShowIfWanted();
+    });
+    GameLogic::Instance()->TableTopChanged.Subscribe(*this, [this] {
+        if (GetNode().IsActive() && !GameLogic::Instance()->IsTableTopMode()) {
+            ShowIfWanted();
+        }
+    });
 }
 
 void TutorialManager::ShowIfWanted() {
     const bool isWanted = mActive && GameLogic::Instance()->IsTableTopMode();
-    if (isWanted) {
-        PlayClip(mClipIndex);
-    } else {
-        player->Stop();
-    }
     GetNode().SetActive(isWanted);
+    if (!isWanted) {
+        player->Stop();
+    } else if (!player->IsPlaying()) {
+        PlayClip(mClipIndex);
+    }
 }
 
 void TutorialManager::PlayClip(size_t index) {
