@@ -66,6 +66,9 @@ void KVTouchController::OnCreate() {
 }
 
 void KVTouchController::OnEnable() {
+    if (showDebug) {
+        GuiComponent::OnEnable();
+    }
     if (disableMouse) {
         GetDevice<Input>().SetMouseEnabled(false);
     }
@@ -106,6 +109,7 @@ void KVTouchController::OnUpdate() {
 }
 
 void KVTouchController::OnDisable() {
+    GuiComponent::OnDisable();
     if (disableMouse) {
         GetDevice<Input>().SetMouseEnabled(true);
     }

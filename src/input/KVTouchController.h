@@ -3,12 +3,14 @@
 #include "engine/core/Event.h"
 #include "engine/core/Node.h"
 #include "engine/core/Singleton.h"
+#include "engine/gui/GuiDevice.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Color.h"
 #include "engine/math/Shapes.h"
 #include "input/KVGamePadProxy.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -20,7 +22,7 @@ namespace Brickvale {
 
 /// Turns fingers on the screen into a movement stick, a look swipe, taps, long presses and on-screen buttons.
 /// What it produces is static, so that readers need no overlay to exist. Positions are pixels from the bottom left.
-class KVTouchController : public Engine::Singleton<KVTouchController> {
+class KVTouchController : public Engine::Singleton<KVTouchController, Engine::GuiComponent> {
 public:
     /// A finger has landed on the button of this index.
     inline static Engine::Event<int> ButtonPressed;
@@ -48,6 +50,7 @@ public:
     bool canMoveAndSwipe = true;
     /// Ignores the mouse while the overlay is enabled.
     bool disableMouse = false;
+    /// Draws the fingers, the areas and the outputs. It takes effect when the overlay is next enabled.
     bool showDebug = false;
 
     /// In fractions of the screen. In the last ones, the stick does not start and a finger does not click.
@@ -90,6 +93,7 @@ protected:
     void OnEnable() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnGui() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -136,6 +140,8 @@ private:
     /// `SwipeSecondary` has said true, and not yet false.
     bool mSecondaryRaised = false;
     float mDpi = 150;
+    /// By touch id: where the debug view last showed each finger.
+    std::map<int, Engine::Vector2> mDrawnPositions;
 };
 
 } // namespace Brickvale
