@@ -45,11 +45,11 @@ void TutorialManager::Initialize() {
         GameLogic::Instance()->menu->AddTrigger(*trigger);
     }
     player->ClipEnded.Subscribe(*this, [this] { PlayClip(mClipIndex + 1); });
-    VRManager::Instance()->handManager->HandsActivated.Subscribe(*this, [this] {
+    VRManager::Instance()->handManager->HandsActivated.Subscribe(*this, [this](bool) {
         player->Stop();
         ShowIfWanted();
     });
-    GameLogic::Instance()->TableTopChanged.Subscribe(*this, [this] {
+    GameLogic::Instance()->TableTopChanged.Subscribe(*this, [this](bool) {
         if (GetNode().IsActive() && !GameLogic::Instance()->IsTableTopMode()) {
             ShowIfWanted();
         }
