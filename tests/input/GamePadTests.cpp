@@ -58,6 +58,7 @@ protected:
 };
 
 TEST_F(GamePads, ASystemPadDrivesTheModelFromPluggingInToUnplugging) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     app.AddDevice<WindowInput>(window, input);
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -122,9 +123,8 @@ TEST_F(GamePads, APadSwappedBetweenTwoLooksIsNotReadTwice) {
 }
 
 TEST_F(GamePads, TheNameChoosesTheKindOfProxy) {
-    const std::pair<const char*, const char*> cases[] = {{"tv remote", "GenericGamePad"},
-                                                         {"touch - left", "OculusController"},
-                                                         {"psmove right", "PSMoveController"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"tv remote", "GenericGamePad"}, {"touch - left", "OculusController"}, {"psmove right", "PSMoveController"}};
     for (const auto& [name, kind] : cases) {
         EXPECT_EQ(CreateGamePad(0, name)->ClassName(), kind);
     }

@@ -21,7 +21,8 @@ class TouchOverlay : public Testing::EngineTest {
 protected:
     TouchOverlay() {
         root.AddChild("Overlay", [this](Node& node) { Build(node); });
-        KVTouchController::ButtonPressed.Subscribe(root, [this](int index) { events += fmt::format("button{} ", index); });
+        KVTouchController::ButtonPressed.Subscribe(root,
+                                                   [this](int index) { events += fmt::format("button{} ", index); });
         KVTouchController::SwipePressed.Subscribe(root, [this](bool down) { events += down ? "down " : "up "; });
         KVTouchController::SwipePrimary.Subscribe(root, [this](Vector2 at) { events += fmt::format("tap@{} ", at.x); });
         KVTouchController::SwipeSecondary.Subscribe(root, [this](bool on) { events += on ? "long " : "short "; });

@@ -52,8 +52,10 @@ void WristMenu(Canvas& canvas, Moment now) {
     const float opening = now.Progress(1.2f, 1.6f) - now.Progress(4.2f, 4.6f);
     const float reach = now.Progress(1.8f, 2.6f) - now.Progress(3.6f, 4.2f);
     DrawMenu(canvas, kOffHand, opening, reach > 0.9f ? std::optional(1) : std::nullopt);
-    Controller{.isRight = false, .tip = kOffHand, .roll = 180 * (now.Progress(0.5f, 1.4f) - now.Progress(4, 4.9f))}.Draw(canvas);
-    Controller{.tip = Lerp(Vector2(380, 130), kOffHand + Vector2(44, 80), reach), .trigger = now.IsBetween(2.9f, 3.4f)}.Draw(canvas);
+    Controller{.isRight = false, .tip = kOffHand, .roll = 180 * (now.Progress(0.5f, 1.4f) - now.Progress(4, 4.9f))}
+        .Draw(canvas);
+    Controller{.tip = Lerp(Vector2(380, 130), kOffHand + Vector2(44, 80), reach), .trigger = now.IsBetween(2.9f, 3.4f)}
+        .Draw(canvas);
 }
 
 void Build(Canvas& canvas, Moment now) {
@@ -78,7 +80,8 @@ void Teleport(Canvas& canvas, Moment now) {
     board.Draw(canvas);
 
     const Vector2 goal = board.Project(board.GroundAt({6, 6}));
-    const Controller hand{.isRight = false, .tip = Vector2(130, 110 + 25 * now.Progress(1, 2.8f)), .trigger = now.IsBetween(0.7f, 3.3f)};
+    const Controller hand{
+        .isRight = false, .tip = Vector2(130, 110 + 25 * now.Progress(1, 2.8f)), .trigger = now.IsBetween(0.7f, 3.3f)};
     DrawPawn(canvas, now.seconds < 3.3f ? board.Project(board.GroundAt({0, 5})) : goal);
     if (hand.trigger) {
         const Vector2 aim = Lerp(board.Project(board.GroundAt({3, 3})), goal, now.Progress(1, 2.8f));
@@ -102,9 +105,12 @@ Canvas Backdrop() {
 } // namespace
 
 void WriteClips(const std::filesystem::path& folder) {
-    const std::pair<const char*, void (*)(Canvas&, Moment)> clips[] = {
-        {"drag.ogv", Drag},            {"turn_and_zoom.ogv", TurnAndZoom}, {"move_terrain.ogv", MoveTerrain},
-        {"wrist_menu.ogv", WristMenu}, {"build.ogv", Build},               {"teleport.ogv", Teleport}};
+    const std::pair<const char*, void (*)(Canvas&, Moment)> clips[] = {{"drag.ogv", Drag},
+                                                                       {"turn_and_zoom.ogv", TurnAndZoom},
+                                                                       {"move_terrain.ogv", MoveTerrain},
+                                                                       {"wrist_menu.ogv", WristMenu},
+                                                                       {"build.ogv", Build},
+                                                                       {"teleport.ogv", Teleport}};
     const Canvas backdrop = Backdrop();
     for (const auto& clip : clips) {
         const auto frameAt = [&](int frame) {

@@ -49,7 +49,8 @@ void AddTutorialPanel(Node& rig) {
     tutorial.player->target = AddPicture(panel, "Video", body.TakeTop(body.size.x / kVideoAspect)).GetMaterial();
     const std::vector<Area> footer = body.TakeBottom().Columns(2);
     AddButton(panel, "CloseForGood", footer[0], Translated("TUTORIAL_NEVER_AGAIN"), [&] { tutorial.Close(true); });
-    AddButton(panel, "Close", footer[1], Translated("TUTORIAL_CLOSE"), [&] { tutorial.Close(false); }, Surface::AccentButton);
+    AddButton(
+        panel, "Close", footer[1], Translated("TUTORIAL_CLOSE"), [&] { tutorial.Close(false); }, Surface::AccentButton);
 
     TextLabel& caption = AddLabel(panel, "Caption", body);
     tutorial.ClipStarted.Subscribe(

@@ -7,7 +7,8 @@ namespace KVCommon {
 
 void BuildTime::OnStart() {
     if (buildStr) {
-        buildStr->text = "Build " + ApplicationSettings::BuildTimeText() + " - Version : " + ApplicationSettings::Version();
+        buildStr->text =
+            "Build " + ApplicationSettings::BuildTimeText() + " - Version : " + ApplicationSettings::Version();
     }
 }
 

@@ -22,7 +22,8 @@ Image CaptureScreen(int supersampling) {
     if (supersampling <= 1 || !camera) {
         return GetDevice<Renderer>().Capture();
     }
-    const auto picture = std::make_shared<RenderTarget>(Screen::Width() * supersampling, Screen::Height() * supersampling);
+    const auto picture =
+        std::make_shared<RenderTarget>(Screen::Width() * supersampling, Screen::Height() * supersampling);
     const std::shared_ptr<RenderTarget> ownTarget = std::exchange(camera->target, picture);
     camera->Render();
     camera->target = ownTarget;
@@ -39,7 +40,8 @@ void DoScreenshot(int supersampling, std::string_view additional) {
     if (!Renderer::IsDrawing()) {
         throw SystemError("There is no picture to take a screenshot of");
     }
-    const std::filesystem::path file = std::filesystem::current_path() /
+    const std::filesystem::path file =
+        std::filesystem::current_path() /
         fmt::format("Game_{:%Y%m%d_%H%M%S}{}.png", fmt::localtime(std::time(nullptr)), additional);
     SavePng(CaptureScreen(supersampling), file);
     Log::Info("Saved Screenshot to : {}", file.string());

@@ -193,7 +193,9 @@ void RayGrid3D::ShowGrid(Gizmos& gizmos, bool showTriangles) const {
 
 void RayGrid3D::AddFaces(const MeshRenderer& renderer, TextureCopies& copies) {
     const Mesh& mesh = *renderer.mesh;
-    const auto positionOf = [&](uint32_t vertex) { return renderer.GetNode().TransformPoint(mesh.Positions()[vertex]); };
+    const auto positionOf = [&](uint32_t vertex) {
+        return renderer.GetNode().TransformPoint(mesh.Positions()[vertex]);
+    };
     const auto uvOf = [&](uint32_t vertex) { return mesh.UVs(0).empty() ? Vector2() : mesh.UVs(0)[vertex]; };
 
     for (size_t subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
