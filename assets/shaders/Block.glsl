@@ -101,7 +101,7 @@ void main() {
     ink = glows && light.a == 0.0 ? min(ink * 2.0, 1.0) : ink;
 
     float shade = glows ? 1.0 : FaceShade(normal);
-    vec3 lamps = light.rgb * light.rgb * (1.5 - 0.5 * light.rgb);
+    vec3 lamps = light.rgb * (0.45 + light.rgb * (1.0 - 0.45 * light.rgb));
     // Lamps fill what the sky leaves dark, so that together they never wash a colour out.
     vec3 sky = max(Daylight(), kMoonlight) * SkyOpenness(light.a, aUV3.z >= 1.0) * (1.0 - lamps);
     vec3 sunTint = uLightColor / max(1.0, Luminance(uLightColor));

@@ -101,10 +101,12 @@ private:
 
     void BuildPorch() {
         Box({7, -1, -2}, {8, -1, 7}, 59);
+        for (const float x : {0.0f, 15.0f}) {
+            Place(kPillar, At(x, 0, 1));
+            Place(kPillar, At(x, 1, 1));
+            Place(x < 7 ? kRedLamp : kBlueLamp, At(x, 2, 1));
+        }
         for (const float x : {6.0f, 9.0f}) {
-            Place(kPillar, At(x, 0, 3));
-            Place(kPillar, At(x, 1, 3));
-            Place(x < 7 ? kRedLamp : kBlueLamp, At(x, 2, 3));
             Place(kTorch, At(x, 1, 7), Side::Back);
             Place(701, At(x < 7 ? 7 : 8, 2, 7), Side::Back);
         }
@@ -165,9 +167,9 @@ private:
 };
 
 TEST_F(CottageTest, TheSunLightsItByDayAndColouredLampsPoolRoundItAtNight) {
-    const Vector3 from = At(2, 5.5f, -7);
+    const Vector3 from = At(3, 4.5f, -5.5f);
     const Vector3 towards = At(7.5f, 2.6f, 8);
-    const Vector3 lawn = At(1, 0, -1);
+    const Vector3 lawn = At(10, 0, -1);
     const Vector3 wall = At(6.5f, 2.5f, 8);
 
     const Image day = Look(from, towards, true, "cottage_day");
@@ -178,12 +180,11 @@ TEST_F(CottageTest, TheSunLightsItByDayAndColouredLampsPoolRoundItAtNight) {
     EXPECT_GT(ColorAt(night, lawn).g, 0.08f) << "night is playable";
     EXPECT_GT(ColorAt(night, wall).r, 0.6f);
 
-    // The pale path between the red lamp and the blue one.
-    const Image path = Look(At(8, 5, 1), At(8, 0, 3), false, "cottage_path");
-    const Color left = ColorAt(path, At(7.2f, 0, 2.5f));
-    const Color right = ColorAt(path, At(8.8f, 0, 2.5f));
-    EXPECT_GT(left.r, right.r);
-    EXPECT_GT(right.b, left.b);
+    const Image posts = Look(At(8, 3, -9), At(8, 1, 1), false, "cottage_posts");
+    const Color underRed = ColorAt(posts, At(0.5f, 1.5f, 1));
+    const Color underBlue = ColorAt(posts, At(15.5f, 1.5f, 1));
+    EXPECT_GT(underRed.r, underRed.b + 0.15f);
+    EXPECT_GT(underBlue.b, underBlue.r + 0.15f);
 
     Look(At(7.5f, 1.7f, 9.2f), At(8, 1.3f, 14), true, "cottage_inside");
     Look(At(16, 3.5f, -1), At(9, 1, 7), true, "cottage_pond");

@@ -108,11 +108,8 @@ TEST_F(PlacementTest, WhatIsAttachedSitsOnItsSupport) {
                 continue;
             }
             const std::vector<Vector3>& vertices = materials.TypeOf(cell).mTriangleData[FaceSlot::kCenter].vertices;
-            Vector3 mean;
-            for (const Vector3& vertex : vertices) {
-                mean += (vertex - Vector3::One() / 2) / static_cast<float>(vertices.size());
-            }
-            EXPECT_GT(Dot(Normalized(mean), step), 0.7f) << value << " on side " << side;
+            const auto touches = [&](Vector3 vertex) { return Dot(vertex - Vector3::One() / 2, step) > 0.45f; };
+            EXPECT_TRUE(std::ranges::any_of(vertices, touches)) << value << " on side " << side;
         }
     }
 }

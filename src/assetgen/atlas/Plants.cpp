@@ -53,7 +53,7 @@ void Leaf(Tile& tile, int x, int y, int lean, const Color& color) {
 
 Tile Foliage(const Paint& deep, const Paint& bright, uint32_t seed) {
     Tile tile;
-    Sprinkle(6, seed, [&](int x, int y, Dice& dice) { Leaf(tile, x, y, dice.Roll(0, 1) * 2 - 1, deep(-1.1f)); });
+    Sprinkle(7, seed, [&](int x, int y, Dice& dice) { Leaf(tile, x, y, dice.Roll(0, 1) * 2 - 1, deep(-1.1f)); });
     Sprinkle(5, seed + 1, [&](int x, int y, Dice& dice) {
         const int lean = dice.Roll(0, 1) * 2 - 1;
         Leaf(tile, x + 2, y + 2, lean, Mix(deep(), bright(), dice.Between(0, 0.8f)));

@@ -93,7 +93,8 @@ void BlockArt::CreateMaterials() {
 
     add("opaque");
     addCutOut("leaves", CullMode::Back);
-    addCutOut("cutout", CullMode::None);
+    addCutOut("cutout", CullMode::Back);
+    addCutOut("sheet", CullMode::None);
     add("glass").MakeTransparent();
     addDrifting("water", {0.05f, 0.025f}).SetKeyword("WATER", true);
     addDrifting("updraught", {0, -1});

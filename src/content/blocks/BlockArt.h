@@ -24,7 +24,7 @@ public:
     Engine::Vector2 Tile(std::string_view name) const;
     Engine::Color MeanColor(Engine::Vector2 tile) const;
 
-    /// "opaque", "leaves", "cutout", "glass", "water" or "updraught".
+    /// "opaque", "leaves", "cutout", "sheet" (a two-sided cut-out), "glass", "water" or "updraught".
     const std::shared_ptr<Engine::Material>& MaterialNamed(std::string_view name) const;
 
 private:

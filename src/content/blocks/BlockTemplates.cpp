@@ -22,8 +22,6 @@ namespace {
 
 using Mapping = ShapeBuilder::Mapping;
 
-/// Moves a model from the cell onto the origin.
-constexpr Vector3 kStanding(-0.5f, 0, -0.5f);
 constexpr Color kFlame(1, 0.75f, 0.25f);
 constexpr Color kEmber(1, 0.35f, 0.08f);
 
@@ -41,6 +39,18 @@ MeshRenderer& AddPart(Node& parent, const std::string& name, const BlockArt& art
                        mesh.UVs(0), mesh.Indices(), Vector2::One() * MeshBlock::kTileSize, {}, false, Vector2::One()));
     BlockBase::EncodeVertexAttributes(mesh, kAmbient, Color::White(), false, mesh.Normals(), mesh.Tangents());
     return part;
+}
+
+/// Stands a model on the node's origin, lit by the sky instead of like an icon, so that it does not glow at night.
+void StandInWorld(Node& node, const Template& model) {
+    constexpr float kNightLight = 0.25f;
+    Node& clone = node.Instantiate(model);
+    clone.SetLocalPosition({-0.5f, 0, -0.5f});
+    for (const MeshRenderer* part : clone.GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
+        // The encoding dims the ink by the ambient light too.
+        Mesh& mesh = *part->mesh;
+        BlockBase::EncodeVertexAttributes(mesh, kNightLight, Color::White() / kNightLight, false, mesh.Normals(), mesh.Tangents());
+    }
 }
 
 /// A box of a model, in the pixels of a tile.
@@ -165,12 +175,12 @@ Template SheepModel(const SharedArt& art) {
 }
 
 Template Sheep(const SharedArt& art) {
-    return {"Sheep", [model = SheepModel(art)](Node& node) { node.Instantiate(model).SetLocalPosition(kStanding); }};
+    return {"Sheep", [model = SheepModel(art)](Node& node) { StandInWorld(node, model); }};
 }
 
 Template Firework(const SharedArt& art) {
     return {"Firework", [model = FireworkTube(art)](Node& node) {
-                node.Instantiate(model).SetLocalPosition(kStanding);
+                StandInWorld(node, model);
                 node.AddComponent<KVCommon::GameObjectAutoDestroy>().lifeTime = 12;
 
                 Node& muzzle = node.AddChild("Muzzle");

@@ -14,7 +14,7 @@ namespace BlockTemplates {
 
 using SharedArt = std::shared_ptr<const BlockArt>;
 
-/// The ambient light of icons, previews and loose objects.
+/// The ambient light of icons and previews.
 inline constexpr float kAmbient = 1;
 
 Engine::Template PaintBucket(const SharedArt& art);
