@@ -54,7 +54,9 @@ protected:
         return Edit(terrain.GetBlockBase(cell), cell, side, Engine::Vector3::Forward(), false);
     }
 
-    uint32_t Paint(Engine::Vector3 cell, uint32_t ink) { return Place(Brickvale::BlockValue::Make(Blocks::kPaint, ink), cell); }
+    uint32_t Paint(Engine::Vector3 cell, uint32_t ink) {
+        return Place(Brickvale::BlockValue::Make(Blocks::kPaint, ink), cell);
+    }
     void Use(Engine::Vector3 cell) { terrain.GetBlockBase(cell).Trigger(terrain, cell); }
 
     /// What a peer does with a change that it receives.

@@ -24,7 +24,9 @@ protected:
     /// High enough for all six neighbours to be air.
     static constexpr Vector3 kAloft = kSpot + kUp * 4;
 
-    void ClearAround(Vector3 cell) { Fill(FloorToInt(cell) - Vector3Int(1, 1, 1), FloorToInt(cell) + Vector3Int(1, 1, 1), 0); }
+    void ClearAround(Vector3 cell) {
+        Fill(FloorToInt(cell) - Vector3Int(1, 1, 1), FloorToInt(cell) + Vector3Int(1, 1, 1), 0);
+    }
 
     /// Of the part of a block's shape that reaches the top of its cell.
     Bounds TopOf(uint32_t cell) const {
@@ -46,18 +48,45 @@ TEST_F(PlacementTest, EachClassStoresItsOwnDirectionCode) {
         Side side;
         Vector3 look;
         uint32_t variant;
-    } cases[] = {
-        {kDoor, Side::Bottom, kBehind, 0}, {kDoor, Side::Bottom, kLeft, 1}, {kDoor, Side::Bottom, kRight, 2}, {kDoor, Side::Bottom, kAhead, 3},
-        {kStairs, Side::Bottom, kAhead, 0}, {kStairs, Side::Bottom, kRight, 1}, {kStairs, Side::Bottom, kLeft, 2}, {kStairs, Side::Bottom, kBehind, 3},
-        {kStairs, Side::Top, kRight, 5}, {kStairs, Side::Back, {0, 0.3f, 1}, 4}, {kStairs, Side::Back, {0, -0.3f, 1}, 0},
-        {kLog, Side::Bottom, kAhead, 0}, {kLog, Side::Back, kAhead, 256}, {kLog, Side::Right, kAhead, 512},
-        {kLog, Side::Left, kAhead, 768}, {kLog, Side::Front, kAhead, 1024}, {kLog, Side::Top, kAhead, 1280},
-        {kPumpkinLantern, Side::Top, kLeft, 768}, {kPumpkinLantern, Side::Bottom, kDown, 0},
-        {kTorch, Side::Bottom, kAhead, 0}, {kTorch, Side::Left, kAhead, 1}, {kTorch, Side::Right, kAhead, 2}, {kTorch, Side::Front, kAhead, 3}, {kTorch, Side::Back, kAhead, 4},
-        {kFence, Side::Back, kAhead, 1}, {kFence, Side::Left, kAhead, 2}, {kFence, Side::Front, kAhead, 4}, {kFence, Side::Right, kAhead, 8},
-        {kIvy, Side::Bottom, kAhead, 0}, {kIvy, Side::Back, kAhead, 1}, {kIvy, Side::Right, kAhead, 2}, {kIvy, Side::Left, kAhead, 4}, {kIvy, Side::Front, kAhead, 8},
-        {kIvy, Side::Top, kRight, 18}, {kIvy, Side::Top, kBehind, 24},
-        {kWire, Side::Bottom, kAhead, 1}, {kWire, Side::Top, kAhead, 2}, {kWire, Side::Front, kAhead, 4}, {kWire, Side::Right, kAhead, 32}};
+    } cases[] = {{kDoor, Side::Bottom, kBehind, 0},
+                 {kDoor, Side::Bottom, kLeft, 1},
+                 {kDoor, Side::Bottom, kRight, 2},
+                 {kDoor, Side::Bottom, kAhead, 3},
+                 {kStairs, Side::Bottom, kAhead, 0},
+                 {kStairs, Side::Bottom, kRight, 1},
+                 {kStairs, Side::Bottom, kLeft, 2},
+                 {kStairs, Side::Bottom, kBehind, 3},
+                 {kStairs, Side::Top, kRight, 5},
+                 {kStairs, Side::Back, {0, 0.3f, 1}, 4},
+                 {kStairs, Side::Back, {0, -0.3f, 1}, 0},
+                 {kLog, Side::Bottom, kAhead, 0},
+                 {kLog, Side::Back, kAhead, 256},
+                 {kLog, Side::Right, kAhead, 512},
+                 {kLog, Side::Left, kAhead, 768},
+                 {kLog, Side::Front, kAhead, 1024},
+                 {kLog, Side::Top, kAhead, 1280},
+                 {kPumpkinLantern, Side::Top, kLeft, 768},
+                 {kPumpkinLantern, Side::Bottom, kDown, 0},
+                 {kTorch, Side::Bottom, kAhead, 0},
+                 {kTorch, Side::Left, kAhead, 1},
+                 {kTorch, Side::Right, kAhead, 2},
+                 {kTorch, Side::Front, kAhead, 3},
+                 {kTorch, Side::Back, kAhead, 4},
+                 {kFence, Side::Back, kAhead, 1},
+                 {kFence, Side::Left, kAhead, 2},
+                 {kFence, Side::Front, kAhead, 4},
+                 {kFence, Side::Right, kAhead, 8},
+                 {kIvy, Side::Bottom, kAhead, 0},
+                 {kIvy, Side::Back, kAhead, 1},
+                 {kIvy, Side::Right, kAhead, 2},
+                 {kIvy, Side::Left, kAhead, 4},
+                 {kIvy, Side::Front, kAhead, 8},
+                 {kIvy, Side::Top, kRight, 18},
+                 {kIvy, Side::Top, kBehind, 24},
+                 {kWire, Side::Bottom, kAhead, 1},
+                 {kWire, Side::Top, kAhead, 2},
+                 {kWire, Side::Front, kAhead, 4},
+                 {kWire, Side::Right, kAhead, 32}};
 
     for (const auto& [id, side, look, variant] : cases) {
         ClearAround(kAloft);
@@ -124,13 +153,15 @@ TEST_F(PlacementTest, WhatHasNoSupportIsRefusedWithoutAnEvent) {
     EXPECT_EQ(Place(kWire, kSpot, Side::InBlock), 0U);
     EXPECT_EQ(Place(kStone, {8, 512, 8}), 0U);
     EXPECT_EQ(events, 0);
-    EXPECT_EQ(materials.TypeOf(kFlower).GetMaterialVariant(terrain.GetChunkByPos(kAloft), kAloft, {}, {}, {}), BlockValue::kNoPlacement);
+    EXPECT_EQ(materials.TypeOf(kFlower).GetMaterialVariant(terrain.GetChunkByPos(kAloft), kAloft, {}, {}, {}),
+              BlockValue::kNoPlacement);
 }
 
 TEST_F(PlacementTest, DiggingASupportDropsWhatHungOnIt) {
     terrain.SetBlock(kAloft, kStone);
-    const std::vector<std::pair<uint32_t, Side>> hangers{{kDoor, Side::Bottom}, {kTorch, Side::Left}, {kIvy, Side::Right},
-                                                         {kWire, Side::Front}, {kSwitch, Side::Back}, {kBulb, Side::Top}};
+    const std::vector<std::pair<uint32_t, Side>> hangers{{kDoor, Side::Bottom}, {kTorch, Side::Left},
+                                                         {kIvy, Side::Right},   {kWire, Side::Front},
+                                                         {kSwitch, Side::Back}, {kBulb, Side::Top}};
     for (const auto& [value, side] : hangers) {
         ASSERT_NE(Place(value, kAloft - BlockBase::AttachOffset(side), side), 0U) << value;
     }
@@ -186,12 +217,12 @@ TEST_F(PlacementTest, StairsFormCornersThatRiseTowardsBothFlights) {
         Vector3 theirLook;
         Vector3 look;
         uint32_t variant;
-    } cases[] = {
-        {kBehind, kRight, kAhead, 16}, {kBehind, kRight, kBehind, 9}, {kBehind, kLeft, kAhead, 18}, {kBehind, kLeft, kBehind, 11},
-        {kAhead, kRight, kAhead, 8}, {kAhead, kRight, kBehind, 17}, {kAhead, kLeft, kAhead, 10}, {kAhead, kLeft, kBehind, 19},
-        {kLeft, kAhead, kRight, 16}, {kLeft, kAhead, kLeft, 10}, {kLeft, kBehind, kRight, 17}, {kLeft, kBehind, kLeft, 11},
-        {kRight, kAhead, kRight, 8}, {kRight, kAhead, kLeft, 18}, {kRight, kBehind, kRight, 9}, {kRight, kBehind, kLeft, 19},
-        {kRight, kAhead, kAhead, 0}, {kAhead, kAhead, kAhead, 0}};
+    } cases[] = {{kBehind, kRight, kAhead, 16}, {kBehind, kRight, kBehind, 9}, {kBehind, kLeft, kAhead, 18},
+                 {kBehind, kLeft, kBehind, 11}, {kAhead, kRight, kAhead, 8},   {kAhead, kRight, kBehind, 17},
+                 {kAhead, kLeft, kAhead, 10},   {kAhead, kLeft, kBehind, 19},  {kLeft, kAhead, kRight, 16},
+                 {kLeft, kAhead, kLeft, 10},    {kLeft, kBehind, kRight, 17},  {kLeft, kBehind, kLeft, 11},
+                 {kRight, kAhead, kRight, 8},   {kRight, kAhead, kLeft, 18},   {kRight, kBehind, kRight, 9},
+                 {kRight, kBehind, kLeft, 19},  {kRight, kAhead, kAhead, 0},   {kAhead, kAhead, kAhead, 0}};
 
     for (const auto& [neighbour, theirLook, look, variant] : cases) {
         ClearAround(kAloft);
@@ -207,7 +238,8 @@ TEST_F(PlacementTest, StairsFormCornersThatRiseTowardsBothFlights) {
 }
 
 TEST_F(PlacementTest, ASlopeBecomesAWedgeOnlyInMidAirBetweenTwoWalls) {
-    for (const auto& [alongZ, alongX, variant] : {std::tuple{kAhead, kRight, 24U}, {kBehind, kRight, 25U}, {kAhead, kLeft, 26U}, {kBehind, kLeft, 27U}}) {
+    for (const auto& [alongZ, alongX, variant] :
+         {std::tuple{kAhead, kRight, 24U}, {kBehind, kRight, 25U}, {kAhead, kLeft, 26U}, {kBehind, kLeft, 27U}}) {
         ClearAround(kAloft);
         terrain.SetBlock(kAloft + alongZ, kStone);
         terrain.SetBlock(kAloft + alongX, kStone);

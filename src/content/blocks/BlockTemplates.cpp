@@ -49,7 +49,8 @@ void StandInWorld(Node& node, const Template& model) {
     for (const MeshRenderer* part : clone.GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
         // The encoding dims the ink by the ambient light too.
         Mesh& mesh = *part->mesh;
-        BlockBase::EncodeVertexAttributes(mesh, kNightLight, Color::White() / kNightLight, false, mesh.Normals(), mesh.Tangents());
+        BlockBase::EncodeVertexAttributes(mesh, kNightLight, Color::White() / kNightLight, false, mesh.Normals(),
+                                          mesh.Tangents());
     }
 }
 
@@ -81,10 +82,11 @@ ShapeBuilder TntCube(const BlockArt& art, std::string_view side) {
     return shape.AddSide(Vector3::Zero(), Vector3::One(), FaceSlot::kBottom);
 }
 
-Node& AddParticles(Node& parent, const std::string& name, const ParticleSettings& settings, BlendMode blend) {
+/// Blended, since fire that adds its light turns white against a bright sky.
+Node& AddParticles(Node& parent, const std::string& name, const ParticleSettings& settings) {
     return parent.AddChild(name, [&](Node& node) {
         node.AddComponent<ParticleSystem>(settings);
-        node.AddComponent<ParticleRenderer>(Material::Particle(ParticleRenderer::SoftDot(), blend));
+        node.AddComponent<ParticleRenderer>(Material::Particle(ParticleRenderer::SoftDot()));
     });
 }
 
@@ -103,7 +105,7 @@ void AddFuseSparks(Node& parent, Vector3 position) {
                                   .otherColor = kEmber,
                                   .colorOverLife = FadingOut(),
                                   .gravity = 0.5f};
-    AddParticles(parent, "Sparks", sparks, BlendMode::Additive).SetLocalPosition(position);
+    AddParticles(parent, "Sparks", sparks).SetLocalPosition(position);
 }
 
 } // namespace
@@ -205,7 +207,7 @@ Template Fireball() {
                                              .otherColor = kEmber,
                                              .colorOverLife = FadingOut(),
                                              .sizeOverLife = KeyCurve::Linear(0, 1, 1, 0.1f)};
-                AddParticles(node, "Trail", trail, BlendMode::Additive);
+                AddParticles(node, "Trail", trail);
             }};
 }
 
@@ -254,16 +256,14 @@ Template ExplosionEffect() {
                                         .sizeOverLife = KeyCurve::Linear(0, 0.5f, 1, 1.2f),
                                         .gravity = -0.12f,
                                         .speedLimit = 1,
-                                        .speedDamping = 0.15f}),
-                             BlendMode::Alpha);
+                                        .speedDamping = 0.15f}));
                 AddParticles(node, "Flash",
                              burst(18, {.radius = 1,
                                         .lifetime = {0.25f, 0.55f},
                                         .speed = {2, 6},
                                         .size = {2, 3.6f},
                                         .color = kFlame,
-                                        .otherColor = kEmber}),
-                             BlendMode::Additive)
+                                        .otherColor = kEmber}))
                     .GetComponent<ParticleRenderer>()
                     ->sortingOrder = 1;
                 AddParticles(node, "Sparks",
@@ -273,8 +273,7 @@ Template ExplosionEffect() {
                                         .size = {0.12f, 0.3f},
                                         .color = kFlame,
                                         .otherColor = kEmber,
-                                        .gravity = 1}),
-                             BlendMode::Additive);
+                                        .gravity = 1}));
             }};
 }
 

@@ -33,7 +33,8 @@ protected:
     }
 
     Materials& AddDatabase() {
-        return *root.AddChild("Materials", [](Node& node) { node.AddComponent<Materials>().autoCompile = false; }).GetComponent<Materials>();
+        return *root.AddChild("Materials", [](Node& node) { node.AddComponent<Materials>().autoCompile = false; })
+                    .GetComponent<Materials>();
     }
 
     MeshBlock& AddType(uint32_t id, uint32_t variant = 0, Node* parent = nullptr) {
@@ -101,8 +102,9 @@ TEST_F(MaterialsTest, FaultyBlockObjectsAreReportedAndTheRestCompiles) {
     materials.Compile();
 
     EXPECT_EQ(materials.blockTypes.Find(1), &parent) << "children come first, and the later one wins";
-    EXPECT_THAT(log.Problems(), ElementsAre("Material Type 1 0 with ID : 1 overwrites existing Material Child",
-                                            "No BlockMaterial assigned for Material : Type 2 0 - GameObject : Type 2 0"));
+    EXPECT_THAT(log.Problems(),
+                ElementsAre("Material Type 1 0 with ID : 1 overwrites existing Material Child",
+                            "No BlockMaterial assigned for Material : Type 2 0 - GameObject : Type 2 0"));
     EXPECT_EQ(other.materialIndex, 1);
 
     materials.supportMultiMaterial = false;
@@ -240,15 +242,16 @@ TEST_F(MaterialsTest, PermutationsCloneAWholeFamily) {
 }
 
 TEST(AttachmentPoints, TheNearestSideWinsAndTiesAreSettled) {
-    const std::pair<Vector3, Side> cases[] = {{{0, 0.5f, 0.5f}, Side::Left},     {{0.5f, 0.5f, 0.5f}, Side::InBlock},
+    const std::pair<Vector3, Side> cases[] = {{{0, 0.5f, 0.5f}, Side::Left},       {{0.5f, 0.5f, 0.5f}, Side::InBlock},
                                               {{0.2f, 0.5f, 0.5f}, Side::InBlock}, {{0, 0, 0}, Side::Bottom},
-                                              {{0.9f, 0.9f, 0.9f}, Side::Top},   {{0.5f, 0.1f, 0.1f}, Side::Front},
+                                              {{0.9f, 0.9f, 0.9f}, Side::Top},     {{0.5f, 0.1f, 0.1f}, Side::Front},
                                               {{-3.05f, 7.5f, -0.5f}, Side::Right}};
     for (const auto& [position, side] : cases) {
         EXPECT_EQ(BlockBase::GetAttachmentByHitPos(position), side) << position.x << " " << position.y;
     }
     using enum Side;
-    EXPECT_THAT(BlockBase::GetAttachmentsByHitPos({0, 0, 0.5f}).ValueList(), ElementsAre(Bottom, Left, InBlock, Back, Front, Top, Right));
+    EXPECT_THAT(BlockBase::GetAttachmentsByHitPos({0, 0, 0.5f}).ValueList(),
+                ElementsAre(Bottom, Left, InBlock, Back, Front, Top, Right));
 }
 
 } // namespace
