@@ -43,7 +43,7 @@ VARYING vec3 vWorld;
 #ifdef VERTEX_STAGE
 
 // The sky never gives less than this, and a cave is never darker than that.
-const vec3 kMoonlight = vec3(0.20, 0.23, 0.36);
+const vec3 kMoonlight = vec3(0.27, 0.31, 0.46);
 const vec3 kCaveLight = vec3(0.045, 0.045, 0.06);
 const float kDirectShare = 0.34;
 const float kSwayReach = 0.07;
@@ -53,16 +53,17 @@ vec4 UnpackColor(float bits) {
     return vec4(channels & 63u) / 63.0;
 }
 
-// _SunLight is the colour of the air. The brighter that is, the more the sun itself whitens what reaches the ground.
-vec3 Daylight() {
-    float peak = max(_SunLight.r, max(_SunLight.g, _SunLight.b));
-    return mix(_SunLight, vec3(peak), 0.9 * smoothstep(0.35, 1.0, peak));
-}
-
 // Sampled sunlight is the product of four factors from 0.5 to 1; its fourth root gives back their mean.
 float SkyOpenness(float stored, bool sampled) {
     float level = sampled ? Saturate(2.0 * sqrt(sqrt(stored)) - 1.0) : stored;
     return level * (1.25 - 0.25 * level);
+}
+
+// _SunLight is the colour of the air. What falls on the land is paler, most of all under a blue sky.
+vec3 Daylight() {
+    float brightest = max(_SunLight.r, max(_SunLight.g, _SunLight.b));
+    float paling = 0.4 + 0.46 * Saturate(3.0 * (_SunLight.b - _SunLight.r));
+    return max(mix(_SunLight, vec3(brightest), paling), kMoonlight);
 }
 
 // Tells the faces of a block apart where no direct light does.
@@ -103,10 +104,10 @@ void main() {
     float shade = glows ? 1.0 : FaceShade(normal);
     vec3 lamps = light.rgb * (0.45 + light.rgb * (1.0 - 0.45 * light.rgb));
     // Lamps fill what the sky leaves dark, so that together they never wash a colour out.
-    vec3 sky = max(Daylight(), kMoonlight) * SkyOpenness(light.a, aUV3.z >= 1.0) * (1.0 - lamps);
+    vec3 sky = Daylight() * SkyOpenness(light.a, aUV3.z >= 1.0) * (1.0 - lamps);
     vec3 sunTint = uLightColor / max(1.0, Luminance(uLightColor));
     vec3 direct = sky * sunTint * (kDirectShare * Saturate(dot(normal, uLightDirection) * 1.4));
-    vec3 scattered = (max(lamps, kCaveLight) + sky * (1.04 - kDirectShare)) * shade;
+    vec3 scattered = (max(lamps, kCaveLight) + sky * (1.06 - kDirectShare)) * shade;
 
     float visibility = FogVisibility(world);
     vec4 tint = _Color * uTint;

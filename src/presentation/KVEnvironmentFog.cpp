@@ -16,6 +16,9 @@ constexpr float kLightFogOpaqueness = 0.1f;
 constexpr float kWaterOpaqueness = 0.001f;
 constexpr float kWaterRangeShare = 0.5f;
 
+/// The outermost chunks in range are loaded only as neighbours, and never drawn.
+constexpr float kUndrawnRim = 26;
+
 } // namespace
 
 void KVEnvironment::SetFog(float range, float opaqueness) {
@@ -50,7 +53,7 @@ void KVEnvironment::UpdateFog(bool tableTop) const {
     fog.enabled = mFogEnabledStart && !tableTop;
     fog.color = color;
     fog.density = std::sqrt(-std::log(opaqueness)) / range;
-    fog.edgeDistance = range;
+    fog.edgeDistance = std::max(mTargetRange - kUndrawnRim, mTargetRange / 2);
     fog.skyCover = modifier == FogModifier::Water ? 1 : 0;
 }
 

@@ -4,7 +4,7 @@
 float FogVisibility(vec3 worldPosition) {
     float range = distance(worldPosition, uCameraPosition);
     float thickness = uFogDensity * range;
-    float edge = 1.0 - smoothstep(0.7, 1.0, range * uFogEdge);
+    float edge = 1.0 - smoothstep(0.72, 1.0, distance(worldPosition.xz, uCameraPosition.xz) * uFogEdge);
     return exp(-thickness * thickness) * Saturate(uFogLinear.x * range + uFogLinear.y) * edge;
 }
 

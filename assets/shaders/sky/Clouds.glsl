@@ -24,11 +24,12 @@ void main() {
     vRadii = vec4(0.17, 0.27, 0.25, 0.16) + aColor * vec4(0.12, 0.16, 0.18, 0.13);
     vVisibility = AboveHaze(world - uCameraPosition, 0.24);
 
-    // A cloud is as bright as the air, and takes on only warm hues, so it is white by day and rosy at dusk.
-    vec3 air = min(_MainColor, 1.0);
-    float warmth = Saturate(4.0 * (_MainColor.r - _MainColor.g) + 2.0 * (0.75 - air.b));
-    vLit = mix(vec3(max(air.r, air.g)), air, warmth) * 1.02;
-    vShaded = mix(vLit, uFogColor * vec3(0.86, 0.88, 1.0), 0.75);
+    // Clouds take the air's colour, but go white under a bright blue sky.
+    float brightest = max(_MainColor.r, max(_MainColor.g, _MainColor.b));
+    vec3 air = _MainColor / max(brightest, 1.0);
+    float noon = Saturate(brightest * 2.0 - 1.6) * Saturate(0.5 + 2.0 * (air.b - air.r + 0.1));
+    vLit = mix(air, vec3(min(brightest, 1.0)), 0.22 + 0.78 * noon);
+    vShaded = mix(vLit, uFogColor * vec3(0.9, 0.86, 1.0), 0.75);
 }
 #else
 const vec4 kPuffPlaces = vec4(-0.6, -0.24, 0.22, 0.6);

@@ -20,14 +20,14 @@ constexpr float kFadeSeconds = 0.35f;
 constexpr PipelineSettings kPipeline{.shadowDistance = 44, .shadowMapSize = 2048};
 
 /// Takes back the half stop that the exposure gains even by day.
-constexpr Color kDaylightFilter{0.87f, 0.86f, 0.85f};
+constexpr Color kDaylightFilter{0.89f, 0.88f, 0.88f};
 
 std::shared_ptr<PostProcessProfile> MakePostProfile() {
     return std::make_shared<PostProcessProfile>(PostProcessProfile{
-        .bloom = {.active = true, .threshold = 0.98f, .intensity = 0.7f},
+        .bloom = {.active = true, .threshold = 1.0f, .intensity = 0.7f},
         .vignette = {.active = true, .intensity = 0.24f},
         .depthOfField = {.strength = 0.7f},
-        .colorAdjustments = {.active = true, .contrast = 1.1f, .saturation = 1.06f, .filter = kDaylightFilter}});
+        .colorAdjustments = {.active = true, .contrast = 1.1f, .saturation = 1.0f, .filter = kDaylightFilter}});
 }
 
 } // namespace

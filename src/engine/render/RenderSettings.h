@@ -25,7 +25,7 @@ struct Fog {
     float start = 0;
     float end = 300;
 
-    /// Above 0, the fog closes completely towards this distance, which hides the edge of a streamed world.
+    /// Above 0, the fog closes completely towards this horizontal distance, which hides the edge of a streamed world.
     float edgeDistance = 0;
 
     /// How much of the sky the fog hides as well, from 0 to 1.

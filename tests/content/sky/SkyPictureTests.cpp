@@ -49,8 +49,8 @@ TEST_F(SkyPictures, TheDayHasItsColoursAndTheNightStaysPlayable) {
     landscape.environment.modifier = KVEnvironment::FogModifier::Air;
     landscape.camera.GetNode().SetRotation(Quaternion::FromEuler(-8, -70, 0));
     EXPECT_GT(horizon(Shoot(21.4f, "sky-sunset")).r, 0.8f);
-    landscape.camera.GetNode().SetRotation(Quaternion::FromEuler(-18, 130, 0));
-    const Image withPlanet = Shoot(19.5f, "sky-planet");
+    landscape.camera.GetNode().SetRotation(Quaternion::FromEuler(-10, 100, 0));
+    const Image withPlanet = Shoot(15, "sky-planet");
     landscape.environment.planet->SetActive(false);
     EXPECT_GT(CountDifferences(withPlanet, landscape.renderer.Capture(), 20), 2000);
 }

@@ -1,0 +1,77 @@
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessProfile.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "presentation/KVEnvironment.h"
+#include "support/landscape/Landscape.h"
+#include "world/terrain/ChunkTerrain.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kFramesPerTurn = 120;
+constexpr float kFrameSeconds = 1.0f / 30.0f;
+
+struct Options {
+    bool shadows = false;
+    bool postProcessing = false;
+    bool lensBlurs = false;
+    AntiAliasing antiAliasing = AntiAliasing::None;
+    bool levelsOfDetail = true;
+};
+
+/// Whole frames at range 10 and 1280 x 720, each read back, while the eye turns once round and the clock runs.
+void DrawLandscape(benchmark::State& state, Options options) {
+    const Log::Handler console = Log::SetHandler([](Log::Level, std::string_view) {});
+    Application app;
+    Testing::Landscape landscape(app, 10);
+    landscape.terrain.SetDisableLOD(!options.levelsOfDetail);
+    landscape.environment.timeScale = 1;
+    landscape.environment.SetShadows(options.shadows);
+    landscape.camera.postProcessing = options.postProcessing;
+    landscape.camera.antiAliasing = options.antiAliasing;
+    PostProcessProfile& profile = *RenderSettings::Current().postProfile;
+    profile.depthOfField.active = profile.motionBlur.active = options.lensBlurs;
+
+    double triangles = 0;
+    const auto frame = [&](float degrees) {
+        Node& eye = landscape.camera.GetNode();
+        eye.RotateAround(eye.Position(), Vector3::Up(), degrees);
+        app.Step(kFrameSeconds);
+        const Image picture = landscape.renderer.Capture();
+        triangles += static_cast<double>(landscape.renderer.Statistics().triangles);
+        if (picture.At(640, 0) == picture.At(640, 719)) {
+            state.SkipWithError("nothing was drawn");
+        }
+    };
+
+    // Shaders are compiled and meshes uploaded when they first come into view.
+    for (int eighth = 0; eighth < 8; ++eighth) {
+        frame(45);
+    }
+    triangles = 0;
+    for (auto _ : state) {
+        frame(360.0f / kFramesPerTurn);
+    }
+    state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+    Log::SetHandler(console);
+}
+
+void OneTurn(benchmark::internal::Benchmark* run) {
+    run->Iterations(kFramesPerTurn)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(DrawLandscape, Plain, Options{})->Apply(OneTurn);
+BENCHMARK_CAPTURE(DrawLandscape, FullDetail, Options{.levelsOfDetail = false})->Apply(OneTurn);
+BENCHMARK_CAPTURE(DrawLandscape, Shadows, Options{.shadows = true})->Apply(OneTurn);
+BENCHMARK_CAPTURE(DrawLandscape, Defaults, Options{true, true})->Apply(OneTurn);
+BENCHMARK_CAPTURE(DrawLandscape, Everything, Options{true, true, true, AntiAliasing::SubpixelMorphologicalAntiAliasing})
+    ->Apply(OneTurn);
+
+} // namespace
