@@ -171,6 +171,7 @@ void GameLogic::PlaceAtProjectPose() {
 }
 
 void GameLogic::OnTerrainLoaded() {
+    Log::Info("World loaded : {}", info.worldNameTemp);
     if (IsNetworkServer()) {
         BrickvaleNetManager& network = *BrickvaleNetManager::Instance();
         network.Server().SendToAll(network.GetLevelDataMessage());

@@ -137,4 +137,8 @@ TerrainObjects AddTerrain(Node& parent, Materials& materials) {
     return {*node.GetComponent<ChunkTerrain>(), generators};
 }
 
+Blueprint GrowTree(const std::string& name) {
+    return ReadTreeShape(ReadTable("trees.json").at(name)).Grow();
+}
+
 } // namespace Brickvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -12,6 +13,7 @@ class TerrainGenBase;
 
 namespace Brickvale {
 
+class Blueprint;
 class ChunkTerrain;
 class Materials;
 
@@ -23,5 +25,8 @@ struct TerrainObjects {
 
 /// Adds the nodes "TerrainGenerators" and "Terrain", set up from `assets/biomes` and with the biome generator chosen.
 TerrainObjects AddTerrain(Engine::Node& parent, Materials& materials);
+
+/// A tree of `assets/biomes/trees.json`.
+Blueprint GrowTree(const std::string& name);
 
 } // namespace Brickvale

@@ -1,0 +1,187 @@
+#include "engine/formats/Files.h"
+#include "presentation/WorldSimulation.h"
+#include "session/WorldFiles.h"
+#include "support/ChildProcess.h"
+#include "support/game/GameTest.h"
+
+#include <gmock/gmock.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+using namespace Brickvale;
+using namespace Engine;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+using SessionTest = GameTest;
+
+TEST_F(SessionTest, GoingRoundThroughAGameAndBackLogsNoProblem) {
+    Launch();
+    EXPECT_TRUE(Hub().IsMainMenu());
+    Subscriber subscriber;
+    std::vector<GameLogic::GameMode> modes;
+    Hub().GameModeChanged.Subscribe(subscriber, [&](GameLogic::GameMode mode) { modes.push_back(mode); });
+
+    CreateWorld("Test");
+    for (int round = 0; round < 2; ++round) {
+        EnterWorld("Test");
+        Hub().GotoMain();
+        ASSERT_TRUE(StepUntil([] { return Hub().IsMainMenu(); }));
+        EXPECT_THAT(Hub().AllPlayers(), IsEmpty());
+        EXPECT_TRUE(Hub().cameraProxy) << "the view rig went with the player";
+    }
+
+    using enum GameLogic::GameMode;
+    EXPECT_THAT(modes, ElementsAre(InGame, MainMenu, InGame, MainMenu));
+    Application::Current().RequestClose();
+    EXPECT_TRUE(Application::Current().IsQuitRequested());
+    Quit();
+    EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+TEST_F(SessionTest, LeavingWhileAWorldLoadsStaysInTheMenu) {
+    Launch();
+    CreateWorld("Test");
+    Hub().GotoPlayerLobby();
+    Step();
+    Terrain().perCycleLoadingTime = 0.0f;
+    Hub().LoadSlotInternal("Test", true);
+    Hub().GotoMain(true);
+    StepSeconds(5.0f);
+    EXPECT_TRUE(Hub().IsMainMenu());
+}
+
+TEST_F(SessionTest, TheStandaloneStartLandsInItsWorldAsTheMainPlayer) {
+    Launch();
+    CreateWorld("Start");
+    setup.startMode = GameLogic::StartModeEnum::Standalone_NoNetwork;
+    setup.deployment.startWorld = "Start";
+    Launch();
+
+    ASSERT_TRUE(StepUntil([] { return Hub().info.worldNameTemp == "Start" && Player().IsGrounded(); }));
+    EXPECT_TRUE(Hub().InGame());
+    EXPECT_THAT(Hub().AllPlayers(), ElementsAre(&Player()));
+    EXPECT_NEAR(Player().GetNode().Position().y, FlatGroundLevel() + 1.0f, 0.1f);
+}
+
+TEST_F(SessionTest, AnExplosionClearsItsBallButLeavesAFloor) {
+    LaunchIntoFlatWorld();
+    const auto blast = [](Vector3 center) {
+        int cleared = 0;
+        Subscriber subscriber;
+        Terrain().SetBlockEvent.Subscribe(subscriber, [&](Vector3, uint32_t value) { cleared += value == 0; });
+        Hub().DoExposion(center);
+        return cleared;
+    };
+    EXPECT_EQ(blast({20.5f, 100.5f, 20.5f}), 251);
+    blast({20.5f, 2.5f, 20.5f});
+    EXPECT_EQ(Terrain().GetBlock({20, 2, 20}), 0u);
+    EXPECT_NE(Terrain().GetBlock({20, 1, 20}), 0u);
+}
+
+TEST_F(SessionTest, ADedicatedHostSavesEveryFiveMinutes) {
+    arguments = {"-batchmode", "-world", "Shared"};
+    Launch();
+    ASSERT_TRUE(StepUntil([] { return Hub().info.worldNameTemp == "Shared"; }));
+    EXPECT_EQ(Terrain().seed, 3);
+
+    frameSeconds = 60.0f;
+    Step(4);
+    EXPECT_FALSE(WorldFiles::Exists("Shared"));
+    Step(2);
+    EXPECT_TRUE(WorldFiles::Exists("Shared"));
+}
+
+/// The real program, with no display, no video driver and no sound.
+class DedicatedHostTest : public GameTest {
+protected:
+    static ChildProcess StartHost(const std::string& world, ChildProcess::Environment environment = {}) {
+        environment.insert({{"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", ""}, {"ALSOFT_DRIVERS", ""}});
+        return ChildProcess({ChildProcess::Built("brickvale"), "-batchmode", "-world", world}, environment);
+    }
+
+    static bool WaitUntilLoaded(ChildProcess& host) { return host.WaitForOutput("World loaded"); }
+};
+
+TEST_F(DedicatedHostTest, StoppingItSavesTheWorld) {
+    ChildProcess host = StartHost("Shared");
+    ASSERT_TRUE(WaitUntilLoaded(host)) << host.Output();
+    host.Signal(SIGTERM);
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+
+    Launch();
+    EnterWorld("Shared");
+    EXPECT_EQ(Terrain().seed, 3);
+}
+
+TEST_F(DedicatedHostTest, ItRefusesToRunOnWhatItCannotServe) {
+    ReplaceFile(WorldFiles::Of("Damaged").info, AsBytes("<Root><Elem"));
+    for (const auto& [world, complaint] : {std::pair{"../Outside", "not a valid world name"}, {"Damaged", "damaged"}}) {
+        ChildProcess host = StartHost(world);
+        EXPECT_EQ(host.Wait(), 1);
+        EXPECT_THAT(host.Output(), HasSubstr(complaint));
+    }
+    EXPECT_EQ(ReadTextFile(WorldFiles::Of("Damaged").info), "<Root><Elem");
+
+    ChildProcess first = StartHost("First");
+    ASSERT_TRUE(WaitUntilLoaded(first));
+    ChildProcess second = StartHost("Second");
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_THAT(second.Output(), HasSubstr(std::to_string(setup.deployment.port)));
+}
+
+TEST_F(DedicatedHostTest, KilledAtAnyMomentOfASaveItLeavesWholeFiles) {
+    arguments = {"-batchmode", "-world", "Shared"};
+    Launch();
+    ASSERT_TRUE(StepUntil([] { return Hub().info.worldNameTemp == "Shared" && !Terrain().IsLoading(); }));
+    Hub().SaveGame();
+    const WorldFiles files = WorldFiles::Of("Shared");
+    std::set<Bytes> projects{ReadFile(files.info)};
+    std::set<Bytes> terrains{ReadFile(files.terrain)};
+    Terrain().SetBlock({3, 200, 5}, 7);
+    Terrain().FinishPipelineDirect();
+
+    // A copy of this process saves, and is halted at every system call. The files are then what a kill would leave.
+    constexpr int kNotTraceable = 77;
+    const pid_t saver = fork();
+    if (saver == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+            _exit(kNotTraceable);
+        }
+        std::raise(SIGSTOP);
+        Hub().worldSimulation->worldTime += 100.0;
+        Hub().SaveGame();
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(saver, &status, 0) == saver && WIFSTOPPED(status)) {
+        projects.insert(ReadFile(files.info));
+        terrains.insert(ReadFile(files.terrain));
+        ptrace(PTRACE_SYSCALL, saver, nullptr, nullptr);
+    }
+    if (WEXITSTATUS(status) == kNotTraceable) {
+        GTEST_SKIP() << "This system does not let a process be traced";
+    }
+    EXPECT_EQ(projects.size(), 2u) << "only the old and the new content may ever be seen";
+    EXPECT_EQ(terrains.size(), 2u);
+}
+
+TEST(ProgramTest, WithoutADisplayItPointsToBatchMode) {
+    ChildProcess game({ChildProcess::Built("brickvale")}, {{"SDL_VIDEODRIVER", ""}});
+    EXPECT_EQ(game.Wait(), 1);
+    EXPECT_THAT(game.Output(), HasSubstr("-batchmode"));
+}
+
+TEST(ProgramTest, ABadStartModeIsAClearError) {
+    ChildProcess game({ChildProcess::Built("brickvale")}, {{"BRICKVALE_START_MODE", "Fast"}});
+    EXPECT_EQ(game.Wait(), 1);
+    EXPECT_THAT(game.Output(), HasSubstr("BRICKVALE_START_MODE"));
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "engine/formats/Files.h"
+#include "engine/formats/Image.h"
+#include "engine/formats/MemoryStream.h"
+#include "presentation/ScreenFade.h"
+#include "presentation/WorldSimulation.h"
+#include "session/WorldFiles.h"
+#include "support/MathMatchers.h"
+#include "support/game/GameTest.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+using namespace Brickvale;
+using namespace Engine;
+using namespace Testing;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr uint32_t kStone = 7;
+constexpr Vector3 kHighCell(3, 60, 5);
+
+/// Lets no file grow beyond a few bytes, as on a full disk.
+class FullDisk {
+public:
+    FullDisk() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &mLimit);
+        const rlimit full{200, mLimit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &mLimit); }
+
+private:
+    rlimit mLimit{};
+};
+
+class WorldFileTest : public GameTest {
+protected:
+    static std::pair<Bytes, Bytes> FilesOf(const std::string& name) {
+        return {ReadFile(WorldFiles::Of(name).info), ReadFile(WorldFiles::Of(name).terrain)};
+    }
+
+    bool ScreenClears() {
+        return StepUntil([] { return ScreenFade::Instance()->CurrentAlpha() == 0.0f; });
+    }
+};
+
+TEST_F(WorldFileTest, SavingAfterFlyingAwayKeepsTheEditThePositionAndTheClock) {
+    LaunchIntoFlatWorld();
+    Terrain().SetBlock(kHighCell, kStone);
+    FlyTo({400.5f, 70, -300.5f});
+    ASSERT_FALSE(Terrain().GetChunkByPos(kHighCell));
+    Hub().worldSimulation->worldTime = 600.0;
+    Hub().SaveGame();
+
+    Launch();
+    EnterWorld("Test");
+
+    EXPECT_THAT(Player().GetNode().Position(), IsNear(Vector3(400.5f, FlatGroundLevel() + 1.0f, -300.5f), 0.2f));
+    EXPECT_NEAR(Hub().worldSimulation->worldTime, 600.0, 30.0);
+    FlyTo({0, 70, 0});
+    EXPECT_EQ(Terrain().GetBlock(kHighCell), kStone);
+}
+
+TEST_F(WorldFileTest, TheTerrainFileIsWrittenOnlyWhenItChangedOrIsMissing) {
+    LaunchIntoFlatWorld();
+    Terrain().SetBlock(kHighCell, kStone);
+    Hub().SaveGame();
+    Hub().SaveGame();
+    EXPECT_EQ(log.Count("[Success]"), 1u);
+
+    const Bytes terrain = FilesOf("Test").second;
+    std::filesystem::remove(WorldFiles::Of("Test").terrain);
+    Hub().SaveGame();
+    EXPECT_EQ(FilesOf("Test").second, terrain);
+}
+
+TEST_F(WorldFileTest, NothingOfTheLastWorldAppearsInANewOne) {
+    LaunchIntoFlatWorld();
+    Terrain().SetBlock(kHighCell, kStone);
+    Hub().SaveGame();
+    CreateWorld("MadeInGame");
+    Hub().ExitGame();
+    Confirm();
+    ASSERT_FALSE(Hub().InGame());
+    const auto saved = FilesOf("Test");
+    Hub().SaveGame();
+    EXPECT_EQ(FilesOf("Test"), saved) << "the lobby's empty terrain was saved as the world";
+
+    CreateWorld("MadeInLobby");
+    for (const char* name : {"MadeInLobby", "MadeInGame"}) {
+        EnterWorld(name);
+        EXPECT_EQ(Terrain().GetBlock(kHighCell), 0u) << name;
+    }
+}
+
+TEST_F(WorldFileTest, AFailedSaveKeepsTheOldFilesAndTheGame) {
+    LaunchIntoFlatWorld();
+    const auto before = FilesOf("Test");
+    Terrain().SetBlock(kHighCell, kStone);
+    {
+        const FullDisk fullDisk;
+        Hub().ExitGame();
+        Confirm();
+    }
+    StepSeconds(0.3f);
+    EXPECT_THAT(OpenMessage(), HasSubstr("Couldn't save 'Test'"));
+    EXPECT_FALSE(Hub().IsNotificationShown());
+    EXPECT_TRUE(Hub().InGame());
+    EXPECT_EQ(FilesOf("Test"), before);
+
+    Confirm();
+    Hub().SaveGame();
+    EnterWorld("Test");
+    EXPECT_EQ(Terrain().GetBlock(kHighCell), kStone);
+}
+
+TEST_F(WorldFileTest, ADamagedFileIsReportedAndNeverSavedOver) {
+    LaunchIntoFlatWorld();
+    Terrain().SetBlock(kHighCell, kStone);
+    Hub().SaveGame();
+
+    for (const std::string& path : {WorldFiles::Of("Test").info, WorldFiles::Of("Test").terrain}) {
+        SCOPED_TRACE(path);
+        const Bytes whole = ReadFile(path);
+        ReplaceFile(path, ByteSpan(whole).first(whole.size() / 2));
+        const auto damaged = FilesOf("Test");
+
+        Hub().LoadSlotInternal("Test", false);
+        ASSERT_TRUE(StepUntil([] { return !OpenMessage().empty(); }));
+        EXPECT_THAT(OpenMessage(), HasSubstr("Couldn't load 'Test'"));
+        EXPECT_TRUE(ScreenClears());
+        EXPECT_FALSE(Hub().InGame());
+        Confirm();
+        Hub().SaveGame();
+        EXPECT_EQ(FilesOf("Test"), damaged);
+        ReplaceFile(path, whole);
+    }
+}
+
+TEST_F(WorldFileTest, AWorldWithoutItsTerrainFileLoadsUntouchedAndFadesIn) {
+    LaunchIntoFlatWorld();
+    Terrain().SetBlock(kHighCell, kStone);
+    CreateWorld("Hills", TerrainGenerationType::TG_Biome, 7);
+    std::filesystem::remove(WorldFiles::Of("Hills").terrain);
+
+    Hub().LoadSlot("Hills");
+    Confirm();
+    ASSERT_TRUE(StepUntil([] { return Terrain().seed == 7 && !Terrain().IsLoading(); }));
+    EXPECT_TRUE(ScreenClears());
+    EXPECT_TRUE(Hub().InGame());
+    EXPECT_NE(Terrain().GetBlock(kHighCell), kStone);
+}
+
+TEST_F(WorldFileTest, NamesCannotLeadOutOfTheWorldFolder) {
+    Launch();
+    EXPECT_FALSE(Hub().CreateNew("../Outside", nullptr));
+    EXPECT_FALSE(std::filesystem::exists(WorldFiles::Folder() + "../Outside.info"));
+    Confirm();
+
+    Hub().LoadSlotInternal("../Outside", true);
+    EXPECT_THAT(OpenMessage(), HasSubstr("Couldn't load"));
+}
+
+TEST_F(WorldFileTest, AWorldFromMemoryWithAWildPoseIsPlayableAndNeverSaved) {
+    LaunchIntoFlatWorld();
+    const auto before = FilesOf("Test");
+    BrickvaleNGProject project;
+    project.terrainGeneratorIndex = static_cast<int>(TerrainGenerationType::TG_FlatLand);
+    project.playerPos = {1e30f, std::nanf(""), 0};
+    MemoryStream projectInfo;
+    project.Save(projectInfo);
+    projectInfo.SetPosition(0);
+    MemoryStream terrainData(before.second);
+
+    ASSERT_TRUE(Hub().LoadTerrainFromStream(projectInfo, terrainData));
+    ASSERT_TRUE(StepUntil([] { return !Terrain().IsLoading() && Player().IsGrounded(); }));
+    Terrain().SetBlock(kHighCell, kStone);
+    Hub().SaveSlot("Test", true);
+    EXPECT_EQ(FilesOf("Test"), before);
+}
+
+TEST_F(WorldFileTest, AResetWorldLoadsAsItWasLeft) {
+    LaunchIntoFlatWorld();
+    Terrain().SetBlock(kHighCell, kStone);
+    Hub().ResetWorld();
+    Confirm();
+    ASSERT_TRUE(StepUntil([this] { return log.Contains("Reset World") && !Terrain().IsLoading(); }));
+    EXPECT_NE(Terrain().GetBlock(kHighCell), kStone);
+    const auto* generator = Terrain().terrainGenerator.Get();
+
+    Hub().SaveGame();
+    EnterWorld("Test");
+    EXPECT_EQ(Terrain().terrainGenerator.Get(), generator);
+}
+
+TEST_F(WorldFileTest, SavingTakesAThumbnailAndDeletingRemovesAllThreeFiles) {
+    setup.window = {.backend = WindowBackend::Offscreen, .width = 64, .height = 36};
+    frameSeconds = 0.1f;
+    LaunchIntoFlatWorld();
+    Hub().SaveGame();
+
+    const Image thumbnail = LoadImage(WorldFiles::Of("Test").thumbnail);
+    ASSERT_EQ(thumbnail.Width(), 1280);
+    ASSERT_EQ(thumbnail.Height(), 720);
+    const Color32 sky = thumbnail.At(640, 600);
+    const Color32 grass = thumbnail.At(640, 200);
+    EXPECT_GE(sky.b, sky.g);
+    EXPECT_GT(grass.g, grass.b);
+
+    Hub().DeleteSlot("Test");
+    Confirm();
+    EXPECT_TRUE(std::filesystem::is_empty(WorldFiles::Folder()));
+}
+
+} // namespace
