@@ -213,6 +213,8 @@ void FamilyBuilder::AddWater() {
         MakePassable(water);
         water.SolidSameID = true;
         water.IsBlocking = true;
+        // Or a swimmer could aim at nothing else. It is removed by building in it.
+        water.IgnoreRayCast = true;
         water.generatorMaterial = mFamily->isGenerated;
     }
 }
