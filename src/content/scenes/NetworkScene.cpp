@@ -15,6 +15,7 @@
 #include "net/screens/SendScreenShot.h"
 #include "net/transport/KVKcpTransport.h"
 #include "session/GameLogic.h"
+#include "ui/FollowSmooth.h"
 #include "ui/UiLayer.h"
 
 using namespace Engine;
@@ -35,7 +36,11 @@ Template TalkingPlayerTemplate() {
 
 void AddRemoteViewCamera(GameLogic& hub) {
     const Camera& eyes = *VRManager::Instance()->centerEyeCam;
-    Node& node = eyes.GetNode().AddChild("FollowCam");
+    Node& node = hub.GetNode().AddChild("FollowCam");
+    auto& follower = node.AddComponent<FollowSmooth>();
+    follower.offsetVec = Vector3::Zero();
+    follower.adaptionSpeed = follower.rotAdaptionSpeed = FollowSmooth::kRigid;
+
     auto& camera = node.AddComponent<Camera>();
     camera.SetEnabled(false);
     camera.target = std::make_shared<RenderTarget>(kRemoteViewSize.x, kRemoteViewSize.y);
