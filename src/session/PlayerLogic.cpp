@@ -79,7 +79,7 @@ void PlayerLogic::SpawnBlockPrefab(const Template& prefab, Vector3 position, Qua
     if (IsSpawned()) {
         mCmdSpawn(Manager()->SpawnPrefabIndex(prefab), position, rotation);
     } else {
-        Hub().gameScene->Instantiate(prefab, position, rotation);
+        GetScene().Root().Instantiate(prefab, position, rotation);
     }
 }
 

@@ -1,0 +1,200 @@
+#include "blocks/Door.h"
+#include "e2e/playing/PlayingTest.h"
+#include "engine/formats/Files.h"
+#include "engine/formats/Guid.h"
+#include "storage/ApplicationStorage.h"
+#include "ui/FloatingMenuLogic.h"
+
+namespace {
+
+using namespace Brickvale;
+using namespace Engine;
+using Testing::IsNear;
+
+class BuildingTest : public Testing::PlayingTest {
+protected:
+    void SetUp() override {
+        PlayingTest::SetUp();
+        Terrain().SetBlockEvent.Subscribe(mSubscriber, [this](Vector3, uint32_t) { ++editCount; });
+    }
+
+    static MarkerLogic& Marker() { return *Player().marker; }
+
+    void Send(MouseButton button, bool down) {
+        Controls().SendMouseButton(button, down);
+        Step();
+    }
+
+    const Vector3 groundAhead{0.5f, 0, 3.5f};
+    int editCount = 0;
+
+private:
+    Subscriber mSubscriber;
+};
+
+TEST_F(BuildingTest, PlacesBeforeTheFaceAndRemovesBehindIt) {
+    Hub().SetMaterial(kStone);
+    LookAt(groundAhead);
+    Send(MouseButton::Right, true);
+    EXPECT_TRUE(Marker().GetNode().IsActive());
+    EXPECT_EQ(Marker().LastVariant(), kStone);
+    EXPECT_EQ(Player().markerPos.Get(), origin + Vector3(0.5f, 0.5f, 3.5f));
+    EXPECT_EQ(editCount, 0);
+    Send(MouseButton::Right, false);
+    EXPECT_EQ(CellAt({0, 0, 3}), kStone);
+    EXPECT_EQ(Player().markerPos.Get(), Vector3::Zero());
+
+    Use(kStone, {0.5f, 0.5f, 3});
+    EXPECT_EQ(CellAt({0, 0, 2}), kStone);
+    Click(MouseButton::Left);
+    EXPECT_EQ(CellAt({0, 0, 2}), BlockValue::kAir);
+    EXPECT_EQ(CellAt({0, 0, 3}), kStone);
+    EXPECT_EQ(editCount, 3);
+}
+
+TEST_F(BuildingTest, EveryClickCountsHoweverSlowTheFrames) {
+    frameSeconds = 0.1f;
+    Fill({0, 1, 3}, {0, 1, 8}, kStone);
+    LookAt({0.5f, 1.5f, 9});
+    Controls().SendKey(Key::S, true);
+    for (int click = 0; click < 3; ++click) {
+        Controls().SendMouseButton(MouseButton::Left, true);
+        Send(MouseButton::Left, false);
+    }
+    Step(2);
+    EXPECT_EQ(CellAt({0, 1, 5}), BlockValue::kAir);
+    EXPECT_EQ(CellAt({0, 1, 6}), kStone);
+}
+
+TEST_F(BuildingTest, ABlockPlacedUnderfootLiftsThePlayer) {
+    Use(kStone, {0.5f, 0, 0.55f});
+    StepSeconds(0.5f);
+    EXPECT_THAT(Feet(), IsNear(Vector3(0.5f, 1, 0.5f), 0.05f));
+}
+
+TEST_F(BuildingTest, NothingIsBuiltOutOfReachByAChordOrWithoutTheRight) {
+    Use(kStone, {0.5f, 0, 18});
+
+    LookAt(groundAhead);
+    Send(MouseButton::Right, true);
+    Send(MouseButton::Left, true);
+    Send(MouseButton::Left, false);
+    Click(MouseButton::Left);
+    Send(MouseButton::Right, false);
+
+    Player().CmdSetProperties(false, true);
+    Click(MouseButton::Right);
+    EXPECT_EQ(editCount, 0);
+    EXPECT_TRUE(StepUntil([] { return Hub().IsNotificationShown(); }, 60));
+
+    Player().CmdSetProperties(true, true);
+    Click(MouseButton::Right);
+    EXPECT_EQ(editCount, 1);
+}
+
+TEST_F(BuildingTest, TheMenuKeepsItsKeysAndClicksFromTheWorld) {
+    LookAt(groundAhead);
+    for (const Key key : {Key::Escape, Key::Tab}) {
+        Tap(key);
+        StepSeconds(0.5f);
+        ASSERT_TRUE(Hub().menu->IsOpen());
+        EXPECT_FALSE(Controls().IsCursorCaptured());
+        Hold(Key::W, 0.5f);
+
+        Hub().menu->showMenu = false;
+        Send(MouseButton::Left, true);
+        StepSeconds(0.5f);
+        Send(MouseButton::Left, false);
+        EXPECT_TRUE(Controls().IsCursorCaptured());
+    }
+    EXPECT_EQ(editCount, 0);
+    EXPECT_THAT(Feet(), IsNear(Vector3(0.5f, 0, 0.5f), 0.02f));
+}
+
+TEST_F(BuildingTest, PaintColoursTheBlockThatItPointsAt) {
+    constexpr uint32_t kInk = 5;
+    Put({0, 0, 3}, kStone);
+    Use(BlockValue::Make(kPaint, kInk), {0.5f, 0.5f, 3});
+    EXPECT_EQ(CellAt({0, 0, 3}), BlockValue::WithInk(kStone, kInk));
+    EXPECT_EQ(CellAt({0, 0, 2}), BlockValue::kAir);
+}
+
+TEST_F(BuildingTest, ADoorBarsTheWayUntilItIsOpened) {
+    Fill({-1, 0, 3}, {1, 2, 3}, kStone);
+    Fill({0, 0, 3}, {0, 1, 3}, BlockValue::kAir);
+    Use(kDoor, groundAhead);
+    ASSERT_EQ(BlockValue::IdOf(CellAt({0, 1, 3})), kDoor);
+    LookAt({0.5f, 1.5f, 9});
+    Hold(Key::W, 1);
+    EXPECT_LT(Feet().z, 3.7f);
+
+    Use(kStone, {0.5f, 1.4f, 9});
+    EXPECT_TRUE(BlockValue::VariantOf(CellAt({0, 0, 3})) & Door::kOpen);
+    Hold(Key::W, 1);
+    EXPECT_GT(Feet().z, 7);
+}
+
+TEST_F(BuildingTest, MatchesLightTntAndNothingElse) {
+    Fill({-5, 0, 6}, {5, 10, 16}, kStone);
+    Use(kMatches, {0.5f, 1.5f, 6});
+    EXPECT_EQ(CellAt({0, 1, 6}), kStone);
+    Fill({0, 5, 6}, {0, 5, 10}, BlockValue::kAir);
+    Put({0, 5, 11}, BlockValue::kTnt);
+    FlyTo(origin + Vector3(0.5f, 4, 2.5f));
+
+    Use(kMatches, {0.5f, 5.5f, 11});
+    EXPECT_EQ(CellAt({0, 5, 11}), BlockValue::kAir);
+    Fill({0, 5, 6}, {0, 5, 10}, kStone);
+    ASSERT_TRUE(StepUntil([&] { return CellAt({0, 5, 12}) == BlockValue::kAir; }));
+
+    int gone = 0;
+    for (int cell = 0; cell < 11 * 11 * 11; ++cell) {
+        gone += CellAt(ToFloat(Vector3Int(cell % 11 - 5, cell / 11 % 11, cell / 121 + 6))) == BlockValue::kAir;
+    }
+    EXPECT_EQ(gone, 251);
+}
+
+TEST_F(BuildingTest, ALineFillsTheFlattenedRectangle) {
+    Marker().lineMode = true;
+    LookAt({0.5f, 0, 3.5f});
+    Send(MouseButton::Right, true);
+    LookAt({3.5f, 0, 5.5f});
+    ASSERT_EQ(Marker().ActiveMarkers().size(), 12u);
+    EXPECT_EQ(Marker().ActiveMarkers().back()->Position(), origin + Vector3(3.5f, 0.5f, 5.5f));
+    Send(MouseButton::Right, false);
+    EXPECT_TRUE(Marker().ActiveMarkers().empty());
+}
+
+TEST_F(BuildingTest, AFingertipLeansOnTheNearestCollidingNeighbour) {
+    RaycastHit hit;
+    RaycastHit hitSub;
+    const auto touch = [&](Vector3 place) {
+        return Marker().GetNearestAttach(Terrain(), {origin + place, Vector3::Forward()}, hit, hitSub, 16) != nullptr;
+    };
+    Put({1, 0, 3}, kStone);
+    EXPECT_TRUE(touch({0.9f, 0.4f, 3.5f}));
+    EXPECT_EQ(hit.normal, Vector3::Left());
+    EXPECT_TRUE(touch({0.1f, 0.4f, 3.5f}));
+    EXPECT_EQ(hit.normal, Vector3::Up());
+    EXPECT_FALSE(touch({0.5f, 3.5f, 3.5f}));
+}
+
+TEST_F(BuildingTest, ThePlayerKeepsItsNameAndIdentityUnlessTheFileIsDamaged) {
+    const std::string identity = Player().playerUID;
+    EXPECT_TRUE(Guid::Parse(identity));
+    EXPECT_EQ(Player().UserName(), "Undefined");
+    Player().SetUserName("Zoë");
+    Player().SavePlayer();
+
+    Launch();
+    EnterWorld("Test");
+    EXPECT_EQ(Player().UserName(), "Zoë");
+    EXPECT_EQ(Player().playerUID.Get(), identity);
+
+    ReplaceFile(KVCommon::ApplicationStorage::PersistentDataPath() + "/playerConfigs/player0.bv2player", Bytes{'<'});
+    Player().LoadPlayer();
+    EXPECT_EQ(Player().UserName(), "Undefined");
+    EXPECT_NE(Player().playerUID.Get(), identity);
+}
+
+} // namespace
