@@ -10,16 +10,19 @@ using namespace Engine;
 namespace Brickvale {
 namespace {
 
-constexpr Color kSkin = Color::FromHex(0xF2C69B);
+constexpr Color kSkin = Color::FromHex(0xF5C394);
 constexpr Color kBlush = Color::FromHex(0xF09A86);
 constexpr Color kHair = Color::FromHex(0x7A4A2B);
 constexpr Color kInk = Color::FromHex(0x35262A);
 constexpr Color kHat = Color::FromHex(0xFFC531);
-constexpr Color kShirt = Color::FromHex(0xE5573F);
-constexpr Color kDenim = Color::FromHex(0x3F7CC9);
-constexpr Color kPocket = Color::FromHex(0x68A0E2);
+constexpr Color kShirt = Color::FromHex(0xF7EEDC);
+constexpr Color kDenim = Color::FromHex(0x2AA198);
+constexpr Color kPocket = Color::FromHex(0x62C7B8);
 constexpr Color kLeather = Color::FromHex(0x6B4428);
 constexpr Color kGlass = Color::FromHex(0x7FD8F0);
+
+/// Lifts the shaded side, which the blue of the sky would turn grey.
+constexpr Color kWarmth{1.28f, 1.2f, 1.08f};
 
 constexpr float kSides[] = {-1.0f, 1.0f};
 /// Above the neck.
@@ -93,7 +96,7 @@ MeshBuilder Leg() {
 }
 
 std::shared_ptr<Material> Lacquer() {
-    std::shared_ptr<Material> lacquer = Material::Lit();
+    std::shared_ptr<Material> lacquer = Material::Lit(kWarmth);
     lacquer->SetFloat("_Gloss", 0.3f);
     return lacquer;
 }
