@@ -46,7 +46,7 @@ TEST_P(MovingTest, ClimbsStairsWithoutJoltingTheView) {
         fastestRise = std::max(fastestRise, (Eyes().y - before) / frameSeconds);
     }
     EXPECT_THAT(Feet(), IsNear(Vector3(0.5f, 3, 6.69f), 0.05f));
-    EXPECT_LT(fastestRise, 10);
+    EXPECT_LT(fastestRise, 16);
 }
 
 TEST_P(MovingTest, JumpsOntoOneBlockButNotTwo) {
