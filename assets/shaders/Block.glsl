@@ -56,7 +56,7 @@ vec4 UnpackColor(float bits) {
 // Sampled sunlight is the product of four factors from 0.5 to 1; its fourth root gives back their mean.
 float SkyOpenness(float stored, bool sampled) {
     float level = sampled ? Saturate(2.0 * sqrt(sqrt(stored)) - 1.0) : stored;
-    return level * (1.25 - 0.25 * level);
+    return level * (1.65 - 0.65 * level);
 }
 
 // _SunLight is the colour of the air. What falls on the land is paler, most of all under a blue sky.
