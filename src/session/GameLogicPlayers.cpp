@@ -139,6 +139,9 @@ void GameLogic::ResetPlayerPosition() {
         scale = boardManager->boardMinificationFactor;
         position.z -= 0.5f * scale;
         rotation = {};
+    } else {
+        // On top of the highest block: inside it, the body would be squeezed out sideways.
+        position.y += 1.0f;
     }
 
     if (mainPlayerLogic) {

@@ -22,13 +22,13 @@ public:
 
     /// The column, and the row from the top.
     Engine::Vector2 Tile(std::string_view name) const;
+    Engine::Image TilePicture(Engine::Vector2 tile) const;
     Engine::Color MeanColor(Engine::Vector2 tile) const;
 
     /// "opaque", "leaves", "cutout", "sheet" (a two-sided cut-out), "glass", "water" or "updraught".
     const std::shared_ptr<Engine::Material>& MaterialNamed(std::string_view name) const;
 
 private:
-    Engine::Image TilePicture(Engine::Vector2 tile) const;
     void CreateMaterials();
 
     Engine::Image mAtlas;

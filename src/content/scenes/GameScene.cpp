@@ -1,6 +1,7 @@
 #include "content/scenes/GameScene.h"
 
 #include "content/biomes/TerrainBuilder.h"
+#include "content/blocks/BlockArt.h"
 #include "content/blocks/BlockCatalogue.h"
 #include "content/menus/Menus.h"
 #include "content/scenes/AudioScene.h"
@@ -26,7 +27,6 @@
 #include "session/BlockEffects.h"
 #include "session/CommandLine.h"
 #include "session/GameSync.h"
-#include "session/WorldFiles.h"
 #include "ui/UiLayer.h"
 #include "world/generators/TerrainGenBase.h"
 #include "world/terrain/ChunkTerrain.h"
@@ -45,6 +45,8 @@ void AddDevices(Application& app, const GameSetup& setup) {
     Window& window = app.AddDevice<Window>(setup.window);
     Input& input = app.AddDevice<Input>();
     if (setup.window.backend != WindowBackend::None) {
+        const BlockArt art;
+        window.SetIcon(art.TilePicture(art.Tile("star_block")));
         app.AddDevice<WindowInput>(window, input);
         app.AddDevice<Renderer>();
     }
