@@ -255,6 +255,9 @@ void WorldMenuLogic::SetActionsAvailable(bool available) {
     for (KVButtonLogic* button : {loadButton, editButton, deleteButton, backupButton}) {
         button->SetAvailable(available);
     }
+    // After a world has been made or edited, the gamepad comes back to the button that plays it.
+    loadButton->isDefaultSelected = available;
+    newButton->isDefaultSelected = !available;
 }
 
 } // namespace Brickvale

@@ -27,6 +27,7 @@ class WorldMenuLogic final : public Engine::Component {
 public:
     /// One page.
     std::vector<Engine::Ref<LevelButtonLogic>> levelButtons;
+    Engine::Ref<KVButtonLogic> newButton;
     /// Usable only while a slot is selected.
     Engine::Ref<KVButtonLogic> loadButton;
     Engine::Ref<KVButtonLogic> editButton;

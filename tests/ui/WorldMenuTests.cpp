@@ -1,0 +1,176 @@
+#include "MenuTest.h"
+
+#include "engine/formats/MemoryStream.h"
+#include "engine/formats/Zip.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "session/WorldFiles.h"
+#include "storage/ApplicationStorage.h"
+#include "ui/KVButtonLogic.h"
+#include "ui/LevelButtonLogic.h"
+#include "ui/WorldMenuLogic.h"
+#include "world/terrain/ChunkTerrain.h"
+
+using namespace Brickvale;
+using namespace Engine;
+using namespace KVCommon::ApplicationStorage;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+class WorldMenuTest : public MenuTest {
+protected:
+    static std::vector<std::string> FilesIn(const std::string& folder) {
+        std::vector<std::string> names = GetDirectoryFiles(folder);
+        for (std::string& name : names) {
+            name = std::filesystem::path(name).filename();
+        }
+        return names;
+    }
+
+    static BrickvaleNGProject ProjectOf(std::string_view name) {
+        MemoryStream stream(ReadAllBytes(WorldFiles::Of(name).info));
+        BrickvaleNGProject project;
+        project.Read(stream);
+        return project;
+    }
+
+    static void Click(std::initializer_list<const char*> buttons) { std::ranges::for_each(buttons, Menu::Click); }
+
+    static void Rename(std::string_view name) {
+        Menu::Click("WorldNameEntry");
+        Menu::Enter(name);
+        Menu::Click("OK");
+    }
+};
+
+TEST_F(WorldMenuTest, ATypedNameAndSeedMakeAWorldThatCanBePlayedSavedAndLeft) {
+    Click({"Play", "New", "SeedEntry"});
+    Menu::Enter("-1234");
+    Menu::Click("TerrainGenModeEntry");
+    EXPECT_EQ(Menu::TextOf("TerrainGenMode"), "TG_FlatLand");
+    Rename("my castle");
+    Menu::Click("Start");
+    StepUntilInGame();
+    EXPECT_EQ(Hub().terrain->seed, -1234);
+
+    Menu::Press(Key::Escape);
+    Click({"Save", "Leave", "OK"});
+    Menu::Settle();
+    EXPECT_EQ(Menu::PanelName(), "LobbyMenu");
+    EXPECT_EQ(ProjectOf("MY CASTLE").terrainGeneratorIndex, 2);
+}
+
+TEST_F(WorldMenuTest, PagesListTheWorldsInNameOrder) {
+    for (const char* name : {"b", "Unnamed1", "A b", "C", "Unnamed0", "A", "z"}) {
+        CreateWorld(name);
+    }
+    Click({"Play", "PreviousPage"});
+    std::vector<std::string> names;
+    for (const char* slot : {"Slot0", "Slot1", "Slot2", "Slot3"}) {
+        names.push_back(Menu::TextOf(slot, "WorldName"));
+    }
+    EXPECT_THAT(names, ElementsAre("A", "A b", "b", "C"));
+
+    Click({"Slot1", "NextPage", "NextPage"});
+    EXPECT_EQ(Menu::TextOf("Slot0", "WorldName"), "z");
+    EXPECT_FALSE(Menu::IsAvailable("Slot1") || Menu::IsAvailable("Start"));
+
+    Click({"Slot0", "Delete", "OK"});
+    EXPECT_EQ(Menu::TextOf("Slot0", "WorldName"), "A");
+    Menu::Click("New");
+    EXPECT_EQ(Menu::TextOf("WorldName"), "Unnamed2");
+}
+
+TEST_F(WorldMenuTest, DamagedFilesAreShownAsSuchAndLeftAlone) {
+    const Bytes rubbish = ToBytes("\xFF\xD8 rubbish");
+    CreateWorld("B");
+    WriteAllBytes(WorldFiles::Of("A").info, rubbish);
+    WriteAllBytes(WorldFiles::Of("B").thumbnail, rubbish);
+    Menu::Click("Play");
+
+    EXPECT_EQ(Menu::TextOf("Slot0", "Infos"), "INVALID WORLD");
+    EXPECT_FALSE(Menu::IsAvailable("Slot0"));
+    const WorldMenuLogic& list = *Panels().CurPanel()->GetComponent<WorldMenuLogic>();
+    EXPECT_EQ(list.levelButtons[1]->previewImage->GetMaterial()->MainTexture(), list.defaultThumbnail);
+    EXPECT_EQ(ReadAllBytes(WorldFiles::Of("A").info), rubbish);
+    EXPECT_EQ(ReadAllBytes(WorldFiles::Of("B").thumbnail), rubbish);
+
+    Menu::Click("Slot1");
+    WriteAllBytes(WorldFiles::Of("B").info, rubbish);
+    Menu::Click("Edit");
+    EXPECT_EQ(Menu::PanelName(), "WorldMenu");
+    EXPECT_THAT(LastNotice(), HasSubstr("ERROR: No project file for World 'B' found."));
+}
+
+TEST_F(WorldMenuTest, ABackupHoldsBothFilesOrIsReportedAsFailed) {
+    CreateWorld("Castle");
+    const WorldFiles files = WorldFiles::Of("Castle");
+    Click({"Play", "Slot0", "Backup"});
+    EXPECT_EQ(LastNotice(), "World '<color=#FFEB04>Castle</color>' has been backup-ed.");
+    ASSERT_THAT(FilesIn(WorldFiles::BackupFolder()), ElementsAre(testing::MatchesRegex("[0-9]{8}_[0-9]{6}_Castle.zip")));
+
+    const std::vector<ZipEntry> entries = ReadZip(ReadAllBytes(GetDirectoryFiles(WorldFiles::BackupFolder())[0]));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(std::pair(entries[0].name, entries[0].data), std::pair(std::string("Castle.info"), ReadAllBytes(files.info)));
+    EXPECT_EQ(std::pair(entries[1].name, entries[1].data), std::pair(std::string("Castle.rle"), ReadAllBytes(files.terrain)));
+
+    DeleteFile(files.terrain);
+    Menu::Click("Backup");
+    EXPECT_EQ(LastNotice(), "<color=#FF0000>ERROR: Backup for World 'Castle' failed.</color>");
+}
+
+TEST_F(WorldMenuTest, RenamingReplacesAnotherWorldOnlyAfterAsking) {
+    CreateWorld("CASTLE");
+    CreateWorld("FORT");
+    WriteAllBytes(WorldFiles::Of("FORT").thumbnail, AsBytes("the fort's picture"));
+    const Guid castle = ProjectOf("CASTLE").currentGUID;
+
+    Click({"Play", "Slot0", "Edit"});
+    Rename("fort");
+    Menu::Click("Cancel");
+    EXPECT_NE(ProjectOf("FORT").currentGUID, castle);
+
+    Click({"OK", "OK"});
+    EXPECT_EQ(Menu::PanelName(), "WorldMenu");
+    EXPECT_THAT(FilesIn(WorldFiles::Folder()), ElementsAre("FORT.info", "FORT.rle"));
+    EXPECT_EQ(ProjectOf("FORT").currentGUID, castle);
+}
+
+TEST_F(WorldMenuTest, AFailedRenameOrCreationChangesNothingAndSaysSo) {
+    CreateWorld("CASTLE");
+    CreateDirectory(WorldFiles::Of("FORT").terrain + "/in the way");
+
+    Click({"Play", "Slot0", "Edit"});
+    Rename("fort");
+    EXPECT_THAT(Menu::TextOf("Message"), HasSubstr("Couldn't rename 'CASTLE' to 'FORT'"));
+    Click({"OK", "Cancel", "New"});
+    Rename("fort");
+    EXPECT_THAT(Menu::TextOf("Message"), HasSubstr("Couldn't create 'FORT'"));
+    EXPECT_THAT(FilesIn(WorldFiles::Folder()), ElementsAre("CASTLE.info", "CASTLE.rle"));
+
+    Menu::Click("OK");
+    Rename("keep");
+    EXPECT_TRUE(ProjectOf("KEEP").IsValid());
+}
+
+TEST_F(WorldMenuTest, BadNamesAndSeedsAreRefused) {
+    Click({"Play", "New"});
+    for (const char* name : {"", ".."}) {
+        Menu::Click("WorldNameEntry");
+        Menu::Enter(name);
+        EXPECT_EQ(Menu::TextOf("WorldName"), "Unnamed0");
+    }
+    for (const char* seed : {"", "-", "12x", "2147483648"}) {
+        Menu::Click("SeedEntry");
+        Menu::Enter(seed);
+        Menu::Click("OK");
+        ASSERT_EQ(Menu::PanelName(), "MessageBox") << seed;
+        Menu::Click("OK");
+    }
+    EXPECT_THAT(FilesIn(WorldFiles::Folder()), ElementsAre());
+}
+
+} // namespace
