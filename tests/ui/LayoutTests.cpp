@@ -30,6 +30,9 @@ protected:
 
     /// Leaves sample content on the panels that are empty at first.
     void FillPanels() {
+        if (Renderer* renderer = FindDevice<Renderer>()) {
+            renderer->drawsEveryFrame = false;
+        }
         for (const char* name : {"Castle", "HARBOUR TOWN 2", "Sky Railway"}) {
             CreateWorld(name);
         }

@@ -1,45 +1,50 @@
 #pragma once
 
-#include "content/scenes/GameScene.h"
-#include "engine/core/Application.h"
-#include "support/LogCapture.h"
-#include "support/Sandbox.h"
+#include "engine/text/Localization.h"
+#include "engine/text/TextLabel.h"
+#include "support/game/GameTest.h"
 #include "support/menus/MenuDriver.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/FloatingMenuLogic.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 namespace Testing {
 
-/// The whole game at its main menu, which a test can end and start again on the same data folder.
-class MenuTest : public testing::Test {
+/// The game at its main menu, in English.
+class MenuTest : public GameTest {
 protected:
-    MenuTest();
-    ~MenuTest() override;
+    MenuTest() { setenv("LC_ALL", "C", 1); }
 
     void SetUp() override { Start(); }
 
-    /// Ends the game first if it is running.
-    void Start();
-    void Step(int frames = 1);
-    void StepUntilInGame();
+    /// Quits first if the game is running.
+    void Start() {
+        Engine::Localization::SetLanguage("EN");
+        Launch();
+        Menu::Settle();
+    }
 
-    /// Writes an untouched flat world.
-    void CreateWorld(const std::string& name);
-    /// From the main menu into a new flat world, with the menu closed.
-    void EnterWorld(const std::string& name = "Meadow");
+    void EnterNewWorld() {
+        CreateWorld("Meadow");
+        EnterWorld("Meadow");
+    }
 
-    /// The text of the notification that was shown last.
-    std::string LastNotice();
+    /// For a world that was started from the menu.
+    void StepUntilInGame() {
+        constexpr int kMaxFrames = 100'000;
+        ASSERT_TRUE(StepUntil([] { return Hub().InGame() && !Terrain().IsLoading(); }, kMaxFrames));
+        StepSeconds(1.0f);
+    }
 
-    Brickvale::GameLogic& Hub() const { return *Brickvale::GameLogic::Instance(); }
-    Brickvale::MainMenuLogic& Panels() const { return *Hub().menuLogic; }
+    std::string LastNotice() {
+        Step();
+        return Engine::Scene::Current().FindNode("Notification")->GetComponentInChildren<Engine::TextLabel>()->text;
+    }
 
-    Sandbox sandbox;
-    LogCapture log;
-    Brickvale::GameSetup setup;
-    std::optional<Engine::Application> app;
+    static Brickvale::MainMenuLogic& Panels() { return *Hub().menuLogic; }
 };
 
 } // namespace Testing

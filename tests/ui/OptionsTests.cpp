@@ -27,7 +27,7 @@ protected:
     }
 
     void RestartWith(ByteSpan settings) {
-        app.reset();
+        Quit();
         ApplicationStorage::WriteAllBytes(Path(), settings);
         log.Clear();
         Start();
@@ -83,7 +83,7 @@ TEST_F(OptionsTest, ChangesTakeEffectAndSurviveARestart) {
     EXPECT_EQ(Hub().terrain->lodBias, 2.0f);
     EXPECT_FALSE(RenderSettings::Current().postProfile->bloom.active);
     EXPECT_TRUE(RenderSettings::Current().postProfile->depthOfField.active);
-    EnterWorld();
+    EnterNewWorld();
     EXPECT_EQ(Camera::Main()->fieldOfView, 85.0f);
 }
 
@@ -134,7 +134,7 @@ TEST_F(OptionsTest, TemporaryModeNeitherWritesNorTakesTheStoredRange) {
     setup.startMode = GameLogic::StartModeEnum::Test;
     RestartWith(far.SaveToBytes());
     EXPECT_EQ(Hub().terrain->visibilityRange, 6);
-    app.reset();
+    Quit();
     EXPECT_EQ(Stored().Count(), 1);
 }
 

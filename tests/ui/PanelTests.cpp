@@ -50,7 +50,7 @@ TEST_F(PanelTest, MessagesWaitTheirTurnAndKeepTheirOwnActions) {
 }
 
 TEST_F(PanelTest, AFailingOkActionBecomesANotification) {
-    EnterWorld();
+    EnterNewWorld();
     Panels().msgBox->Show("Sure?", [] { throw std::runtime_error("It broke"); });
     Panels().msgBox->OK();
     EXPECT_EQ(Menu::PanelName(), "GameMenu");
@@ -88,7 +88,7 @@ protected:
     }
 
     void Type(std::string_view text) {
-        GetDevice<Input>().SendText(text);
+        Controls().SendText(text);
         Step();
     }
 
@@ -102,9 +102,9 @@ TEST_F(KeyboardTest, TakesKeysOnScreenAndOffUpToItsLimitInCharacters) {
     Type("a/é7z");
     EXPECT_EQ(Menu::TextOf("Display"), "世界QA7");
     for (int i = 0; i < 4; ++i) {
-        Menu::Press(Key::Backspace);
+        Tap(Key::Backspace);
     }
-    Menu::Press(Key::Enter);
+    Tap(Key::Enter);
 
     EXPECT_THAT(entered, ElementsAre("世"));
     EXPECT_EQ(Menu::PanelName(), "MainMenu");
@@ -133,10 +133,10 @@ TEST_F(KeyboardTest, AdaptsItsKeysToTheKindOfText) {
 }
 
 TEST_F(KeyboardTest, EscapeCancelsTheEntryButLeavesTheGameMenuOpen) {
-    EnterWorld();
-    Menu::Press(Key::Escape);
+    EnterNewWorld();
+    Tap(Key::Escape);
     Open(TextContentType::Standard, "TEXT");
-    Menu::Press(Key::Escape);
+    Tap(Key::Escape);
     Menu::Settle();
     EXPECT_THAT(entered, ElementsAre());
     EXPECT_TRUE(Hub().menu->IsOpen());

@@ -62,18 +62,18 @@ TEST_F(PointingTest, TheNearestTriggerWinsAndMayBeDestroyedByItsOwnClick) {
 
 TEST_F(PointingTest, TheCursorIsFreeExactlyWhileTheMenuShows) {
     for (int i = 0; i < 3; ++i) {
-        Menu::Press(Key::Escape);
+        Tap(Key::Escape);
         EXPECT_TRUE(IsCursorFree());
     }
-    EnterWorld();
+    EnterNewWorld();
     EXPECT_FALSE(IsCursorFree() || Hub().menu->IsOpen());
 
     int closings = 0;
     Hub().menu->MenuClosed.Subscribe(Hub(), [&] { ++closings; });
-    Menu::Press(Key::Escape);
+    Tap(Key::Escape);
     EXPECT_TRUE(IsCursorFree() && Hub().menu->IsOpen() && Hub().menu->InTransition());
     Menu::Click("Options");
-    Menu::Press(Key::Escape);
+    Tap(Key::Escape);
     EXPECT_FALSE(IsCursorFree() || Hub().menu->IsOpen());
     Menu::Settle();
     EXPECT_EQ(closings, 1);
@@ -125,9 +125,9 @@ TEST_F(PointingTest, TouchAloneStartsANewWorld) {
 }
 
 TEST_F(PointingTest, AFollowerGlidesToItsOffset) {
-    Node& target = app->GetScene().Root().AddChild("Target");
+    Node& target = Scene::Current().Root().AddChild("Target");
     target.SetPose({10.0f, 0.0f, 0.0f}, Quaternion::FromEuler(0.0f, 90.0f, 30.0f));
-    Node& node = app->GetScene().Root().AddChild("Follower", [&](Node& follower) {
+    Node& node = Scene::Current().Root().AddChild("Follower", [&](Node& follower) {
         auto& follow = follower.AddComponent<FollowSmooth>();
         follow.target = target;
         follow.offsetVec = {0.0f, 0.0f, 2.0f};
@@ -170,7 +170,7 @@ TEST_F(VRPointingTest, APinchClicksOnlyWhatItsOwnHandTouches) {
 }
 
 TEST_F(VRPointingTest, TurningTheOffHandOpensAndClosesTheMenu) {
-    EnterWorld();
+    EnterNewWorld();
     const std::vector open = {IsOpenAtRoll(20.0f), IsOpenAtRoll(80.0f), IsOpenAtRoll(20.0f), IsOpenAtRoll(-10.0f)};
     EXPECT_THAT(open, ElementsAre(false, true, true, false));
 }

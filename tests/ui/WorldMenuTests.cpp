@@ -37,7 +37,7 @@ protected:
         return project;
     }
 
-    static void Click(std::initializer_list<const char*> buttons) { std::ranges::for_each(buttons, Menu::Click); }
+    static void ClickAll(std::initializer_list<const char*> buttons) { std::ranges::for_each(buttons, Menu::Click); }
 
     static void Rename(std::string_view name) {
         Menu::Click("WorldNameEntry");
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(WorldMenuTest, ATypedNameAndSeedMakeAWorldThatCanBePlayedSavedAndLeft) {
-    Click({"Play", "New", "SeedEntry"});
+    ClickAll({"Play", "New", "SeedEntry"});
     Menu::Enter("-1234");
     Menu::Click("TerrainGenModeEntry");
     EXPECT_EQ(Menu::TextOf("TerrainGenMode"), "TG_FlatLand");
@@ -56,8 +56,8 @@ TEST_F(WorldMenuTest, ATypedNameAndSeedMakeAWorldThatCanBePlayedSavedAndLeft) {
     StepUntilInGame();
     EXPECT_EQ(Hub().terrain->seed, -1234);
 
-    Menu::Press(Key::Escape);
-    Click({"Save", "Leave", "OK"});
+    Tap(Key::Escape);
+    ClickAll({"Save", "Leave", "OK"});
     Menu::Settle();
     EXPECT_EQ(Menu::PanelName(), "LobbyMenu");
     EXPECT_EQ(ProjectOf("MY CASTLE").terrainGeneratorIndex, 2);
@@ -67,18 +67,18 @@ TEST_F(WorldMenuTest, PagesListTheWorldsInNameOrder) {
     for (const char* name : {"b", "Unnamed1", "A b", "C", "Unnamed0", "A", "z"}) {
         CreateWorld(name);
     }
-    Click({"Play", "PreviousPage"});
+    ClickAll({"Play", "PreviousPage"});
     std::vector<std::string> names;
     for (const char* slot : {"Slot0", "Slot1", "Slot2", "Slot3"}) {
         names.push_back(Menu::TextOf(slot, "WorldName"));
     }
     EXPECT_THAT(names, ElementsAre("A", "A b", "b", "C"));
 
-    Click({"Slot1", "NextPage", "NextPage"});
+    ClickAll({"Slot1", "NextPage", "NextPage"});
     EXPECT_EQ(Menu::TextOf("Slot0", "WorldName"), "z");
     EXPECT_FALSE(Menu::IsAvailable("Slot1") || Menu::IsAvailable("Start"));
 
-    Click({"Slot0", "Delete", "OK"});
+    ClickAll({"Slot0", "Delete", "OK"});
     EXPECT_EQ(Menu::TextOf("Slot0", "WorldName"), "A");
     Menu::Click("New");
     EXPECT_EQ(Menu::TextOf("WorldName"), "Unnamed2");
@@ -108,7 +108,7 @@ TEST_F(WorldMenuTest, DamagedFilesAreShownAsSuchAndLeftAlone) {
 TEST_F(WorldMenuTest, ABackupHoldsBothFilesOrIsReportedAsFailed) {
     CreateWorld("Castle");
     const WorldFiles files = WorldFiles::Of("Castle");
-    Click({"Play", "Slot0", "Backup"});
+    ClickAll({"Play", "Slot0", "Backup"});
     EXPECT_EQ(LastNotice(), "World '<color=#FFEB04>Castle</color>' has been backup-ed.");
     ASSERT_THAT(FilesIn(WorldFiles::BackupFolder()), ElementsAre(testing::MatchesRegex("[0-9]{8}_[0-9]{6}_Castle.zip")));
 
@@ -128,12 +128,12 @@ TEST_F(WorldMenuTest, RenamingReplacesAnotherWorldOnlyAfterAsking) {
     WriteAllBytes(WorldFiles::Of("FORT").thumbnail, AsBytes("the fort's picture"));
     const Guid castle = ProjectOf("CASTLE").currentGUID;
 
-    Click({"Play", "Slot0", "Edit"});
+    ClickAll({"Play", "Slot0", "Edit"});
     Rename("fort");
     Menu::Click("Cancel");
     EXPECT_NE(ProjectOf("FORT").currentGUID, castle);
 
-    Click({"OK", "OK"});
+    ClickAll({"OK", "OK"});
     EXPECT_EQ(Menu::PanelName(), "WorldMenu");
     EXPECT_THAT(FilesIn(WorldFiles::Folder()), ElementsAre("FORT.info", "FORT.rle"));
     EXPECT_EQ(ProjectOf("FORT").currentGUID, castle);
@@ -143,10 +143,10 @@ TEST_F(WorldMenuTest, AFailedRenameOrCreationChangesNothingAndSaysSo) {
     CreateWorld("CASTLE");
     CreateDirectory(WorldFiles::Of("FORT").terrain + "/in the way");
 
-    Click({"Play", "Slot0", "Edit"});
+    ClickAll({"Play", "Slot0", "Edit"});
     Rename("fort");
     EXPECT_THAT(Menu::TextOf("Message"), HasSubstr("Couldn't rename 'CASTLE' to 'FORT'"));
-    Click({"OK", "Cancel", "New"});
+    ClickAll({"OK", "Cancel", "New"});
     Rename("fort");
     EXPECT_THAT(Menu::TextOf("Message"), HasSubstr("Couldn't create 'FORT'"));
     EXPECT_THAT(FilesIn(WorldFiles::Folder()), ElementsAre("CASTLE.info", "CASTLE.rle"));
@@ -157,7 +157,7 @@ TEST_F(WorldMenuTest, AFailedRenameOrCreationChangesNothingAndSaysSo) {
 }
 
 TEST_F(WorldMenuTest, BadNamesAndSeedsAreRefused) {
-    Click({"Play", "New"});
+    ClickAll({"Play", "New"});
     for (const char* name : {"", ".."}) {
         Menu::Click("WorldNameEntry");
         Menu::Enter(name);

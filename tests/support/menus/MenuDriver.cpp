@@ -101,13 +101,6 @@ void Tap(std::string_view button) {
     }
 }
 
-void Press(Key key) {
-    for (bool down : {true, false}) {
-        GetDevice<Input>().SendKey(key, down);
-        Step();
-    }
-}
-
 void Press(const std::string& control) {
     for (float value : {1.0f, 0.0f}) {
         GetDevice<Input>().SendControl(control, value);
@@ -119,7 +112,7 @@ void Enter(std::string_view text) {
     Click("Clear");
     GetDevice<Input>().SendText(text);
     Step();
-    Press(Key::Enter);
+    Press("<Keyboard>/enter");
 }
 
 std::vector<std::string> MisfitTexts() {

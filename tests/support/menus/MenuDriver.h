@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Node.h"
-#include "engine/input/Key.h"
 
 #include <string>
 #include <string_view>
@@ -33,7 +32,6 @@ Engine::Vector2 ScreenPosition(std::string_view name);
 void PointAt(std::string_view name);
 void Click(std::string_view button);
 void Tap(std::string_view button);
-void Press(Engine::Key key);
 /// Presses and lets go of a control such as "<Gamepad>/dpad/down".
 void Press(const std::string& control);
 /// Replaces the text of the open keyboard from a physical one, and confirms it.
