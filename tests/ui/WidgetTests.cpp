@@ -13,6 +13,7 @@
 #include "ui/widgets/AttentionWobble.h"
 #include "ui/widgets/CharMarqueeNBSP.h"
 #include "ui/widgets/ExpandedDropdown.h"
+#include "ui/widgets/GUIMessageBox.h"
 
 using namespace Brickvale;
 using namespace Engine;
@@ -58,6 +59,25 @@ TEST_F(WidgetTest, AMarqueeScrollsByWholeCharactersEitherWay) {
     marquee.SetText("", "");
     Step();
     EXPECT_EQ(label.text, "");
+}
+
+TEST_F(WidgetTest, TheDeveloperMessageBoxCountsAsShownForAWhileAfterItsAnswer) {
+    Input& input = app.AddDevice<Input>();
+    app.AddDevice<GuiDevice>();
+    auto& box = node.AddComponent<GUIMessageBox>();
+    bool confirmed = false;
+    box.onOk = [&] { confirmed = true; };
+    box.Open("Delete", "Really?");
+    input.SendMouseMotion({640.0f, 450.0f}, {});
+    Step(10);
+
+    input.SendMouseButton(MouseButton::Left, true);
+    input.SendMouseButton(MouseButton::Left, false);
+    ASSERT_TRUE(StepUntil([&] { return confirmed; }, 5));
+    Step(3);
+    EXPECT_TRUE(box.IsShown() && !box.onOk);
+    Step();
+    EXPECT_FALSE(box.IsShown());
 }
 
 /// A canvas on a plane that fills the screen, so that their pixels are the same.
