@@ -84,7 +84,8 @@ TEST_F(PointingTest, TheGamepadSkipsWhatItCannotUse) {
     Hub().OpenKeyboardInput({}, TextContentType::Alphanumeric, {});
     Menu::Settle();
     EXPECT_EQ(Steer("down"), "OK");
-    EXPECT_EQ(Steer("right"), "Backspace");
+    EXPECT_EQ(Steer("right"), "OK");
+    EXPECT_EQ(Steer("left"), "Clear");
 
     Menu::PointAt("Key S");
     Menu::Button("Key D").ToggleDisabled();
@@ -170,7 +171,11 @@ TEST_F(VRPointingTest, APinchClicksOnlyWhatItsOwnHandTouches) {
 }
 
 TEST_F(VRPointingTest, TurningTheOffHandOpensAndClosesTheMenu) {
-    EnterNewWorld();
+    CreateWorld("Meadow");
+    Hub().GotoPlayerLobby();
+    Hub().LoadSlot("Meadow");
+    StepUntilInGame();
+    ASSERT_FALSE(IsOpenAtRoll(-10.0f));
     const std::vector open = {IsOpenAtRoll(20.0f), IsOpenAtRoll(80.0f), IsOpenAtRoll(20.0f), IsOpenAtRoll(-10.0f)};
     EXPECT_THAT(open, ElementsAre(false, true, true, false));
 }

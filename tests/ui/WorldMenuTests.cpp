@@ -123,20 +123,20 @@ TEST_F(WorldMenuTest, ABackupHoldsBothFilesOrIsReportedAsFailed) {
 }
 
 TEST_F(WorldMenuTest, RenamingReplacesAnotherWorldOnlyAfterAsking) {
-    CreateWorld("CASTLE");
+    constexpr int kCastleSeed = 77;
+    CreateWorld("CASTLE", TerrainGenerationType::TG_FlatLand, kCastleSeed);
     CreateWorld("FORT");
     WriteAllBytes(WorldFiles::Of("FORT").thumbnail, AsBytes("the fort's picture"));
-    const Guid castle = ProjectOf("CASTLE").currentGUID;
 
     ClickAll({"Play", "Slot0", "Edit"});
     Rename("fort");
     Menu::Click("Cancel");
-    EXPECT_NE(ProjectOf("FORT").currentGUID, castle);
+    EXPECT_NE(ProjectOf("FORT").terrainSeed, kCastleSeed);
 
     ClickAll({"OK", "OK"});
     EXPECT_EQ(Menu::PanelName(), "WorldMenu");
     EXPECT_THAT(FilesIn(WorldFiles::Folder()), ElementsAre("FORT.info", "FORT.rle"));
-    EXPECT_EQ(ProjectOf("FORT").currentGUID, castle);
+    EXPECT_EQ(ProjectOf("FORT").terrainSeed, kCastleSeed);
 }
 
 TEST_F(WorldMenuTest, AFailedRenameOrCreationChangesNothingAndSaysSo) {

@@ -55,7 +55,9 @@ void AddLayouts(KeyboardLogic& keyboard, Area keys) {
     AddKeys(*keyboard.alphaRoot, takeRow(), "ASDFGHJKL");
     Area lastLetters = takeRow();
     AddKeys(*keyboard.alphaRoot, lastLetters, "ZXCVBNM");
-    AddButton(panel, "Backspace", lastLetters.TakeRight(kWideKeyWidth), "⌫", [&keyboard] { keyboard.Backspace(); });
+    const Area backspace = lastLetters.TakeRight(kWideKeyWidth);
+    AddLabel(AddBlankButton(panel, "Backspace", backspace, [&keyboard] { keyboard.Backspace(); }).GetNode(), "Label",
+             FaceOf(backspace), "⌫", TextRole::Title);
 
     Area bottomRow = takeRow();
     keyboard.switchKey = AddButton(panel, "Switch", bottomRow.TakeLeft(kWideKeyWidth, kKeyGap), "123 @#", [&keyboard] {

@@ -15,6 +15,8 @@ namespace Brickvale {
 namespace {
 
 constexpr float kTabsWidth = 260.0f;
+/// Five entries fill a page.
+constexpr float kEntryHeight = 82.0f;
 constexpr Vector2 kFlagSize{60.0f, 40.0f};
 
 /// A column of tabs beside one page at a time.
@@ -24,8 +26,8 @@ public:
         : mOptions(options), mTabs(AddFlow(options.GetNode(), "Tabs", tabs, 1)), mPageArea(pages) {}
 
     /// The first page is the one that shows at first.
-    Flow& Add(const std::string& name, std::string captionKey) {
-        Flow& page = AddFlow(mOptions.GetNode(), name, mPageArea, 1);
+    Flow& Add(const std::string& name, std::string captionKey, float rowHeight = kEntryHeight) {
+        Flow& page = AddFlow(mOptions.GetNode(), name, mPageArea, 1, rowHeight);
         page.GetNode().SetActive(mOptions.categories.empty());
         mOptions.categories.push_back(page.GetNode());
 
@@ -98,6 +100,7 @@ void FillGraphics(Flow& page, OptionsMenu& options) {
     options.chunkLODStatus = AddEntry(page, "OPTION_DETAIL", options, &OptionsMenu::OnToggleChunkLODBias);
     options.postProcessStatus = AddEntry(page, "OPTION_POSTPROCESSING", options, &OptionsMenu::OnPostProcessing);
     options.upscalerStatus = AddEntry(page, "OPTION_UPSCALER", options, &OptionsMenu::OnToggleUpscaler);
+    options.upscalerStatus->GetNode().Parent()->SetActive(false);
 }
 
 PostProcessingConfig& FillEffects(Flow& page) {
@@ -142,7 +145,7 @@ void BuildOptionsPanel(GameLogic& hub) {
     FillGraphics(pages.Add("Graphics", "OPTIONS_GRAPHICS"), options);
     options.ppConfig = FillEffects(pages.Add("Effects", "OPTIONS_EFFECTS"));
     HideInVR(pages.LastTab());
-    FillVR(pages.Add("VR", "OPTIONS_VR"), options);
+    FillVR(pages.Add("VR", "OPTIONS_VR", kRowHeight), options);
     ShowOnlyInVR(pages.LastTab());
 }
 

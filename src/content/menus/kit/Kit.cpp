@@ -18,6 +18,8 @@ constexpr float kTitleHeight = 60.0f;
 constexpr float kTextMargin = 18.0f;
 /// A button's face lies this much above its centre, because of the lip below it.
 constexpr float kFaceLift = 2.5f;
+/// A long caption shrinks on one line at first, and takes a second only when two fit into this.
+constexpr float kCaptionHeight = 48.0f;
 constexpr float kHoverRing = 4.0f;
 /// By how much the longer side of a hovered button grows.
 constexpr float kHoverGrowth = 6.0f;
@@ -42,7 +44,7 @@ TextStyle StyleOf(TextRole role) {
     case TextRole::Note:
         break;
     }
-    return style(21.0f, 14.0f, FontWeight::Regular, true);
+    return style(22.0f, 14.0f, FontWeight::Regular, true);
 }
 
 } // namespace
@@ -135,7 +137,11 @@ Area FaceOf(const Area& area) {
 KVButtonLogic& AddButton(Node& parent, std::string name, const Area& area, const Wording& caption, Action action,
                          Surface surface) {
     KVButtonLogic& button = AddBlankButton(parent, std::move(name), area, std::move(action), surface);
-    AddLabel(button.GetNode(), "Label", FaceOf(area), caption, TextRole::Strong).GetNode().SetSiblingIndex(0);
+    Area face = FaceOf(area);
+    face.size.y = std::min(face.size.y, kCaptionHeight);
+    TextLabel& label = AddLabel(button.GetNode(), "Label", face, caption, TextRole::Strong);
+    label.style.wrap = true;
+    label.GetNode().SetSiblingIndex(0);
     return button;
 }
 

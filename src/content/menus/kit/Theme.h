@@ -11,7 +11,7 @@ class Material;
 namespace Brickvale::Kit {
 
 inline constexpr Engine::Color kInk = Engine::Color::FromHex(0x46301E);
-inline constexpr Engine::Color kSoftInk = Engine::Color::FromHex(0x7D6144);
+inline constexpr Engine::Color kSoftInk = Engine::Color::FromHex(0x6F5336);
 /// For text on `Surface::Slate`.
 inline constexpr Engine::Color kChalk = Engine::Color::FromHex(0xFFF8EA);
 inline constexpr Engine::Color kAccent = Engine::Color::FromHex(0xFFC247);
