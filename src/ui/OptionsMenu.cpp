@@ -17,6 +17,7 @@
 #include "world/terrain/ChunkTerrain.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Engine;
 using namespace Brickvale::OptionTexts;
@@ -31,6 +32,7 @@ constexpr int kTableTopVisibility = 6;
 constexpr int kHiddenRings = 2;
 constexpr int kBlocksPerChunk = 16;
 constexpr float kFogOpaqueness = 0.3f;
+constexpr Vector2Int kHd{1280, 720};
 constexpr Vector2Int kFullHd{1920, 1080};
 
 GameLogic& Hub() {
@@ -52,6 +54,13 @@ size_t NextIndex(const Choices& choices, const Value& current, size_t otherwise)
 template <class Choices, class Value>
 auto Next(const Choices& choices, const Value& current) {
     return choices[NextIndex(choices, current, choices.size() - 1)];
+}
+
+/// The middle entry, but no less than 720 lines where the display, whose own size comes first, has room for them.
+Vector2Int DefaultResolution(const std::vector<Vector2Int>& resolutions) {
+    const Vector2Int middle = resolutions.at(resolutions.size() / 2);
+    const Vector2Int display = resolutions.front();
+    return middle.y >= kHd.y ? middle : Vector2Int(std::min(kHd.x, display.x), std::min(kHd.y, display.y));
 }
 
 std::string Percent(float share) {
@@ -269,9 +278,13 @@ void OptionsMenu::SetRenderScale(float scale) {
 
 void OptionsMenu::SetDisplayRes(int index) {
     mDisplayRes = index;
-    const size_t entry = index >= 0 ? static_cast<size_t>(index) : mResolutions.size() / 2;
-    const Vector2Int size = force1080p ? kFullHd : mResolutions.at(entry);
-    if (Window* window = FindDevice<Window>()) {
+    const Vector2Int chosen =
+        index >= 0 ? mResolutions.at(static_cast<size_t>(index)) : DefaultResolution(mResolutions);
+    const Vector2Int size = force1080p ? kFullHd : chosen;
+
+    // Applying all options again, as a change of language does, leaves a window alone that the player has resized.
+    Window* window = FindDevice<Window>();
+    if (std::exchange(mAppliedResolution, size) != size && window) {
         window->SetResolution(size.x, size.y, window->IsFullScreen());
     }
     renderResolutionDisplay->text = fmt::format("{} x {}", size.x, size.y);

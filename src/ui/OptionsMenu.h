@@ -147,7 +147,7 @@ private:
     int mMaxVisibilityRange = 20;
     float mMusicVolume = 1.0f;
     float mRenderScale = 1.0f;
-    /// Index into `mResolutions`; -1 is the middle entry.
+    /// Index into `mResolutions`; -1 until the player has chosen.
     int mDisplayRes = -1;
     bool mRightHandMain = true;
     bool mShadows = true;
@@ -160,6 +160,7 @@ private:
     Engine::Ref<VignetteController> mVignette;
 
     std::vector<Engine::Vector2Int> mResolutions;
+    Engine::Vector2Int mAppliedResolution;
     /// Where each cycle goes on from when the current value is not in it.
     size_t mScaleIndex = 0;
     size_t mRefreshRateIndex = 0;

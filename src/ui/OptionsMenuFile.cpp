@@ -54,8 +54,9 @@ std::string StoredLanguage(const ValuesDictionary& options) {
 } // namespace
 
 void OptionsMenu::Init() {
-    mSettingsPath = ApplicationStorage::SettingsPath() + "settings.cfg";
-    Guarded("Settings folder", [] { ApplicationStorage::CreateDirectory(ApplicationStorage::SettingsPath()); });
+    const std::string folder = ApplicationStorage::PersistentDataPath() + "/ttsettings";
+    mSettingsPath = folder + "/settings.cfg";
+    Guarded("Settings folder", [&] { ApplicationStorage::CreateDirectory(folder); });
 
     const VRManager& vr = *VRManager::Instance();
     mVignette = vr.centerEyeCam->GetNode().GetComponent<VignetteController>();
@@ -78,7 +79,8 @@ void OptionsMenu::Load() {
     try {
         mStored.LoadFromBytes(ApplicationStorage::ReadAllBytes(mSettingsPath));
     } catch (const std::exception&) {
-        Log::Error("Config file not exist or corrupt.");
+        const bool isFirstRun = !ApplicationStorage::ExistsFile(mSettingsPath);
+        Log::Write(isFirstRun ? Log::Level::Info : Log::Level::Error, "Config file not exist or corrupt.");
         mStored = {};
     }
     ReadValues();

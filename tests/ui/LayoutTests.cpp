@@ -1,5 +1,4 @@
 #include "MenuTest.h"
-
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -60,7 +59,8 @@ protected:
     }
 
     static bool IsOnScreen(Vector3 point) {
-        return Rect{0.0f, 0.0f, Screen::Size().x, Screen::Size().y}.Contains(Camera::Main()->WorldToScreenPoint(point).XY());
+        return Rect{0.0f, 0.0f, Screen::Size().x, Screen::Size().y}.Contains(
+            Camera::Main()->WorldToScreenPoint(point).XY());
     }
 };
 
@@ -68,7 +68,6 @@ TEST_F(LayoutTest, EveryTextFitsInEveryLanguage) {
     FillPanels();
     for (std::string_view language : OptionsMenu::kSupportedLanguages) {
         ASSERT_EQ(Localization::Language(), language);
-        GetDevice<Window>().SetResolution(1280, 720, false);
         ForEachPage([&](const std::string& page) {
             EXPECT_THAT(Menu::MisfitTexts(), IsEmpty()) << language;
             if (Renderer* renderer = FindDevice<Renderer>()) {
@@ -99,7 +98,9 @@ TEST_F(LayoutTest, NoButtonsOverlapAndTheGamepadReachesThemAll) {
         std::vector<TriggerLogic*> reached;
         for (TriggerLogic* trigger : triggers) {
             const Bounds bounds = trigger->Collider().WorldBounds();
-            const auto touches = [&](const TriggerLogic* other) { return other->Collider().WorldBounds().Intersects(bounds); };
+            const auto touches = [&](const TriggerLogic* other) {
+                return other->Collider().WorldBounds().Intersects(bounds);
+            };
             EXPECT_EQ(std::ranges::count_if(triggers, touches), 1) << trigger->GetNode().name;
             if (trigger->ButtonLogic()->isDefaultSelected) {
                 reached.push_back(trigger);

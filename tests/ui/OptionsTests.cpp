@@ -1,5 +1,4 @@
 #include "MenuTest.h"
-
 #include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessProfile.h"
@@ -18,7 +17,7 @@ namespace {
 
 class OptionsTest : public MenuTest {
 protected:
-    static std::string Path() { return ApplicationStorage::SettingsPath() + "settings.cfg"; }
+    static std::string Path() { return ApplicationStorage::PersistentDataPath() + "/ttsettings/settings.cfg"; }
 
     static ValuesDictionary Stored() {
         ValuesDictionary options;
@@ -50,7 +49,8 @@ TEST_F(OptionsTest, EachEntryCyclesThroughItsValues) {
         {"GraphicsTab", "OPTION_FRAMERATE", {"60 FPS", "120 FPS", "30 FPS"}},
         {"GraphicsTab", "OPTION_SHADOWS", {"Disabled", "Enabled"}},
         {"EffectsTab", "OPTION_MOTIONBLUR", {"On", "Off"}},
-        {"EffectsTab", "OPTION_ANTIALIASING",
+        {"EffectsTab",
+         "OPTION_ANTIALIASING",
          {"FastApproximateAntialiasing", "SubpixelMorphologicalAntiAliasing", "TemporalAntiAliasing", "None"}},
     };
     Menu::Click("Options");
@@ -89,7 +89,7 @@ TEST_F(OptionsTest, ChangesTakeEffectAndSurviveARestart) {
 
 TEST_F(OptionsTest, ACorruptFileGivesTheDefaults) {
     RestartWith(AsBytes(R"(<Root><Element Name="FieldOfView" Type="float" Value="85"/><Elem)"));
-    EXPECT_TRUE(log.Contains("Config file not exist or corrupt."));
+    EXPECT_THAT(log.Problems(), testing::Contains("Config file not exist or corrupt."));
     EXPECT_EQ(Hub().optionsMenu->FOV(), 75.0f);
 }
 

@@ -1,5 +1,4 @@
 #include "MenuTest.h"
-
 #include "engine/input/Input.h"
 #include "ui/ConfigMenuEntry.h"
 #include "ui/GameMenuManager.h"
@@ -33,7 +32,9 @@ TEST_F(PanelTest, GoingBackRetracesThePanelsShown) {
 TEST_F(PanelTest, MessagesWaitTheirTurnAndKeepTheirOwnActions) {
     MessageBox& box = *Panels().msgBox;
     std::vector<std::string> events;
-    const auto note = [&](std::string what) { return [&, what] { events.push_back(what + " on " + Menu::PanelName()); }; };
+    const auto note = [&](std::string what) {
+        return [&, what] { events.push_back(what + " on " + Menu::PanelName()); };
+    };
 
     box.Show("first", [&] { box.Show("opened by first", note("ok"), {}, false); });
     box.Show("second", note("wrong"), note("cancel"), true);

@@ -1,5 +1,4 @@
 #include "MenuTest.h"
-
 #include "content/menus/kit/Kit.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

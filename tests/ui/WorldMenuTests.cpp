@@ -1,5 +1,4 @@
 #include "MenuTest.h"
-
 #include "engine/formats/MemoryStream.h"
 #include "engine/formats/Zip.h"
 #include "engine/render/Material.h"
@@ -110,12 +109,15 @@ TEST_F(WorldMenuTest, ABackupHoldsBothFilesOrIsReportedAsFailed) {
     const WorldFiles files = WorldFiles::Of("Castle");
     ClickAll({"Play", "Slot0", "Backup"});
     EXPECT_EQ(LastNotice(), "World '<color=#FFEB04>Castle</color>' has been backup-ed.");
-    ASSERT_THAT(FilesIn(WorldFiles::BackupFolder()), ElementsAre(testing::MatchesRegex("[0-9]{8}_[0-9]{6}_Castle.zip")));
+    ASSERT_THAT(FilesIn(WorldFiles::BackupFolder()),
+                ElementsAre(testing::MatchesRegex("[0-9]{8}_[0-9]{6}_Castle.zip")));
 
     const std::vector<ZipEntry> entries = ReadZip(ReadAllBytes(GetDirectoryFiles(WorldFiles::BackupFolder())[0]));
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(std::pair(entries[0].name, entries[0].data), std::pair(std::string("Castle.info"), ReadAllBytes(files.info)));
-    EXPECT_EQ(std::pair(entries[1].name, entries[1].data), std::pair(std::string("Castle.rle"), ReadAllBytes(files.terrain)));
+    EXPECT_EQ(std::pair(entries[0].name, entries[0].data),
+              std::pair(std::string("Castle.info"), ReadAllBytes(files.info)));
+    EXPECT_EQ(std::pair(entries[1].name, entries[1].data),
+              std::pair(std::string("Castle.rle"), ReadAllBytes(files.terrain)));
 
     DeleteFile(files.terrain);
     Menu::Click("Backup");

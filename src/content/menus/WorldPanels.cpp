@@ -69,8 +69,8 @@ WorldMenuLogic& BuildWorldList(MainMenuLogic& menu) {
 
     worlds.worldCounter =
         AddPager(panel.node, panel.header.TakeRight(kPagerWidth), [&worlds](int pages) { worlds.ScrollPage(pages); });
-    worlds.newButton = AddDefaultButton(panel.node, "New", panel.header.TakeRight(kFooterButtonWidth), Translated("WORLDS_NEW"),
-                     [&worlds] { worlds.CreateNew(); });
+    worlds.newButton = AddDefaultButton(panel.node, "New", panel.header.TakeRight(kFooterButtonWidth),
+                                        Translated("WORLDS_NEW"), [&worlds] { worlds.CreateNew(); });
     AddWorldActions(menu, worlds, panel.body.TakeBottom());
     for (const Area& cell : panel.body.Grid(2, 3)) {
         worlds.levelButtons.push_back(AddSlot(worlds, cell));

@@ -31,7 +31,8 @@ void GUIMessageBox::SetShown(bool shown) {
 void GUIMessageBox::OnGui() {
     if (mShown) {
         if (mWindowRect == Rect()) {
-            const Vector2 corner = ToFloat(Vector2Int((Screen::Width() - kWidth) / 2, (Screen::Height() - kHeight) / 2));
+            const Vector2 corner =
+                ToFloat(Vector2Int((Screen::Width() - kWidth) / 2, (Screen::Height() - kHeight) / 2));
             mWindowRect = {corner.x, corner.y, kWidth, kHeight};
         }
         Gui::Window(mCaption, mWindowRect, [this] { DrawContent(); });
