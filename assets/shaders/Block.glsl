@@ -31,7 +31,7 @@ VARYING vec2 vUV;
 flat VARYING float vTile;
 // Dimmed by the fog, whose own share is vFog.
 VARYING vec4 vLight;
-VARYING float vFog;
+VARYING vec3 vFog;
 #ifdef RECEIVE_SHADOWS
 VARYING vec3 vDirect;
 VARYING vec4 vShadow;
@@ -43,7 +43,7 @@ VARYING vec3 vWorld;
 #ifdef VERTEX_STAGE
 
 // The sky never gives less than this, and a cave is never darker than that.
-const vec3 kMoonlight = vec3(0.27, 0.31, 0.46);
+const vec3 kMoonlight = vec3(0.31, 0.35, 0.54);
 const vec3 kCaveLight = vec3(0.045, 0.045, 0.06);
 const float kDirectShare = 0.34;
 const float kSwayReach = 0.07;
@@ -117,7 +117,7 @@ void main() {
     visibility *= 1.0 - 0.45 * grazing * light.a;
 #endif
     tint.rgb *= ink * visibility;
-    vFog = 1.0 - visibility;
+    vFog = FogColor(world) * (1.0 - visibility);
 #ifdef RECEIVE_SHADOWS
     vLight = vec4(scattered, 1.0) * tint;
     vDirect = direct * tint.rgb;
@@ -160,7 +160,7 @@ void main() {
 #ifdef RECEIVE_SHADOWS
     light.rgb += vDirect * LightVisibility(vShadow);
 #endif
-    oColor = texel * light + vec4(uFogColor * vFog, 0.0);
+    oColor = texel * light + vec4(vFog, 0.0);
 #endif
 }
 

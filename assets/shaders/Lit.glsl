@@ -41,7 +41,7 @@ void main() {
         oColor.rgb += _Gloss * Sheen(normal, lightVisibility);
     }
 #ifndef NO_FOG
-    oColor.rgb = ApplyFog(oColor.rgb, FogVisibility(vWorldPosition));
+    oColor.rgb = ApplyFog(oColor.rgb, vWorldPosition);
 #endif
 #endif
 }

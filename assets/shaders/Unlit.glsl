@@ -13,7 +13,7 @@ void main() {
 void main() {
     oColor = SurfaceColor();
 #if !defined(NO_FOG) && !defined(SHADOW_PASS)
-    oColor.rgb = ApplyFog(oColor.rgb, FogVisibility(vWorldPosition));
+    oColor.rgb = ApplyFog(oColor.rgb, vWorldPosition);
 #endif
 }
 #endif

@@ -54,6 +54,7 @@ void KVEnvironment::UpdateFog(bool tableTop) const {
     fog.color = color;
     fog.density = std::sqrt(-std::log(opaqueness)) / range;
     fog.edgeDistance = std::max(mTargetRange - kUndrawnRim, mTargetRange / 2);
+    fog.skyColor = mLowerSky;
     fog.skyCover = modifier == FogModifier::Water ? 1 : 0;
 }
 

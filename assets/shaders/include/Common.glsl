@@ -20,6 +20,7 @@ layout(std140) uniform View {
     vec2 uFogLinear; // Visibility = x * distance + y.
     float uFogEdge; // 1 / the distance at which nothing shows any more, or 0.
     float uEye; // 0, or 1 for the right eye.
+    vec3 uFogSkyColor;
 };
 
 uniform mat4 uModel;

@@ -8,6 +8,18 @@ float FogVisibility(vec3 worldPosition) {
     return exp(-thickness * thickness) * Saturate(uFogLinear.x * range + uFogLinear.y) * edge;
 }
 
-vec3 ApplyFog(vec3 color, float visibility) {
-    return mix(uFogColor, color, visibility);
+// How far a direction lies above the haze of the horizon, from 0 to 1. The haze climbs on the side of a low sun.
+float Clearness(vec3 direction) {
+    float towardsLight = Saturate(dot(direction, uLightDirection));
+    towardsLight *= towardsLight;
+    float glow = towardsLight * towardsLight * Saturate(1.0 - 2.0 * uLightDirection.y);
+    return smoothstep(0.0, 1.0, direction.y / (0.22 + 0.3 * glow)) * (1.0 - uFogSkyCover);
+}
+
+vec3 FogColor(vec3 worldPosition) {
+    return mix(uFogColor, uFogSkyColor, Clearness(normalize(worldPosition - uCameraPosition)));
+}
+
+vec3 ApplyFog(vec3 color, vec3 worldPosition) {
+    return mix(FogColor(worldPosition), color, FogVisibility(worldPosition));
 }

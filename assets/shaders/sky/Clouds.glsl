@@ -28,7 +28,7 @@ void main() {
     float brightest = max(_MainColor.r, max(_MainColor.g, _MainColor.b));
     vec3 air = _MainColor / max(brightest, 1.0);
     float noon = Saturate(brightest * 2.0 - 1.6) * Saturate(0.5 + 2.0 * (air.b - air.r + 0.1));
-    vLit = mix(air, vec3(min(brightest, 1.0)), 0.22 + 0.78 * noon);
+    vLit = mix(air, vec3(min(brightest, 1.04)), 0.22 + 0.78 * noon);
     vShaded = mix(vLit, uFogColor * vec3(0.9, 0.86, 1.0), 0.75);
 }
 #else

@@ -1,5 +1,6 @@
 // The sky box. _MainTex has twelve rows, of which 5 to 11 run from the horizon to the zenith. At and below the horizon
 // the sky is the fog, so the land melts into it.
+#include "Fog.glsl"
 #include "Vertex.glsl"
 
 uniform sampler2D _MainTex;
@@ -12,19 +13,11 @@ void main() {
     gl_Position = ToClip(ToWorld(aPosition));
 }
 #else
-const float kHazeHeight = 0.22;
-
 void main() {
     vec3 direction = normalize(vDirection);
     float height = max(direction.y, 0.0);
     float row = 5.5 + 5.5 * height * (1.7 - 0.7 * height);
     vec3 sky = textureLod(_MainTex, vec2(0.5, row / 12.0), 0.0).rgb;
-
-    // The haze climbs higher on the side of a low sun.
-    float towardsLight = Saturate(dot(direction, uLightDirection));
-    towardsLight *= towardsLight;
-    float glow = towardsLight * towardsLight * Saturate(1.0 - 2.0 * uLightDirection.y);
-    float clear = Saturate(height / (kHazeHeight + 0.3 * glow));
-    oColor = vec4(mix(uFogColor, sky, clear * clear * (3.0 - 2.0 * clear) * (1.0 - uFogSkyCover)), 1.0);
+    oColor = vec4(mix(uFogColor, sky, Clearness(direction)), 1.0);
 }
 #endif

@@ -22,7 +22,7 @@ void main() {
     float halo = Saturate(1.0 - reach);
     halo *= halo * 0.75;
 
-    vec3 color = mix(hue * vec3(1.0, 0.97, 0.86), (hue * 0.45 + 0.62) * (1.0 + 0.12 * strength), disc);
+    vec3 color = mix(mix(hue, vec3(1.0, 0.98, 0.85), 0.6), (hue * 0.45 + 0.62) * (1.0 + 0.12 * strength), disc);
     oColor = vec4(color, max(disc, halo) * Saturate(strength * 25.0) * AboveHaze(vFromCamera, 0.03));
 }
 #endif

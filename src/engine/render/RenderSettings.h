@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Engine {
 
@@ -27,6 +28,9 @@ struct Fog {
 
     /// Above 0, the fog closes completely towards this horizontal distance, which hides the edge of a streamed world.
     float edgeDistance = 0;
+
+    /// The sky just above the haze of the horizon. Fog that is seen against it takes its colour, and so stays unseen.
+    std::optional<Color> skyColor;
 
     /// How much of the sky the fog hides as well, from 0 to 1.
     float skyCover = 0;

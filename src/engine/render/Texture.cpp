@@ -73,9 +73,15 @@ void Texture::SetRegion(int x, int y, int width, int height, ByteSpan bytes) {
         return;
     }
     for (int row = 0; row < height; ++row) {
-        std::memmove(&mBytes[OffsetOf(x, y + row)], &bytes[static_cast<size_t>(row) * rowSize], rowSize);
+        const uint8_t* source = &bytes[static_cast<size_t>(row) * rowSize];
+        uint8_t* target = &mBytes[OffsetOf(x, y + row)];
+
+        // An upload has to wait for all drawing that reads the texture, so none is made without cause.
+        if (std::memcmp(target, source, rowSize) != 0) {
+            std::memcpy(target, source, rowSize);
+            RowsChanged(y + row, 1);
+        }
     }
-    RowsChanged(y, height);
 }
 
 Image Texture::ToImage() const {

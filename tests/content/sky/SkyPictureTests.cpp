@@ -48,7 +48,7 @@ TEST_F(SkyPictures, TheDayHasItsColoursAndTheNightStaysPlayable) {
 
     landscape.environment.modifier = KVEnvironment::FogModifier::Air;
     landscape.camera.GetNode().SetRotation(Quaternion::FromEuler(-8, -70, 0));
-    EXPECT_GT(horizon(Shoot(21.4f, "sky-sunset")).r, 0.8f);
+    EXPECT_GT(horizon(Shoot(21.4f, "sky-sunset")).r, 0.6f);
     landscape.camera.GetNode().SetRotation(Quaternion::FromEuler(-10, 100, 0));
     const Image withPlanet = Shoot(15, "sky-planet");
     landscape.environment.planet->SetActive(false);

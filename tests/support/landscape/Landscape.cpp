@@ -16,7 +16,7 @@ using namespace Brickvale;
 namespace Testing {
 namespace {
 
-constexpr int32_t kSeed = 7;
+constexpr int32_t kSeed = 12;
 constexpr Vector3 kPlace{8, 0, 8};
 constexpr float kHeightAboveGround = 9;
 

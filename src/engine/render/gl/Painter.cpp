@@ -75,6 +75,7 @@ void ViewUniforms::SetFog(const Fog& fog) {
         return;
     }
     fogSkyCover = fog.skyCover;
+    fogSkyColor = Rgb(fog.skyColor.value_or(fog.color));
     fogEdge = fog.edgeDistance > 0 ? 1 / fog.edgeDistance : 0;
     if (fog.mode == FogMode::Linear) {
         fogLinear = Vector2(-1, fog.end) / std::max(fog.end - fog.start, kMinDirectionLength);

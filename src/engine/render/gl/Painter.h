@@ -38,6 +38,8 @@ struct ViewUniforms {
     Vector2 fogLinear{0, 1};
     float fogEdge = 0;
     float eye = 0;
+    Vector3 fogSkyColor;
+    float unused = 0;
 
     /// The scene's time and ambient light, without a light, shadows or fog.
     static ViewUniforms OfScene();

@@ -19,8 +19,10 @@ constexpr float kMillimetresPerUnit = 1000;
 /// The widest blur circle's diameter, as a share of the picture's height.
 constexpr float kWidestBlur = 0.02f;
 
+/// How many times smaller than the picture the levels of the bloom are: the first, the last, and the one that is shown.
 constexpr int kFinestGlow = 4;
-constexpr int kCoarsestGlow = 32;
+constexpr int kCoarsestGlow = 16;
+constexpr int kShownGlow = 8;
 
 /// Sixteenths of a pixel, spread evenly over it in any four frames running.
 constexpr Vector2 kJitterOffsets[] = {{1, -3}, {-1, 3}, {5, 1}, {-3, -5}, {-5, 5}, {-7, -1}, {3, 7}, {7, -7}};
@@ -202,10 +204,10 @@ PostProcessor::Buffer PostProcessor::MakeGlow(RenderTarget& source, const PostPr
         Draw(blur, *level(divisor), level(2 * divisor));
     }
     blur.blend = BlendMode::Alpha;
-    for (int divisor = kCoarsestGlow; divisor > kFinestGlow; divisor /= 2) {
+    for (int divisor = kCoarsestGlow; divisor > kShownGlow; divisor /= 2) {
         Draw(blur, *level(divisor), level(divisor / 2));
     }
-    return level(kFinestGlow);
+    return level(kShownGlow);
 }
 
 void PostProcessor::Composite(RenderTarget& source, const PostEffects& effects, const Surface& destination) {
