@@ -8,6 +8,7 @@
 //   WATER           the tile drifts, and the surface mirrors the sky at flat angles
 //   _USECLIPRANGE   the material is cut to the table-top board while the global keyword CLIP_TO_BOARD is on
 #include "Vertex.glsl"
+#include "Daylight.glsl"
 #include "Fog.glsl"
 #include "Shadows.glsl"
 
@@ -17,7 +18,6 @@
 
 uniform sampler2DArray _Tiles;
 uniform vec4 _Color = vec4(1.0);
-uniform vec3 _SunLight = vec3(1.0);
 // Tiles a second.
 uniform vec2 _Drift = vec2(0.0);
 
@@ -42,8 +42,7 @@ VARYING vec3 vWorld;
 
 #ifdef VERTEX_STAGE
 
-// The sky never gives less than this, and a cave is never darker than that.
-const vec3 kMoonlight = vec3(0.31, 0.35, 0.54);
+// A cave is never darker than this.
 const vec3 kCaveLight = vec3(0.045, 0.045, 0.06);
 const float kDirectShare = 0.34;
 const float kSwayReach = 0.07;
@@ -57,13 +56,6 @@ vec4 UnpackColor(float bits) {
 float SkyOpenness(float stored, bool sampled) {
     float level = sampled ? Saturate(2.0 * sqrt(sqrt(stored)) - 1.0) : stored;
     return level * (1.65 - 0.65 * level);
-}
-
-// _SunLight is the colour of the air. What falls on the land is paler, most of all under a blue sky.
-vec3 Daylight() {
-    float brightest = max(_SunLight.r, max(_SunLight.g, _SunLight.b));
-    float paling = 0.4 + 0.46 * Saturate(3.0 * (_SunLight.b - _SunLight.r));
-    return max(mix(_SunLight, vec3(brightest), paling), kMoonlight);
 }
 
 // Tells the faces of a block apart where no direct light does.

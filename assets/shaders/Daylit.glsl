@@ -1,8 +1,7 @@
 // Particles that fade with the daylight, as the blocks round them do.
+#include "Daylight.glsl"
 #include "Fog.glsl"
 #include "Surface.glsl"
-
-uniform vec3 _SunLight = vec3(1.0);
 
 VARYING vec3 vWorldPosition;
 
@@ -13,10 +12,8 @@ void main() {
     gl_Position = ToClip(vWorldPosition);
 }
 #else
-const vec3 kLeastLight = vec3(0.3, 0.32, 0.4);
-
 void main() {
     oColor = SurfaceColor();
-    oColor.rgb = ApplyFog(oColor.rgb * clamp(_SunLight, kLeastLight, vec3(1.0)), FogVisibility(vWorldPosition));
+    oColor.rgb = ApplyFog(oColor.rgb * Daylight(), vWorldPosition);
 }
 #endif

@@ -84,6 +84,10 @@ void Camera::Render(const std::shared_ptr<Shader>& replacement) {
     if (GlBackend* backend = Renderer::Backend(); backend && target) {
         backend->DrawCamera(*this, replacement.get());
     }
+    // A camera that takes single pictures has no use for the last one's shadow maps and buffers.
+    if (!IsActiveAndEnabled()) {
+        mGpu = {};
+    }
 }
 
 void Camera::RenderCube(RenderTarget& cube, uint32_t faceMask) {

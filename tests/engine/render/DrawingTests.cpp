@@ -1,3 +1,4 @@
+#include "engine/core/Paths.h"
 #include "engine/render/AlphaGroup.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
@@ -241,6 +242,21 @@ TEST_F(Drawing, BuiltShapesFaceOutwardsAndAreBrighterTowardsTheLight) {
         EXPECT_GT(PixelAt(picture, {-0.4f, 0, 1.7f}).r, PixelAt(picture, {0.4f, 0, 1.7f}).r + 60);
         shape.SetEnabled(false);
     }
+}
+
+TEST_F(Drawing, EveryShaderOfTheGameCompilesWithAndWithoutShadows) {
+    root.AddChild("Sun").AddComponent<Light>().shadows = LightShadows::Soft;
+    const std::filesystem::path folder = AssetPath("shaders");
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = file.path().lexically_relative(folder).replace_extension();
+        if (file.is_regular_file() && !name.starts_with("include/")) {
+            const auto material = Material::Create(name);
+            Add(UnitMeshes::Quad(), material, {0, 0, 30});
+            Add(UnitMeshes::Quad(), material, {0, 0, 90});
+        }
+    }
+    Capture();
+    EXPECT_GT(renderer.Statistics().drawCalls, 60u);
 }
 
 using BrokenShader = RenderTest;
