@@ -139,6 +139,10 @@ void PlayerLogic::MoveBody() {
         body.SetPosition(body.Position() + displacement);
         return;
     }
+    // The next frame lifts a player who was put inside a block straight up; moving now might squeeze them out sideways.
+    if (Hub().terrain->GetBlockBase(body.Position() + Vector3::Up() * kBaseProbeHeight).Solid) {
+        return;
+    }
     const CollisionFlags touched = characterController->Move(displacement);
     mStepLag += characterController->SteppedHeight();
     if (IsGrounded()) {
