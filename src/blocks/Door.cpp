@@ -11,6 +11,12 @@ Vector3 Door::OtherHalf(const Vector3& pos) const {
     return pos + ((mVariant & kUpper) != 0 ? Vector3::Down() : Vector3::Up());
 }
 
+uint32_t Door::GetMaterialVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit& hit,
+                                  const RaycastHit& hitSub) const {
+    const bool holds = IsAttachmentValid(ch, pos, hit, hitSub);
+    return holds ? ValueOfVariant(GetVariant(ch, pos, r, hit, hitSub)) : BlockValue::kNoPlacement;
+}
+
 uint32_t Door::GetVariant(const Chunk3D* ch, const Vector3& pos, const Ray& r, const RaycastHit&,
                           const RaycastHit&) const {
     constexpr std::array kBuildersLeft{Vector3::Right(), Vector3::Back(), Vector3::Forward(), Vector3::Left()};

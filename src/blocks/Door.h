@@ -21,6 +21,8 @@ public:
                           const BlockBase& newNeighbour) const override;
     uint32_t GetVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r,
                         const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
+    uint32_t GetMaterialVariant(const Chunk3D* ch, const Engine::Vector3& pos, const Engine::Ray& r,
+                                const Engine::RaycastHit& hit, const Engine::RaycastHit& hitSub) const override;
 
 protected:
     bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit,

@@ -31,6 +31,23 @@ std::string PlayerFilePath(const std::string& fileName) {
     return ApplicationStorage::PersistentDataPath() + "/playerConfigs/" + fileName;
 }
 
+/// Empty if it cannot be read.
+TemplatesDatabase::ValuesDictionary ReadPlayerFile(const std::string& path) {
+    constexpr std::string_view kUnreadable = "Config file not exist or corrupt.";
+    if (!ApplicationStorage::ExistsFile(path)) {
+        Log::Info("{}", kUnreadable);
+        return {};
+    }
+    try {
+        TemplatesDatabase::ValuesDictionary values;
+        values.LoadFromBytes(ApplicationStorage::ReadAllBytes(path));
+        return values;
+    } catch (const std::runtime_error&) {
+        Log::Error("{}", kUnreadable);
+        return {};
+    }
+}
+
 } // namespace
 
 void PlayerLogic::SetUserName(const std::string& name) {
@@ -41,14 +58,7 @@ void PlayerLogic::SetUserName(const std::string& name) {
 }
 
 void PlayerLogic::LoadPlayer(const std::string& fileName) {
-    mPlayerFile = {};
-    try {
-        mPlayerFile.LoadFromBytes(ApplicationStorage::ReadAllBytes(PlayerFilePath(fileName)));
-    } catch (const std::runtime_error&) {
-        Log::Error("Config file not exist or corrupt.");
-        mPlayerFile = {};
-    }
-
+    mPlayerFile = ReadPlayerFile(PlayerFilePath(fileName));
     SetUserName(mPlayerFile.GetValue(kNameKey, "Undefined"));
     if (const auto uid = mPlayerFile.FindValue<std::string>(kUidKey)) {
         playerUID = *uid;

@@ -1,3 +1,4 @@
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputActionSet.h"
 #include "engine/physics/CharacterController.h"
@@ -44,7 +45,8 @@ void PlayerLogic::BindInput() {
     KVTouchController::ButtonPressed.Subscribe(*this, &PlayerLogic::OnTouchButton);
     KVTouchController::SwipePrimary.Subscribe(*this, &PlayerLogic::OnTap);
     KVTouchController::SwipeSecondary.Subscribe(*this, &PlayerLogic::OnLongPress);
-    KVTouchController::SwipePressed.Subscribe(*this, [](bool down) { Log::Info("Swipe Finger : {}", down); });
+    KVTouchController::SwipePressed.Subscribe(*this,
+                                              [](bool down) { Log::Info("Swipe Finger : {}", Text::FromBool(down)); });
     Hub().TableTopChanged.Subscribe(*this, &PlayerLogic::OnTableTopChanged);
 }
 
@@ -155,7 +157,7 @@ void PlayerLogic::OnTap(Vector2 screenPosition) {
 }
 
 void PlayerLogic::OnLongPress(bool pressed) {
-    Log::Info("Swipe Secondary : {}", pressed);
+    Log::Info("Swipe Secondary : {}", Text::FromBool(pressed));
     mRemoveMode = pressed;
     if (pressed) {
         OnTap(KVTouchController::swipePosition);

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/InputAction.h"
+#include "engine/math/Formatting.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -123,7 +124,7 @@ void PlayerLogic::UpdateTeleportArc() {
 void PlayerLogic::Teleport() {
     if (mFoundTeleport && !Hub().IsTableTopMode()) {
         const Vector3 destination = teleportray->positions.back();
-        Log::Info("Teleport to : ({:.2f}, {:.2f}, {:.2f})", destination.x, destination.y, destination.z);
+        Log::Info("Teleport to : {}", destination);
         SetPositionDirect(destination);
         Audio::Play("teleport");
     }
@@ -240,8 +241,7 @@ void PlayerLogic::OnFistStart(bool rightHand) {
     if (IsDominant(rightHand)) {
         return;
     }
-    const Vector3 fist = VR().Proxy(rightHand).LocalPosition();
-    Log::Info("Fist at ({:.2f}, {:.2f}, {:.2f})", fist.x, fist.y, fist.z);
+    Log::Info("Fist at {}", VR().Proxy(rightHand).LocalPosition());
     mRotateHandStart = OffHandBearing();
     if (!Hub().IsTableTopMode()) {
         mShowTeleport = mFoundTeleport = false;

@@ -50,7 +50,7 @@ Template DestroyBlockParticles() {
     chips.shape = EmitterShape::Box;
     chips.boxSize = Vector3::One() * 0.75f;
     chips.lifetime = {0.35f, 0.7f};
-    chips.speed = {0.8f, 2.6f};
+    chips.speed = {1.2f, 3.2f};
     chips.size = {0.1f, 0.24f};
     chips.rotation = {0, 360};
     chips.spin = {-240, 240};
@@ -64,11 +64,11 @@ Template DestroyBlockParticles() {
 }
 
 Template BuildBlockParticles() {
-    ParticleSettings puff = Puff(20, 0.6f);
-    puff.radius = 0.6f;
+    ParticleSettings puff = Puff(32, 0.55f);
+    puff.radius = 0.45f;
     puff.lifetime = {0.35f, 0.6f};
-    puff.speed = {2.2f, 3.2f};
-    puff.size = {0.25f, 0.45f};
+    puff.speed = {4.0f, 5.5f};
+    puff.size = {0.3f, 0.55f};
     return Effect("BuildPuff", puff, DaylitMaterial(ParticleRenderer::SoftDot()));
 }
 

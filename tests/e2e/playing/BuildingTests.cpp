@@ -2,16 +2,18 @@
 #include "e2e/playing/PlayingTest.h"
 #include "engine/formats/Files.h"
 #include "engine/formats/Guid.h"
+#include "engine/network/NetworkIdentity.h"
 #include "storage/ApplicationStorage.h"
 #include "ui/FloatingMenuLogic.h"
+#include "world/materials/Materials.h"
 
 namespace {
 
 using namespace Brickvale;
 using namespace Engine;
-using Testing::IsNear;
+using namespace Testing;
 
-class BuildingTest : public Testing::PlayingTest {
+class BuildingTest : public PlayingTest {
 protected:
     void SetUp() override {
         PlayingTest::SetUp();
@@ -50,6 +52,18 @@ TEST_F(BuildingTest, PlacesBeforeTheFaceAndRemovesBehindIt) {
     EXPECT_EQ(CellAt({0, 0, 2}), BlockValue::kAir);
     EXPECT_EQ(CellAt({0, 0, 3}), kStone);
     EXPECT_EQ(editCount, 3);
+}
+
+TEST_F(BuildingTest, ThePreviewShowsTheVariantThatIsPlaced) {
+    for (const auto& [material, cell] : {std::pair(kStairs, Vector3(-3, 0, 0)), std::pair(kDoor, Vector3(0, 0, 3))}) {
+        Hub().SetMaterial(material);
+        LookAt(cell + Vector3(0.5f, 0, 0.5f));
+        Send(MouseButton::Right, true);
+        const std::optional<uint32_t> preview = Marker().LastVariant();
+        Send(MouseButton::Right, false);
+        EXPECT_NE(preview, material);
+        EXPECT_EQ(preview, CellAt(cell));
+    }
 }
 
 TEST_F(BuildingTest, EveryClickCountsHoweverSlowTheFrames) {
@@ -195,6 +209,45 @@ TEST_F(BuildingTest, ThePlayerKeepsItsNameAndIdentityUnlessTheFileIsDamaged) {
     Player().LoadPlayer();
     EXPECT_EQ(Player().UserName(), "Undefined");
     EXPECT_NE(Player().playerUID.Get(), identity);
+}
+
+using HostedPlayerTest = GameTest;
+
+TEST_F(HostedPlayerTest, TheServerSpawnsOnlyKnownThingsAtRealPlacesForThoseWhoMayBuild) {
+    Launch();
+    CreateWorld("Test");
+    Hub().StartLANLobby();
+    EnterWorld("Test");
+    ASSERT_TRUE(Player().IsServer());
+    const Template& tnt = Materials::Instance()->TypeOf(PlayingTest::kMatches).chunkLocalPrefabs.front();
+    const Node& root = Player().GetScene().Root();
+    const size_t before = root.GetComponentsInChildren<NetworkIdentity>().size();
+
+    Player().SpawnBlockPrefab({"Stranger", [](Node&) {}}, {0, 99, 0});
+    Player().SpawnBlockPrefab(tnt, {0, kInfinity, 0});
+    Player().CmdSetProperties(false, true);
+    Player().SpawnBlockPrefab(tnt, {0, 99, 0});
+    Step(2);
+    EXPECT_EQ(root.GetComponentsInChildren<NetworkIdentity>().size(), before);
+
+    Player().CmdSetProperties(true, true);
+    Player().SpawnBlockPrefab(tnt, {0, 99, 0});
+    Step(2);
+    EXPECT_EQ(root.GetComponentsInChildren<NetworkIdentity>().size(), before + 1);
+}
+
+TEST_F(HostedPlayerTest, AChangeCarriesOnlyItsVariablesInTheirOrder) {
+    LaunchIntoFlatWorld();
+    Player().headRot = 1.0f;
+    Player().SetUserName("Al");
+    NetWriter actual;
+    Player().WriteChangeState(actual, 0x120);
+
+    NetWriter expected;
+    NetWrite(expected, uint64_t{0x120});
+    NetWrite(expected, 1.0f);
+    NetWrite(expected, std::string("Al"));
+    EXPECT_EQ(actual.Take(), expected.Take());
 }
 
 } // namespace

@@ -8,9 +8,9 @@ namespace {
 
 using namespace Brickvale;
 using namespace Engine;
-using Testing::IsNear;
+using namespace Testing;
 
-class MovingTest : public Testing::PlayingTest, public testing::WithParamInterface<int> {
+class MovingTest : public PlayingTest, public testing::WithParamInterface<int> {
 protected:
     MovingTest() { frameSeconds = 1.0f / static_cast<float>(GetParam()); }
 };
@@ -95,7 +95,7 @@ TEST_P(MovingTest, FliesAlongTheViewAndFallsWhenItStops) {
     EXPECT_NEAR(Feet().y, 0, 0.02f);
 }
 
-using WalkingTest = Testing::PlayingTest;
+using WalkingTest = PlayingTest;
 
 TEST_F(WalkingTest, ComesBackFromInsideAndBelowTheWorld) {
     for (const float depth : {-5.0f, -origin.y - 20}) {

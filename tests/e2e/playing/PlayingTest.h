@@ -11,7 +11,7 @@ namespace Testing {
 /// A player on the grass of a flat world, in the middle of cell (0, 0, 0) and facing +z. All places are counted from
 /// that cell's corner, which lies just short of a chunk border so that whatever is built ahead straddles it.
 class PlayingTest : public GameTest {
-protected:
+public:
     static constexpr uint32_t kStone = 7;
     static constexpr uint32_t kWater = 9;
     static constexpr uint32_t kStairs = 404;
@@ -19,6 +19,7 @@ protected:
     static constexpr uint32_t kMatches = 961;
     static constexpr uint32_t kPaint = 963;
 
+protected:
     void SetUp() override {
         LaunchIntoFlatWorld();
         origin = Engine::ToFloat(Engine::Vector3Int(0, FlatGroundLevel() + 1, 13));
