@@ -17,7 +17,7 @@ namespace Brickvale {
 namespace {
 
 constexpr float kFadeSeconds = 0.35f;
-constexpr PipelineSettings kPipeline{.shadowDistance = 44, .shadowMapSize = 2048};
+constexpr PipelineSettings kPipeline{.shadowDistance = 44, .shadowMapSize = 1536};
 
 /// Takes back the half stop that the exposure gains even by day.
 constexpr Color kDaylightFilter{0.89f, 0.88f, 0.88f};

@@ -84,6 +84,28 @@ TEST_F(Shadows, FollowSmallAndLargeCastersAndTheLightButAreNotRedrawnWithoutCaus
     }
 }
 
+TEST_F(Shadows, OfHeavySceneryAreRenewedOverSeveralFramesWithoutAGap) {
+    MeshBuilder heavy;
+    for (int i = 0; i < 6000; ++i) {
+        heavy.AddQuad({-20, 0, 0}, {0.001f, 0, 0}, {0, 0.001f, 0});
+    }
+    const auto mesh = heavy.AddQuad({}, {0.3f, 0, 0}, {0, 0.3f, 0}).Build();
+    Node* last = nullptr;
+    for (const float x : {-4.0f, -3.0f, -2.0f, -1.0f, 0.0f}) {
+        last = &Add(mesh, Material::Lit(), {x, 0, 8}).GetNode();
+    }
+    EXPECT_TRUE(IsShaded(2));
+    const size_t everything = renderer.Statistics().shadowTriangles;
+
+    last->SetPosition({3, 0, 8});
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(IsShaded(1));
+        EXPECT_LT(renderer.Statistics().shadowTriangles, everything / 2);
+    }
+    EXPECT_TRUE(IsShaded(5));
+    EXPECT_FALSE(IsShaded(2));
+}
+
 class Effects : public Stage {
 protected:
     PostProcessProfile& profile = *(settings.postProfile = std::make_shared<PostProcessProfile>());
