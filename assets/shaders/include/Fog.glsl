@@ -5,7 +5,8 @@ float FogVisibility(vec3 worldPosition) {
     float range = distance(worldPosition, uCameraPosition);
     float thickness = uFogDensity * range;
     float edge = 1.0 - smoothstep(0.72, 1.0, distance(worldPosition.xz, uCameraPosition.xz) * uFogEdge);
-    return exp(-thickness * thickness) * Saturate(uFogLinear.x * range + uFogLinear.y) * edge;
+    float veil = 1.0 - 0.35 * uFogSkyCover;
+    return exp(-thickness * thickness) * Saturate(uFogLinear.x * range + uFogLinear.y) * edge * veil;
 }
 
 // How far a direction lies above the haze of the horizon, from 0 to 1. The haze climbs on the side of a low sun.

@@ -1,6 +1,7 @@
 #include "content/scenes/Crosshair.h"
 
 #include "engine/render/SpriteRenderer.h"
+#include "presentation/ScreenFade.h"
 #include "session/GameLogic.h"
 #include "ui/FloatingMenuLogic.h"
 
@@ -18,7 +19,8 @@ constexpr float kRim = 2.0f;
 class ShownWhileAiming final : public Component {
     void OnLateUpdate() override {
         const GameLogic& hub = *GameLogic::Instance();
-        GetNode().Child(0).SetActive(hub.InGame() && !hub.IsPaused() && !hub.IsTableTopMode() && !hub.menu->IsOpen());
+        const bool canSee = hub.InGame() && ScreenFade::Instance()->CurrentAlpha() == 0;
+        GetNode().Child(0).SetActive(canSee && !hub.IsPaused() && !hub.IsTableTopMode() && !hub.menu->IsOpen());
     }
 };
 

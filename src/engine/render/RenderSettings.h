@@ -32,7 +32,7 @@ struct Fog {
     /// The sky just above the haze of the horizon. Fog that is seen against it takes its colour, and so stays unseen.
     std::optional<Color> skyColor;
 
-    /// How much of the sky the fog hides as well, from 0 to 1.
+    /// How much of the sky the fog hides as well, from 0 to 1. Fog that thick also tints the nearest things.
     float skyCover = 0;
 };
 

@@ -53,6 +53,19 @@ protected:
     WindowInput& windowInput = app.AddDevice<WindowInput>(window, input);
 };
 
+TEST_F(RealWindowTest, FollowsAResizeAndTurnsClosingIntoAQuit) {
+    int resizes = 0;
+    window.Resized.Subscribe(root, [&] { ++resizes; });
+    Xdotool("search --sync --name Controls windowsize 400 200");
+    ASSERT_TRUE(Await([&] { return resizes > 0; }));
+    EXPECT_EQ(Screen::Size(), Vector2(400, 200));
+
+    SDL_Event close{.type = SDL_QUIT};
+    SDL_PushEvent(&close);
+    Step();
+    EXPECT_TRUE(app.IsQuitRequested());
+}
+
 TEST_F(RealWindowTest, KeysAndMouseArriveAsActions) {
     const InputAction& move = input.Actions().Enable("Player", "Move");
     const InputAction& add = input.Actions().Enable("Player", "AddBlock");
