@@ -1,6 +1,7 @@
 #include "ui/TriggerLogic.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/text/TextLabel.h"
 #include "ui/FloatingMenuLogic.h"
 #include "ui/KVButtonLogic.h"
@@ -20,7 +21,13 @@ std::optional<float> TriggerLogic::RayCast(const Ray& ray, float maxDistance) co
 }
 
 bool TriggerLogic::Contains(Vector3 position, bool rightPointer) {
-    const bool inside = mCollider->WorldBounds().Contains(position);
+    // A hand cannot be held on a plate as thin as a button, so a fingertip a little in front or behind counts too.
+    constexpr float kReachMetres = 0.03f;
+    constexpr float kSlackMetres = 0.001f;
+    const Camera* eyes = Camera::Main();
+    const float metre = eyes ? eyes->GetNode().WorldScale().x : 1.0f;
+    const Vector3 gap = GetNode().InverseTransformDirection(position - mCollider->ClosestPoint(position)) / metre;
+    const bool inside = std::abs(gap.z) <= kReachMetres && Length(gap.XY()) <= kSlackMetres;
     SetFlag(rightPointer ? mRight : mLeft, inside);
     return inside;
 }

@@ -42,7 +42,7 @@ public:
 
     /// The distance at which the ray hits.
     std::optional<float> RayCast(const Engine::Ray& ray, float maxDistance) const;
-    /// Whether the point lies in the collider's bounds; the pointer's flag follows.
+    /// Whether a fingertip at that point touches the collider; the pointer's flag follows.
     bool Contains(Engine::Vector3 position, bool rightPointer);
 
     void ButtonTest() const;

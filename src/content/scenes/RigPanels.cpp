@@ -20,9 +20,10 @@ std::vector<TutorialManager::Clip> ControllerClips() {
     return {{"controls/drag.ogv", "TUTORIAL_DRAG"},
             {"controls/turn_and_zoom.ogv", "TUTORIAL_TURN_AND_ZOOM"},
             {"controls/move_terrain.ogv", "TUTORIAL_MOVE_TERRAIN"},
-            {"controls/build.ogv", "TUTORIAL_BUILD"},
+            {"controls/build_on_board.ogv", "TUTORIAL_BUILD_ON_BOARD"},
             {"controls/wrist_menu.ogv", "TUTORIAL_WRIST_MENU"},
-            {"controls/teleport.ogv", "TUTORIAL_TELEPORT"}};
+            {"controls/build_in_world.ogv", "TUTORIAL_BUILD"},
+{"controls/teleport.ogv", "TUTORIAL_TELEPORT"}};
 }
 
 } // namespace
