@@ -22,6 +22,10 @@ constexpr float kArmLength = 0.9f;
 constexpr float kMinEyeHeight = 0.3f;
 constexpr float kMaxEyeHeight = 2;
 
+/// Degrees outwards. A hand at rest has its palm a little downwards.
+constexpr float kPalmUpRoll = 90;
+constexpr float kRestingRoll = -8;
+
 Vector2Int EyeSize() {
     return {Screen::Width() / 2, Screen::Height()};
 }
@@ -77,9 +81,8 @@ void SimulatedHeadset::ReadMovement(const Input& input) {
 
     const float rise = AxisOf(input, Key::PageDown, Key::PageUp) * kStoopMetresPerSecond * Time::UnscaledDelta();
     mStance.eyeHeight = Clamp(mStance.eyeHeight + rise, kMinEyeHeight, kMaxEyeHeight);
-    if (input.WasPressed(Key::X)) {
-        mStance.showsWrist = !mStance.showsWrist;
-    }
+    mStance.showsLeftPalm ^= input.WasPressed(Key::X);
+    mStance.showsRightPalm ^= input.WasPressed(Key::V);
     if (input.WasPressed(Key::Home)) {
         mStance = {};
     }
@@ -94,14 +97,14 @@ void SimulatedHeadset::ReadButtons(const Input& input) {
 }
 
 void SimulatedHeadset::TakeStance() {
-    constexpr float kWristRoll = 90;
     head = {{0, mStance.eyeHeight, 0}, Quaternion::FromEuler(mStance.pitch, mStance.yaw, 0)};
-    const auto hold = [this](Vector3 offset) { return XrPose{head.position + head.rotation * offset, head.rotation}; };
-    left.pose = hold(mStance.leftHand);
-    right.pose = hold(mStance.rightHand);
-    if (mStance.showsWrist) {
-        left.pose->rotation = Quaternion::FromEuler(0, mStance.yaw, kWristRoll);
-    }
+    const auto hold = [this](Vector3 offset, bool showsPalm, float outwards) {
+        const Quaternion rotation = showsPalm ? Quaternion::FromEuler(0, mStance.yaw, kPalmUpRoll * outwards)
+                                              : head.rotation * Quaternion::FromEuler(0, 0, kRestingRoll * outwards);
+        return XrPose{head.position + head.rotation * offset, rotation};
+    };
+    left.pose = hold(mStance.leftHand, mStance.showsLeftPalm, 1);
+    right.pose = hold(mStance.rightHand, mStance.showsRightPalm, -1);
 }
 
 } // namespace Engine

@@ -30,7 +30,8 @@ private:
         /// Relative to the head.
         Vector3 leftHand{-0.14f, -0.16f, 0.28f};
         Vector3 rightHand{0.12f, -0.14f, 0.28f};
-        bool showsWrist = false;
+        bool showsLeftPalm = false;
+        bool showsRightPalm = false;
     };
 
     void ReadMovement(const Input& input);

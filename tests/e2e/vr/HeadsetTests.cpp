@@ -1,0 +1,284 @@
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/xr/SimulatedHeadset.h"
+#include "engine/xr/VideoPlayer.h"
+#include "engine/xr/Xr.h"
+#include "input/vr/BoardManager.h"
+#include "input/vr/ClippingPlanes.h"
+#include "input/vr/RigAttachments.h"
+#include "input/vr/TutorialManager.h"
+#include "input/vr/VRManager.h"
+#include "input/vr/VignetteController.h"
+#include "support/MathMatchers.h"
+#include "support/game/GameTest.h"
+#include "support/render/RenderTest.h"
+#include "ui/BrickvaleMenuLogic.h"
+#include "ui/FloatingMenuLogic.h"
+
+namespace Brickvale {
+namespace {
+
+using namespace Engine;
+using Testing::IsNear;
+
+class WithHeadset : public Testing::GameTest {
+protected:
+    WithHeadset() { setup.deployment.simulatedHeadset = true; }
+    ~WithHeadset() override { VRManager::SetPTEnabled(false); }
+
+    static VRManager& VR() { return *VRManager::Instance(); }
+    static Node& Rig() { return *Hub().cameraProxy; }
+
+    static SimulatedHeadset& Headset() {
+        auto& headset = dynamic_cast<SimulatedHeadset&>(GetDevice<Xr>().Backend());
+        headset.scripted = true;
+        return headset;
+    }
+
+    static XrController& Left() { return Headset().left; }
+    static XrController& Right() { return Headset().right; }
+
+    /// A controller's buttons reach the game a frame after its pose.
+    void Set(bool& button, bool down) {
+        button = down;
+        Step(3);
+    }
+
+    void Squeeze(bool& button) {
+        Set(button, true);
+        Set(button, false);
+    }
+
+    /// Moves the right hand so that its tip is at a point of the world.
+    void Touch(Vector3 point) {
+        Right().pose->position += Rig().InverseTransformPoint(point) - Rig().InverseTransformPoint(VR().rightIndexMarker->Position());
+        Step(3);
+    }
+
+    void Pick(const Node* button) {
+        ASSERT_TRUE(button && button->IsActiveInTree());
+        const XrPose resting = *Right().pose;
+        Touch(button->Position() - button->Forward() * (0.01f * Rig().WorldScale().x));
+        Squeeze(Right().trigger);
+        Right().pose = resting;
+        StepSeconds(0.5f);
+    }
+
+    void EnterTableTop() {
+        Pick(Scene::Current().FindNode("QuickMenu")->Find("Panel/TableTop"));
+        ASSERT_TRUE(StepUntil([] { return Hub().IsTableTopMode() && !Terrain().IsLoading(); }));
+        StepSeconds(1);
+    }
+
+    /// Drawing is slow, so only the frames that are looked at are drawn.
+    void LaunchWithPictures() {
+        setup.window = {.backend = WindowBackend::Offscreen};
+        Launch();
+        GetDevice<Renderer>().drawsEveryFrame = false;
+    }
+
+    static Image Capture(std::string_view name) {
+        const Image picture = GetDevice<Renderer>().Capture();
+        Testing::SaveShot(picture, name);
+        return picture;
+    }
+};
+
+using WithoutHeadset = Testing::GameTest;
+
+TEST_F(WithoutHeadset, AskingForOneLogsTheFailureAndTheFlatGameRuns) {
+    arguments = {"-oculus"};
+    LaunchIntoFlatWorld();
+    EXPECT_TRUE(log.Contains("Initializing XR Failed. Check Editor or Player log for details."));
+    EXPECT_EQ(Hub().cameraProxy->name, "OculusRig");
+    EXPECT_FALSE(VRManager::IsVREnabled() || Camera::Main()->eyes);
+
+    const Vector3 start = Player().GetNode().Position();
+    Controls().SendKey(Key::W, true);
+    StepSeconds(1);
+    EXPECT_GT(Distance(Player().GetNode().Position(), start), 3);
+
+    Hub().GetTutorialManager()->clipListController.clear();
+    Hub().boardManager->GetNode().SetActive(true);
+    Hub().GetTutorialManager()->Activate(true);
+    EXPECT_FALSE(Hub().GetTutorialManager()->player->IsPlaying());
+}
+
+TEST_F(WithHeadset, TheWristOpensTheMenuAndAFingertipPicksFromIt) {
+    LaunchWithPictures();
+    StepSeconds(3);
+    Capture("vr-main-menu");
+    CreateWorld("Meadow", TerrainGenerationType::TG_Biome);
+    EnterWorld("Meadow");
+    Capture("vr-first-person");
+
+    const Quaternion resting = std::exchange(Left().pose->rotation, Quaternion::FromEuler(0, 0, 90));
+    StepSeconds(1.5f);
+    ASSERT_TRUE(Hub().menu->IsOpen());
+    Capture("vr-wrist-menu");
+    Pick(Hub().menuLogic->CurPanel()->Find("Entries/Options"));
+    EXPECT_EQ(Hub().menuLogic->CurPanel()->name, "OptionsMenu");
+
+    Left().pose->rotation = resting;
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Hub().menu->IsOpen());
+}
+
+TEST_F(WithHeadset, TheTriggerBuildsTheGripDigsAndTheOffHandTeleports) {
+    LaunchWithPictures();
+    CreateWorld("Test");
+    EnterWorld("Test");
+    Headset().head.rotation = Quaternion::FromEuler(15, 0, 0);
+    Right().pose->rotation = Quaternion::FromEuler(25, 0, 0);
+    Step(3);
+
+    Squeeze(Right().trigger);
+    const Vector3 built = Player().blockPos;
+    EXPECT_EQ(built.y, FlatGroundLevel() + 1);
+    EXPECT_NE(Terrain().GetBlock(built), 0u);
+    StepSeconds(1);
+    Capture("vr-building");
+    Squeeze(Right().grip);
+    EXPECT_EQ(Terrain().GetBlock(built), 0u);
+
+    const Vector3 start = Player().GetNode().Position();
+    Set(Left().trigger, true);
+    Capture("vr-teleport");
+    Set(Left().trigger, false);
+    const Vector3 jump = Player().GetNode().Position() - start;
+    EXPECT_GT(Dot(jump, Rig().Forward()), 4);
+    EXPECT_NEAR(jump.y, 0, 0.1f);
+}
+
+TEST_F(WithHeadset, TheVignetteClosesInOnASmoothTurnButNotOnASnapTurn) {
+    LaunchWithPictures();
+    CreateWorld("Test");
+    EnterWorld("Test");
+    auto& comfort = *VR().centerEyeCam->GetNode().GetComponent<VignetteController>();
+    StepSeconds(1);
+    EXPECT_FALSE(comfort.vignette->IsActiveAndEnabled());
+
+    Right().thumbstick = {1, 0};
+    Step(5);
+    EXPECT_NEAR(Player().yaw, 45, 0.1f);
+    EXPECT_FALSE(comfort.vignette->IsActiveAndEnabled());
+
+    for (int frame = 0; frame < 30; ++frame) {
+        Player().yaw += 5;
+        Step();
+    }
+    EXPECT_TRUE(comfort.vignette->IsActiveAndEnabled());
+    Capture("vr-vignette");
+    StepSeconds(1);
+    Player().SetPositionDirect(Player().GetNode().Position() + Vector3::Up() * 30);
+    StepSeconds(1.2f);
+    EXPECT_TRUE(comfort.vignette->IsActiveAndEnabled()) << "falling";
+
+    comfort.SetMode(VignetteController::OperationMode::Off);
+    EXPECT_FALSE(comfort.vignette->IsActiveAndEnabled());
+}
+
+TEST_F(WithHeadset, TheQuickMenuChangesSidesWithTheMainHand) {
+    LaunchIntoFlatWorld();
+    const Node& menu = *Scene::Current().FindNode("QuickMenu");
+    const Vector3 offset = menu.LocalPosition();
+    EXPECT_TRUE(menu.IsWithin(*VR().leftProxy));
+    Pick(menu.Find("Panel/Fly"));
+    EXPECT_TRUE(Player().flyModeFlag);
+
+    VR().SwitchMainHand(false);
+    EXPECT_TRUE(menu.IsWithin(*VR().rightProxy));
+    EXPECT_EQ(menu.LocalPosition(), -offset);
+}
+
+TEST_F(WithHeadset, TheBoardIsDraggedTurnedAndZoomedWithinItsLimits) {
+    LaunchIntoFlatWorld();
+    EnterTableTop();
+    const Node& body = Player().GetNode();
+    EXPECT_EQ(body.LocalScale().x, 80);
+
+    Left().pose->position = {-0.25f, 1, 0.3f};
+    Right().pose->position = {0.25f, 1, 0.3f};
+    Set(Left().grip, true);
+    const Vector3 held = VR().leftProxy->Position();
+    Left().pose->position.y = Right().pose->position.y = 1.4f;
+    Step(2);
+    EXPECT_THAT(VR().leftProxy->Position(), IsNear(held, 0.01f));
+
+    Set(Right().grip, true);
+    EXPECT_THAT(VR().leftProxy->Position(), IsNear(held, 0.01f)) << "a second hand joins without a jolt";
+    const auto between = [] { return (VR().leftProxy->Position() + VR().rightProxy->Position()) / 2; };
+    const Vector3 pivot = between();
+    const auto holdApart = [&](Vector3 span) {
+        Left().pose->position = Vector3(0, 1.4f, 0.3f) - span / 2;
+        Right().pose->position = Vector3(0, 1.4f, 0.3f) + span / 2;
+        Step(2);
+        EXPECT_THAT(between(), IsNear(pivot, 0.01f));
+        return body.LocalScale().x;
+    };
+    EXPECT_NEAR(holdApart({0, 0, 1}), 40, 0.01f);
+    EXPECT_THAT(body.Forward(), IsNear(Vector3::Right(), 0.001f));
+    EXPECT_EQ(holdApart({9, 0, 0}), 10);
+    EXPECT_EQ(holdApart({0.005f, 0, 0}), 80);
+
+    Left().grip = false;
+    Set(Right().grip, false);
+    EXPECT_TRUE(log.Contains("Drag End"));
+}
+
+TEST_F(WithHeadset, TheLandEndsAtTheBoardsEdgeAndMovesAcrossIt) {
+    LaunchWithPictures();
+    CreateWorld("Meadow", TerrainGenerationType::TG_Biome);
+    EnterWorld("Meadow");
+    EnterTableTop();
+    Headset().head = {{0, 0.8f, -0.3f}, Quaternion::FromEuler(45, 0, 0)};
+    Left().pose->position = {-0.2f, 0.5f, -0.1f};
+    Right().pose->position = {0.2f, 0.5f, -0.1f};
+    StepSeconds(1);
+    const Image board = Capture("vr-board");
+
+    // Just beyond the left edge, where land is loaded, the left eye must see the room.
+    const Vector3 center = Terrain().target->Position();
+    const auto& clipping = *Hub().terrainProxy->GetComponent<ClippingPlanes>();
+    EXPECT_TRUE(clipping.PointInsideClipping(center + Vector3(-39, 0, 39)));
+    EXPECT_FALSE(clipping.PointInsideClipping(center + Vector3(-41, 0, 0)));
+    const auto seenAt = [&](Vector3 point) {
+        const EyeView& eye = Camera::Main()->eyes->front();
+        const Vector3 ahead = Camera::Main()->GetNode().InverseTransformPoint(point) - eye.position;
+        const Vector2 share(InverseLerp(eye.tanLeft, eye.tanRight, ahead.x / ahead.z), InverseLerp(eye.tanDown, eye.tanUp, ahead.y / ahead.z));
+        return board.At(RoundToInt(share.x * (board.Width() / 2 - 1)), RoundToInt(share.y * (board.Height() - 1)));
+    };
+    EXPECT_FALSE(Testing::IsColor(seenAt(center + Vector3(-30, 0, 20)), Color::Black()));
+    EXPECT_TRUE(Testing::IsColor(seenAt(center + Vector3(-60, 0, 20)), Color::Black()));
+
+    Set(Left().trigger, true);
+    Left().pose->position.x += 0.25f;
+    StepSeconds(1);
+    Capture("vr-board-moving");
+    Set(Left().trigger, false);
+    EXPECT_THAT(Terrain().target->Position(), IsNear(center + Vector3(-20, 0, 0), 0.01f));
+    EXPECT_TRUE(clipping.PointInsideClipping(center + Vector3(-59, 0, 0)));
+}
+
+TEST_F(WithHeadset, TheTutorialLoopsThroughItsClipsUntilItIsClosed) {
+    LaunchWithPictures();
+    StepSeconds(2);
+    Pick(Hub().menuLogic->CurPanel()->Find("Tutorial"));
+    TutorialManager& tutorial = *Hub().GetTutorialManager();
+    ASSERT_TRUE(StepUntil([&] { return tutorial.player->IsPlaying() && !Terrain().IsLoading(); }));
+    Headset().head.rotation = Quaternion::FromEuler(25, 15, 0);
+    StepSeconds(2);
+    Capture("vr-tutorial");
+
+    frameSeconds = 0.1f;
+    EXPECT_TRUE(StepUntil([&] { return tutorial.ClipIndex() + 1 == tutorial.clipListController.size(); }));
+    EXPECT_TRUE(StepUntil([&] { return tutorial.ClipIndex() == 0; }));
+    EXPECT_FALSE(log.Contains("Cannot play"));
+
+    Pick(tutorial.GetNode().Find("Close"));
+    EXPECT_TRUE(StepUntil([] { return Hub().IsMainMenu(); }));
+    EXPECT_FALSE(tutorial.GetNode().IsActive());
+}
+
+} // namespace
+} // namespace Brickvale
