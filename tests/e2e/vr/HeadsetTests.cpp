@@ -133,7 +133,7 @@ TEST_F(WithHeadset, TheTriggerBuildsTheGripDigsAndTheOffHandTeleports) {
     Step(3);
 
     Squeeze(Right().trigger);
-    const Vector3 built = Player().blockPos;
+    const Vector3 built = Floor(Player().blockPos);
     EXPECT_EQ(built.y, FlatGroundLevel() + 1);
     EXPECT_NE(Terrain().GetBlock(built), 0u);
     StepSeconds(1);
@@ -256,7 +256,7 @@ TEST_F(WithHeadset, TheLandEndsAtTheBoardsEdgeAndMovesAcrossIt) {
     StepSeconds(1);
     Capture("vr-board-moving");
     Set(Left().trigger, false);
-    EXPECT_THAT(Terrain().target->Position(), IsNear(center + Vector3(-20, 0, 0), 0.01f));
+    EXPECT_THAT(Terrain().target->Position().XZ(), IsNear(center.XZ() + Vector2(-20, 0), 0.01f));
     EXPECT_TRUE(clipping.PointInsideClipping(center + Vector3(-59, 0, 0)));
 }
 

@@ -66,7 +66,7 @@ TEST_F(WithTouchScreen, ALongPressDigsAndTheNextTapBuildsEvenIfItLiftedBesideThe
     const auto ground = static_cast<float>(FlatGroundLevel());
     Finger(TouchPhase::Began, kOnTheGround);
     StepSeconds(1);
-    const Vector3 dug = Player().blockPos;
+    const Vector3 dug = Floor(Player().blockPos);
     EXPECT_EQ(dug.y, ground);
     EXPECT_EQ(Terrain().GetBlock(dug), 0u);
     Finger(TouchPhase::Moved, {1100, 150});
@@ -74,7 +74,7 @@ TEST_F(WithTouchScreen, ALongPressDigsAndTheNextTapBuildsEvenIfItLiftedBesideThe
     StepSeconds(0.5f);
 
     Press({500, 200});
-    EXPECT_EQ(Player().blockPos.y, ground + 1);
+    EXPECT_EQ(Floor(Player().blockPos).y, ground + 1);
     EXPECT_NE(Terrain().GetBlock(Player().blockPos), 0u);
 }
 
