@@ -20,8 +20,26 @@ namespace {
 constexpr float kEntriesWidth = 570.0f;
 constexpr float kHeadingHeight = 40.0f;
 
+/// What is done, and how on each of two devices.
+using ControlsLine = std::array<Wording, 3>;
+
+Node& AddControlsTable(Node& panel, std::string name, const Area& area, std::span<const ControlsLine> lines) {
+    Node& controls = AddGroup(panel, std::move(name));
+    AddPlate(controls, "Well", area, Surface::Well);
+    const std::vector<Area> cells = area.Inset(20.0f, kGap).Grid(3, lines.size(), 4.0f);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const bool isHeading = i < 3;
+        const bool isAction = i % 3 == 0;
+        TextLabel& label = AddLabel(controls, "Cell", cells[i], lines[i / 3][i % 3], TextRole::Note,
+                                    isAction ? TextAlignment::Left : TextAlignment::Center);
+        label.style.weight = isHeading ? FontWeight::Bold : FontWeight::Regular;
+        label.color = isHeading || isAction ? kInk : kSoftInk;
+    }
+    return controls;
+}
+
 void AddControls(Node& panel, const Area& area) {
-    const std::array<std::array<Wording, 3>, 11> lines = {{
+    const std::array<ControlsLine, 11> lines = {{
         {Translated("CONTROLS"), Translated("CONTROLS_KEYBOARD"), Translated("CONTROLS_GAMEPAD")},
         {Translated("CONTROLS_MOVE"), "W A S D", Translated("KEY_LEFTSTICK")},
         {Translated("CONTROLS_LOOK"), Translated("KEY_MOUSE"), Translated("KEY_RIGHTSTICK")},
@@ -35,18 +53,21 @@ void AddControls(Node& panel, const Area& area) {
         {Translated("CONTROLS_MENU"), "Esc", "Start"},
     }};
 
-    Node& controls = AddGroup(panel, "Controls");
-    HideInVR(controls);
-    AddPlate(controls, "Well", area, Surface::Well);
-    const std::vector<Area> cells = area.Inset(20.0f, kGap).Grid(3, lines.size(), 4.0f);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const bool isHeading = i < 3;
-        const bool isAction = i % 3 == 0;
-        TextLabel& label = AddLabel(controls, "Cell", cells[i], lines[i / 3][i % 3], TextRole::Note,
-                                    isAction ? TextAlignment::Left : TextAlignment::Center);
-        label.style.weight = isHeading ? FontWeight::Bold : FontWeight::Regular;
-        label.color = isHeading || isAction ? kInk : kSoftInk;
-    }
+    HideInVR(AddControlsTable(panel, "Controls", area, lines));
+}
+
+void AddHeadsetControls(Node& panel, const Area& area) {
+    const std::array<ControlsLine, 8> lines = {{
+        {Translated("CONTROLS"), Translated("VR_MAINHAND"), Translated("CONTROLS_OFFHAND")},
+        {Translated("CONTROLS_PLACE"), Translated("KEY_TRIGGER"), ""},
+        {Translated("CONTROLS_REMOVE"), Translated("KEY_GRIP"), ""},
+        {Translated("CONTROLS_TELEPORT"), "", Translated("KEY_TRIGGER")},
+        {Translated("CONTROLS_MENU"), "", Translated("KEY_PALMUP")},
+        {Translated("MODE_TABLETOP"), Translated("KEY_GRIP"), Translated("KEY_GRIP")},
+        {Translated("CONTROLS_JUMP"), "A", ""},
+        {Translated("CONTROLS_FLY"), "B", ""},
+    }};
+    ShowOnlyInVR(AddControlsTable(panel, "HeadsetControls", area, lines));
 }
 
 void AddCommonEntries(GameLogic& hub, Node& panel, const Area& area) {
@@ -102,6 +123,7 @@ void BuildGamePanel(GameLogic& hub) {
     Panel panel = AddPanel(*hub.menuLogic, "GameMenu", Translated("CONTROLS_MENU"));
     Area entries = panel.body.TakeLeft(kEntriesWidth, 2.0f * kGap);
     AddControls(panel.node, panel.body);
+    AddHeadsetControls(panel.node, panel.body);
 
     AddDefaultButton(panel.node, "Resume", entries.TakeTop(), Translated("MENU_RESUME"),
                      [&hub] { hub.menu->ToggleUI(); });

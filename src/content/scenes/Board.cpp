@@ -45,6 +45,8 @@ Node& AddTray(GameLogic& hub) {
     node.SetActive(false);
     const std::shared_ptr<Material> material = Material::Lit();
     material->SetKeyword("NO_FOG", true);
+    // It stands in the player's room, where there is light whatever the hour on the board.
+    material->SetColor("_EmissionColor", Color(0.16f, 0.13f, 0.08f));
 
     auto& tray = node.AddComponent<BoardTray>();
     tray.terrain = hub.terrain;

@@ -18,8 +18,8 @@ class ChunkTerrain;
 /// terrain is cut off with a cross-section of the ground, and stands the whole on a wooden tray.
 class BoardTray final : public Engine::Component {
 public:
-    /// Blocks from the middle of the board to each edge.
-    static constexpr float kHalfWidth = 40;
+    /// Blocks from the middle of the board to each edge: the widest square that table-top mode always has meshes for.
+    static constexpr float kHalfWidth = 32;
 
     Engine::Ref<ChunkTerrain> terrain;
     /// On this node.

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/xr/SimulatedRoom.h"
 #include "engine/xr/TrackedPose.h"
 #include "input/InputEnumerator.h"
 #include "input/InputSimplifier.h"
@@ -48,7 +49,9 @@ void AddVignette(Node& eye) {
 
     auto& sprite = node.AddComponent<SpriteRenderer>(Sprite{Texture::Load("controls/vignette.png")});
     sprite.size = {kSize, kSize};
-    sprite.MakeMaterialPrivate()->depthTest = false;
+    Material& material = *sprite.MakeMaterialPrivate();
+    material.depthTest = false;
+    material.renderQueue = RenderQueue::kOverlay;
     eye.AddComponent<VignetteController>().vignette = sprite;
 }
 
@@ -83,8 +86,8 @@ std::shared_ptr<Mesh> ControllerMesh(Color paint) {
     for (const float x : {-0.009f, 0.009f}) {
         mesh.AddCylinder({x, 0.011f, 0}, 0.005f, 0.004f, 10);
     }
-    mesh.SetColor(kWood).SetTransform(Matrix4::Compose({0, -0.034f, -0.02f}, Quaternion::FromEuler(35, 0, 0)));
-    mesh.AddRoundedBox({}, {0.028f, 0.085f, 0.03f}, 0.013f);
+    mesh.SetColor(kWood).SetTransform(Matrix4::Compose({0, -0.028f, -0.012f}, Quaternion::FromEuler(35, 0, 0)));
+    mesh.AddRoundedBox({}, {0.028f, 0.07f, 0.03f}, 0.013f);
     mesh.SetTransform(Matrix4::Compose({0, 0, kPointerLength / 2}, Quaternion::FromEuler(90, 0, 0)));
     mesh.AddCylinder({}, 0.002f, kPointerLength, 8);
     return mesh.Build();
@@ -106,7 +109,7 @@ Hand AddHand(Node& rig, bool isRight, const std::shared_ptr<Material>& tipMateri
 
     // Some light of its own keeps it from vanishing at night.
     const std::shared_ptr<Material> material = Material::Lit();
-    material->SetColor("_EmissionColor", Color(0.12f, 0.1f, 0.08f));
+    material->SetColor("_EmissionColor", Color(0.17f, 0.13f, 0.08f));
     Node& controller = proxy.AddChild(side + "Controller");
     controller.AddComponent<MeshRenderer>(ControllerMesh(isRight ? kRightPaint : kLeftPaint), material);
     Node& tip = controller.AddChild("Tip");
@@ -139,6 +142,7 @@ void FillRig(Node& rig, GameLogic& hub) {
     manager.vrObjects = {manager.leftProxy, manager.rightProxy, left.marker, right.marker};
 
     rig.AddChild("Belt").AddComponent<VRBelt>().refPoint = manager.centerEyeCam->GetNode();
+    rig.AddChild("Room").AddComponent<SimulatedRoom>();
     AddQuickMenu(rig, hub);
     AddTutorialPanel(rig);
 }

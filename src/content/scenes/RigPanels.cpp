@@ -6,6 +6,7 @@
 #include "input/vr/RigAttachments.h"
 #include "input/vr/TutorialManager.h"
 #include "session/GameLogic.h"
+#include "ui/FloatingMenuLogic.h"
 #include "ui/OptionsMenu.h"
 #include "ui/UiLayer.h"
 
@@ -15,6 +16,23 @@ using namespace Brickvale::Kit;
 namespace Brickvale {
 
 namespace {
+
+/// Shows the quick menu during a game, except while the main menu has opened on the same hand.
+class QuickMenuVisibility final : public Component {
+public:
+    QuickMenuVisibility(Node& panel, Node& flyButton) : mPanel(panel), mFlyButton(flyButton) {}
+
+protected:
+    void OnUpdate() override {
+        const GameLogic& hub = *GameLogic::Instance();
+        mPanel->SetActive(hub.InGame() && !hub.menu->GetNode().IsActive());
+        mFlyButton->SetActive(!hub.IsTableTopMode());
+    }
+
+private:
+    Ref<Node> mPanel;
+    Ref<Node> mFlyButton;
+};
 
 std::vector<TutorialManager::Clip> ControllerClips() {
     return {{"controls/drag.ogv", "TUTORIAL_DRAG"},
@@ -84,10 +102,7 @@ void AddQuickMenu(Node& rig, GameLogic& hub) {
         AddButton(panel, "Passthrough", rows[1], Translated("VR_PASSTHROUGH"), [&hub] {
             hub.optionsMenu->OnTogglePassthroughMode(true);
         }).GetNode();
-    hub.TableTopChanged.Subscribe(panel, [&](bool isTableTop) {
-        panel.SetActive(hub.InGame());
-        fly.SetActive(!isTableTop);
-    });
+    menu.AddComponent<QuickMenuVisibility>(panel, fly);
 }
 
 } // namespace Brickvale

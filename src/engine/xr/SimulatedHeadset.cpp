@@ -25,6 +25,8 @@ constexpr float kMaxEyeHeight = 2;
 /// Degrees outwards. A hand at rest has its palm a little downwards.
 constexpr float kPalmUpRoll = 90;
 constexpr float kRestingRoll = -8;
+/// Metres, for the left hand.
+constexpr Vector3 kPalmShift(0.14f, -0.04f, -0.03f);
 
 Vector2Int EyeSize() {
     return {Screen::Width() / 2, Screen::Height()};
@@ -101,7 +103,9 @@ void SimulatedHeadset::TakeStance() {
     const auto hold = [this](Vector3 offset, bool showsPalm, float outwards) {
         const Quaternion rotation = showsPalm ? Quaternion::FromEuler(0, mStance.yaw, kPalmUpRoll * outwards)
                                               : head.rotation * Quaternion::FromEuler(0, 0, kRestingRoll * outwards);
-        return XrPose{head.position + head.rotation * offset, rotation};
+        // A palm is held up in the middle of the view, where what opens on it can be read.
+        const Vector3 shift = showsPalm ? Vector3(kPalmShift.x * outwards, kPalmShift.y, kPalmShift.z) : Vector3();
+        return XrPose{head.position + head.rotation * (offset + shift), rotation};
     };
     left.pose = hold(mStance.leftHand, mStance.showsLeftPalm, 1);
     right.pose = hold(mStance.rightHand, mStance.showsRightPalm, -1);

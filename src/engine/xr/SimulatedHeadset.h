@@ -21,15 +21,19 @@ public:
     XrDisplay Display() const override;
     XrFrame NextFrame() override;
 
+    /// `SimulatedRoom` supplies what there is to see.
+    void SetPassthrough(bool enabled) override { mPassthrough = enabled; }
+    bool IsPassthrough() const { return mPassthrough; }
+
 private:
     /// How a person holds the headset and the controllers.
     struct Stance {
         float yaw = 0;
         float pitch = 0;
         float eyeHeight = 1.6f;
-        /// Relative to the head.
-        Vector3 leftHand{-0.14f, -0.16f, 0.28f};
-        Vector3 rightHand{0.12f, -0.14f, 0.28f};
+        /// Relative to the head, at the distance at which menus open.
+        Vector3 leftHand{-0.14f, -0.18f, 0.38f};
+        Vector3 rightHand{0.12f, -0.16f, 0.38f};
         bool showsLeftPalm = false;
         bool showsRightPalm = false;
     };
@@ -39,6 +43,7 @@ private:
     void TakeStance();
 
     Stance mStance;
+    bool mPassthrough = false;
 };
 
 } // namespace Engine

@@ -112,14 +112,14 @@ TEST_F(WithHeadset, TheWristOpensTheMenuAndAFingertipPicksFromIt) {
     EnterWorld("Meadow");
     Capture("vr-first-person");
 
-    const Quaternion resting = std::exchange(Left().pose->rotation, Quaternion::FromEuler(0, 0, 90));
+    const XrPose resting = std::exchange(*Left().pose, {{0, 1.38f, 0.28f}, Quaternion::FromEuler(0, 0, 90)});
     StepSeconds(1.5f);
     ASSERT_TRUE(Hub().menu->IsOpen());
     Capture("vr-wrist-menu");
     Pick(Hub().menuLogic->CurPanel()->Find("Entries/Options"));
     EXPECT_EQ(Hub().menuLogic->CurPanel()->name, "OptionsMenu");
 
-    Left().pose->rotation = resting;
+    Left().pose = resting;
     StepSeconds(0.5f);
     EXPECT_FALSE(Hub().menu->IsOpen());
 }
@@ -231,33 +231,35 @@ TEST_F(WithHeadset, TheLandEndsAtTheBoardsEdgeAndMovesAcrossIt) {
     CreateWorld("Meadow", TerrainGenerationType::TG_Biome);
     EnterWorld("Meadow");
     EnterTableTop();
-    Headset().head = {{0, 0.8f, -0.3f}, Quaternion::FromEuler(45, 0, 0)};
-    Left().pose->position = {-0.2f, 0.5f, -0.1f};
-    Right().pose->position = {0.2f, 0.5f, -0.1f};
+    Headset().head = {{0, 0.65f, -0.25f}, Quaternion::FromEuler(45, 0, 0)};
+    Left().pose->position = {-0.25f, 0.2f, -0.15f};
+    Right().pose->position = {0.25f, 0.2f, -0.15f};
     StepSeconds(1);
     const Image board = Capture("vr-board");
 
     // Just beyond the left edge, where land is loaded, the left eye must see the room.
     const Vector3 center = Terrain().target->Position();
     const auto& clipping = *Hub().terrainProxy->GetComponent<ClippingPlanes>();
-    EXPECT_TRUE(clipping.PointInsideClipping(center + Vector3(-39, 0, 39)));
-    EXPECT_FALSE(clipping.PointInsideClipping(center + Vector3(-41, 0, 0)));
+    EXPECT_TRUE(clipping.PointInsideClipping(center + Vector3(-31, 0, 31)));
+    EXPECT_FALSE(clipping.PointInsideClipping(center + Vector3(-33, 0, 0)));
     const auto seenAt = [&](Vector3 point) {
         const EyeView& eye = Camera::Main()->eyes->front();
         const Vector3 ahead = Camera::Main()->GetNode().InverseTransformPoint(point) - eye.position;
         const Vector2 share(InverseLerp(eye.tanLeft, eye.tanRight, ahead.x / ahead.z), InverseLerp(eye.tanDown, eye.tanUp, ahead.y / ahead.z));
         return board.At(RoundToInt(share.x * (board.Width() / 2 - 1)), RoundToInt(share.y * (board.Height() - 1)));
     };
-    EXPECT_FALSE(Testing::IsColor(seenAt(center + Vector3(-30, 0, 20)), Color::Black()));
-    EXPECT_TRUE(Testing::IsColor(seenAt(center + Vector3(-60, 0, 20)), Color::Black()));
+    const auto isGrey = [](Color32 pixel) { return pixel.r == pixel.g && pixel.g == pixel.b; };
+    EXPECT_FALSE(isGrey(seenAt(center + Vector3(-22, 0, 10))));
+    EXPECT_TRUE(isGrey(seenAt(center + Vector3(-46, 0, 10))));
 
     Set(Left().trigger, true);
     Left().pose->position.x += 0.25f;
     StepSeconds(1);
+    EXPECT_TRUE(StepUntil([] { return !Terrain().IsLoading(); }));
     Capture("vr-board-moving");
     Set(Left().trigger, false);
     EXPECT_THAT(Terrain().target->Position().XZ(), IsNear(center.XZ() + Vector2(-20, 0), 0.01f));
-    EXPECT_TRUE(clipping.PointInsideClipping(center + Vector3(-59, 0, 0)));
+    EXPECT_TRUE(clipping.PointInsideClipping(center + Vector3(-51, 0, 0)));
 }
 
 TEST_F(WithHeadset, TheTutorialLoopsThroughItsClipsUntilItIsClosed) {
