@@ -39,6 +39,21 @@ protected:
     Sources mButtonList;
 };
 
+/// A `GenericGamePad` under another name, for a hub's own factory to hand out.
+class NewInputGamePad final : public GenericGamePad {
+public:
+    explicit NewInputGamePad(int index) : GenericGamePad(index, "new input controller") {}
+
+    std::string_view ClassName() const override { return "NewInputGamePad"; }
+};
+
+/// A console's pad, which nothing on a desktop fills.
+class SwitchGamePad final : public KVGamePadProxy {
+public:
+    bool IsRealDevice() const override { return true; }
+    std::string_view ClassName() const override { return "SwitchGamePad"; }
+};
+
 /// One hand's VR controller, or a one-handed remote with a touch pad that can be clicked.
 class OculusController final : public GenericGamePad {
 public:

@@ -37,6 +37,9 @@ void InputActionHandler::OnUpdate() {
         if (state.isReleased) {
             const bool wasLong = hold && std::exchange(*hold, {}).isLong;
             Clicked.Raise({wasLong ? abortAction : identifier});
+        } else if (hold && !state.isPressed) {
+            // A pause or a menu lets go of the button without a release.
+            *hold = {};
         } else if (hold && TakeRepeat(*hold)) {
             Clicked.Raise({identifier});
         }

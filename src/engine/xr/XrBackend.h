@@ -41,8 +41,6 @@ struct XrDisplay {
     std::string deviceName;
     /// Pixels of one eye's picture.
     Vector2Int eyeSize;
-    /// What the last frame cost, where the runtime measures that.
-    std::optional<float> gpuMilliseconds;
 };
 
 /// One kind of headset runtime. `Xr` calls it in the order `Load`, `Start`, then `NextFrame` once a frame, `Stop`,

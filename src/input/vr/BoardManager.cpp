@@ -40,6 +40,15 @@ void BoardManager::ScaleObjects(float factor) {
     }
 }
 
+void BoardManager::AnchorWithPinch(bool rightHand) {
+    if (!mAnchor) {
+        mAnchor = Headset().IndexMarker(rightHand).Position();
+    } else if (const PlayerLogic* player = GameLogic::Instance()->mainPlayerLogic) {
+        player->GetNode().SetLocalScale(Vector3::One());
+        ToggleAnchorMode();
+    }
+}
+
 void BoardManager::OnCreate() {
     for (const Ref<Node>& object : objectsToScale) {
         mStartScales.push_back(object->LocalScale());

@@ -42,6 +42,9 @@ public:
     /// While anchored, the board ignores the hands.
     bool IsAnchored() const { return mAnchorMode; }
     void ToggleAnchorMode() { mAnchorMode = !mAnchorMode; }
+    /// For a pinch of tracked hands. The first only marks a point; each later one restores the player's size and toggles
+    /// the anchor mode.
+    void AnchorWithPinch(bool rightHand);
 
 protected:
     void OnCreate() override;
@@ -83,6 +86,7 @@ private:
     /// Where the off hand was last frame, during a terrain move.
     std::optional<Engine::Vector3> mLastTerrainMovePos;
     std::vector<Engine::Vector3> mStartScales;
+    std::optional<Engine::Vector3> mAnchor;
     bool mAnchorMode = false;
 };
 

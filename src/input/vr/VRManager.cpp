@@ -8,6 +8,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/text/TextLabel.h"
 #include "engine/xr/Xr.h"
+#include "foundation/ApplicationSettings.h"
 #include "input/vr/HandManagerQuest.h"
 #include "input/vr/NodeLists.h"
 #include "session/GameLogic.h"
@@ -87,6 +88,13 @@ bool VRManager::IsRightHandMain() const {
 bool VRManager::IsMouseActive() const {
     constexpr float kIdleSeconds = 2;
     return mMouseIdleSeconds < kIdleSeconds;
+}
+
+bool VRManager::IsMouseVisible() {
+    const Input* input = FindDevice<Input>();
+    return input && input->IsCursorVisible() &&
+           (input->MouseDelta() != Vector2() || input->Wheel() != 0 || input->IsHeld(MouseButton::Left) ||
+            input->IsHeld(MouseButton::Right) || input->IsHeld(MouseButton::Middle));
 }
 
 void VRManager::SetVRMode(bool useVR) {
@@ -270,7 +278,8 @@ void VRManager::UpdateHandMarkers(float rigScale) {
 
 void VRManager::UpdateMouse() {
     const Input* input = FindDevice<Input>();
-    const Vector2 position = input ? input->MousePosition() : Vector2();
+    const bool hasMouse = input && !KVCommon::ApplicationSettings::SimulatorOrRemoteConnected();
+    const Vector2 position = hasMouse ? input->MousePosition() : Vector2();
     if (std::exchange(mLastMousePos, position) == position) {
         mMouseIdleSeconds += Time::Delta();
     } else {

@@ -95,6 +95,8 @@ public:
     const Engine::Ray& MouseRay() const { return mMouseRay; }
     /// It has moved within the last two seconds.
     bool IsMouseActive() const;
+    /// The cursor shows, and the mouse is being moved, scrolled or pressed.
+    static bool IsMouseVisible();
 
     /// Starting takes as long as the runtime needs to load, and a failure is only logged.
     void SetVRMode(bool useVR);
