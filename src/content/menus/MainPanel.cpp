@@ -2,6 +2,7 @@
 #include "content/menus/kit/Flow.h"
 #include "content/menus/kit/Kit.h"
 #include "net/screens/MenuOnlineCheck.h"
+#include "foundation/graphics/BuildTime.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/widgets/AttentionWobble.h"
@@ -54,12 +55,20 @@ void AddLogo(Node& panel) {
     wobble.interval = 6.0f;
 }
 
+void AddBuildLabel(Node& panel) {
+    constexpr Vector2 kSize{520.0f, 40.0f};
+    const Area belowCard{kCardArea.center - Vector2(0.0f, (kCardArea.size.y + kSize.y + kGap) / 2.0f), kSize};
+    TextLabel& label = AddSlateLabel(panel, "Build", belowCard, {}, TextRole::Note);
+    label.GetNode().AddComponent<KVCommon::BuildTime>().buildStr = label;
+}
+
 } // namespace
 
 void BuildMainPanel(GameLogic& hub) {
     MainMenuLogic& menu = *hub.menuLogic;
     Panel panel = AddPanel(menu, "MainMenu", {}, kCardArea.size, kCardArea.center);
     AddLogo(panel.node);
+    AddBuildLabel(panel.node);
 
     KVButtonLogic& play =
         AddDefaultButton(panel.node, "Play", panel.body.TakeTop(kPlayButtonHeight), Translated("MENU_PLAY"), [&] {

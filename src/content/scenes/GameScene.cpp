@@ -22,6 +22,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/xr/Xr.h"
+#include "foundation/ApplicationSettings.h"
 #include "input/vr/VRManager.h"
 #include "net/BrickvaleNetManager.h"
 #include "session/BlockEffects.h"
@@ -90,6 +91,7 @@ void BuildHub(Node& node, const GameSetup& setup) {
     GameLogic& hub = node.AddComponent<GameLogic>();
     hub.startMode = setup.startMode;
     hub.startWorld = setup.deployment.startWorld;
+    node.AddComponent<KVCommon::ApplicationSettings>();
     hub.startLobby = node.AddChild("StartLobby");
     hub.lobbyScene = node.AddChild("PlayerLobby");
     hub.gameScene = node.AddChild("Game");

@@ -48,8 +48,8 @@ std::vector<TutorialManager::Clip> ControllerClips() {
 
 void AddTutorialPanel(Node& rig) {
     // Within reach of the right hand, and clear of the board.
-    constexpr Vector3 kPosition(0.26f, 1.45f, 0.45f);
-    constexpr float kYaw = 30;
+    constexpr Vector3 kPosition(0.12f, 1.52f, 0.5f);
+    constexpr float kYaw = 12;
     constexpr Area kWhole{{}, {780, 690}};
     constexpr float kMargin = 30;
     constexpr float kVideoAspect = 16.0f / 9.0f;

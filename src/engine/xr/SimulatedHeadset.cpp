@@ -26,7 +26,7 @@ constexpr float kMaxEyeHeight = 2;
 constexpr float kPalmUpRoll = 90;
 constexpr float kRestingRoll = -8;
 /// Metres, for the left hand.
-constexpr Vector3 kPalmShift(0.14f, -0.04f, -0.03f);
+constexpr Vector3 kPalmShift(0.2f, 0.02f, -0.03f);
 
 Vector2Int EyeSize() {
     return {Screen::Width() / 2, Screen::Height()};

@@ -32,7 +32,7 @@ private:
         float pitch = 0;
         float eyeHeight = 1.6f;
         /// Relative to the head, at the distance at which menus open.
-        Vector3 leftHand{-0.14f, -0.18f, 0.38f};
+        Vector3 leftHand{-0.2f, -0.24f, 0.38f};
         Vector3 rightHand{0.12f, -0.16f, 0.38f};
         bool showsLeftPalm = false;
         bool showsRightPalm = false;

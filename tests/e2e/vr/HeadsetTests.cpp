@@ -1,5 +1,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/Localization.h"
+#include "engine/text/TextLabel.h"
+#include "engine/text/TextLayout.h"
 #include "engine/xr/SimulatedHeadset.h"
 #include "engine/xr/VideoPlayer.h"
 #include "engine/xr/Xr.h"
@@ -14,6 +17,7 @@
 #include "support/render/RenderTest.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/FloatingMenuLogic.h"
+#include "ui/OptionsMenu.h"
 
 namespace Brickvale {
 namespace {
@@ -224,6 +228,42 @@ TEST_F(WithHeadset, TheBoardIsDraggedTurnedAndZoomedWithinItsLimits) {
     Left().grip = false;
     Set(Right().grip, false);
     EXPECT_TRUE(log.Contains("Drag End"));
+}
+
+TEST_F(WithHeadset, OnTheBoardTheTriggerBuildsAboveTheGroundAndDigsInsideIt) {
+    LaunchIntoFlatWorld();
+    EnterTableTop();
+    const Vector3 cell(3.5f, static_cast<float>(FlatGroundLevel()) + 1.5f, 2.5f);
+    Touch(cell);
+    Squeeze(Right().trigger);
+    EXPECT_NE(Terrain().GetBlock(cell), 0u);
+    Squeeze(Right().trigger);
+    EXPECT_EQ(Terrain().GetBlock(cell), 0u);
+}
+
+TEST_F(WithHeadset, TheBeltTurnsWithTheHeadButDoesNotNodWithIt) {
+    LaunchIntoFlatWorld();
+    Headset().head.rotation = Quaternion::FromEuler(60, 90, 0);
+    Step(2);
+    const Node& belt = *Rig().Find("Belt");
+    const Vector3 offset = belt.GetComponent<VRBelt>()->offset;
+    EXPECT_THAT(belt.LocalPosition() - Headset().head.position, IsNear(Vector3(offset.z, offset.y, 0), 0.001f));
+    EXPECT_THAT(belt.Up(), IsNear(Vector3::Up()));
+}
+
+TEST_F(WithHeadset, EveryCaptionOfTheTutorialFitsInEveryLanguage) {
+    Launch();
+    const TutorialManager& tutorial = *Hub().GetTutorialManager();
+    const auto& caption = *tutorial.GetNode().Find("Caption")->GetComponent<TextLabel>();
+    for (const std::string_view language : OptionsMenu::kSupportedLanguages) {
+        Localization::SetLanguage(language);
+        for (const TutorialManager::Clip& clip : tutorial.clipListController) {
+            tutorial.ClipStarted.Raise(clip);
+            EXPECT_NE(caption.text, clip.captionKey);
+            EXPECT_TRUE(caption.Layout().fits) << caption.text;
+        }
+    }
+    Localization::SetLanguage(Localization::kFallbackLanguage);
 }
 
 TEST_F(WithHeadset, TheLandEndsAtTheBoardsEdgeAndMovesAcrossIt) {

@@ -61,6 +61,18 @@ TEST_F(WithTouchScreen, ThumbsWalkLookAndPressTheButtons) {
     EXPECT_FALSE(Hub().touchController->buttons[BrickvaleTouchController::kJumpButton]->IsActiveAndEnabled());
 }
 
+TEST_F(WithTouchScreen, TheDebugViewShadesTheAreas) {
+    const Image plain = GetDevice<Renderer>().Capture();
+    Hub().touchController->showDebug = true;
+    Hub().touchController->GetNode().SetActive(false);
+    Step();
+    Finger(TouchPhase::Began, {700, 400});
+    Finger(TouchPhase::Moved, {720, 410});
+    const Image debug = GetDevice<Renderer>().Capture();
+    Testing::SaveShot(debug, "touch-debug");
+    EXPECT_LT(debug.At(200, 200).g, 0.75 * plain.At(200, 200).g);
+}
+
 TEST_F(WithTouchScreen, ALongPressDigsAndTheNextTapBuildsEvenIfItLiftedBesideTheButtons) {
     constexpr Vector2 kOnTheGround(640, 150);
     const auto ground = static_cast<float>(FlatGroundLevel());
