@@ -64,7 +64,8 @@ void BuildOnBoard(Canvas& canvas, Moment now) {
     const Board board{.center = {220, 135}, .cellSize = 28, .block = isBuilt ? std::optional(kCell) : std::nullopt};
     board.Draw(canvas);
 
-    const float reach = now.Progress(0, 0.9f) - now.Progress(2, 2.5f) + now.Progress(2.7f, 3.2f) - now.Progress(4.2f, 5);
+    const float reach =
+        now.Progress(0, 0.9f) - now.Progress(2, 2.5f) + now.Progress(2.7f, 3.2f) - now.Progress(4.2f, 5);
     const Vector2 cell = board.Project(board.GroundAt(kCell) + Vector3::Up() * 0.5f);
     const bool pulls = now.IsBetween(1.2f, 1.9f) || now.IsBetween(3.4f, 4);
     Controller{.tip = cell + Vector2(90, 10) * (1 - reach), .trigger = pulls}.Draw(canvas);
@@ -121,7 +122,8 @@ void WriteClips(const std::filesystem::path& folder) {
                                                                        {"turn_and_zoom.ogv", TurnAndZoom},
                                                                        {"move_terrain.ogv", MoveTerrain},
                                                                        {"wrist_menu.ogv", WristMenu},
-                                                                       {"build_on_board.ogv", BuildOnBoard}, {"build_in_world.ogv", BuildInWorld},
+                                                                       {"build_on_board.ogv", BuildOnBoard},
+                                                                       {"build_in_world.ogv", BuildInWorld},
                                                                        {"teleport.ogv", Teleport}};
     const Canvas backdrop = Backdrop();
     for (const auto& clip : clips) {

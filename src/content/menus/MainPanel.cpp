@@ -1,8 +1,8 @@
 #include "content/menus/Panels.h"
 #include "content/menus/kit/Flow.h"
 #include "content/menus/kit/Kit.h"
-#include "net/screens/MenuOnlineCheck.h"
 #include "foundation/graphics/BuildTime.h"
+#include "net/screens/MenuOnlineCheck.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/widgets/AttentionWobble.h"
@@ -56,7 +56,7 @@ void AddLogo(Node& panel) {
 }
 
 void AddBuildLabel(Node& panel) {
-    constexpr Vector2 kSize{520.0f, 40.0f};
+    constexpr Vector2 kSize{480.0f, 50.0f};
     const Area belowCard{kCardArea.center - Vector2(0.0f, (kCardArea.size.y + kSize.y + kGap) / 2.0f), kSize};
     TextLabel& label = AddSlateLabel(panel, "Build", belowCard, {}, TextRole::Note);
     label.GetNode().AddComponent<KVCommon::BuildTime>().buildStr = label;

@@ -41,7 +41,7 @@ std::vector<TutorialManager::Clip> ControllerClips() {
             {"controls/build_on_board.ogv", "TUTORIAL_BUILD_ON_BOARD"},
             {"controls/wrist_menu.ogv", "TUTORIAL_WRIST_MENU"},
             {"controls/build_in_world.ogv", "TUTORIAL_BUILD"},
-{"controls/teleport.ogv", "TUTORIAL_TELEPORT"}};
+            {"controls/teleport.ogv", "TUTORIAL_TELEPORT"}};
 }
 
 } // namespace

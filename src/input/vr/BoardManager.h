@@ -42,8 +42,8 @@ public:
     /// While anchored, the board ignores the hands.
     bool IsAnchored() const { return mAnchorMode; }
     void ToggleAnchorMode() { mAnchorMode = !mAnchorMode; }
-    /// For a pinch of tracked hands. The first only marks a point; each later one restores the player's size and toggles
-    /// the anchor mode.
+    /// For a pinch of tracked hands. The first only marks a point; each later one restores the player's size and
+    /// toggles the anchor mode.
     void AnchorWithPinch(bool rightHand);
 
 protected:

@@ -55,7 +55,8 @@ protected:
 
     /// Moves the right hand so that its tip is at a point of the world.
     void Touch(Vector3 point) {
-        Right().pose->position += Rig().InverseTransformPoint(point) - Rig().InverseTransformPoint(VR().rightIndexMarker->Position());
+        Right().pose->position +=
+            Rig().InverseTransformPoint(point) - Rig().InverseTransformPoint(VR().rightIndexMarker->Position());
         Step(3);
     }
 
@@ -285,7 +286,8 @@ TEST_F(WithHeadset, TheLandEndsAtTheBoardsEdgeAndMovesAcrossIt) {
     const auto seenAt = [&](Vector3 point) {
         const EyeView& eye = Camera::Main()->eyes->front();
         const Vector3 ahead = Camera::Main()->GetNode().InverseTransformPoint(point) - eye.position;
-        const Vector2 share(InverseLerp(eye.tanLeft, eye.tanRight, ahead.x / ahead.z), InverseLerp(eye.tanDown, eye.tanUp, ahead.y / ahead.z));
+        const Vector2 share(InverseLerp(eye.tanLeft, eye.tanRight, ahead.x / ahead.z),
+                            InverseLerp(eye.tanDown, eye.tanUp, ahead.y / ahead.z));
         return board.At(RoundToInt(share.x * (board.Width() / 2 - 1)), RoundToInt(share.y * (board.Height() - 1)));
     };
     const auto isGrey = [](Color32 pixel) { return pixel.r == pixel.g && pixel.g == pixel.b; };
