@@ -14,7 +14,7 @@ VARYING vec4 vShape;
 #ifdef VERTEX_STAGE
 void main() {
     vShape = aUV0;
-    gl_Position = ToClip(ToWorld(aPosition));
+    gl_Position = LocalToClip(aPosition);
 }
 #else
 float Inside(vec2 position, vec2 extents, float radius, float pixel) {

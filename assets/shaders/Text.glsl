@@ -10,7 +10,7 @@ VARYING vec4 vColor;
 void main() {
     vUV = aUV0.xy;
     vColor = aColor * uTint;
-    gl_Position = ToClip(ToWorld(aPosition));
+    gl_Position = LocalToClip(aPosition);
 }
 #else
 // Twice DistanceField::kSpread.

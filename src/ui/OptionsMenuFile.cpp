@@ -37,6 +37,23 @@ int64_t SystemMegabytes() {
     return int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE) >> 20;
 }
 
+/// Empty if the file cannot be read. A missing file is no error: the first run has none.
+ValuesDictionary ReadSettings(const std::string& path) {
+    constexpr std::string_view kUnreadable = "Config file not exist or corrupt.";
+    if (!ApplicationStorage::ExistsFile(path)) {
+        Log::Write(Log::Level::Info, kUnreadable);
+        return {};
+    }
+    try {
+        ValuesDictionary options;
+        options.LoadFromBytes(ApplicationStorage::ReadAllBytes(path));
+        return options;
+    } catch (const std::exception&) {
+        Log::Write(Log::Level::Error, kUnreadable);
+        return {};
+    }
+}
+
 /// The stored number, brought into the range that the choices span.
 float ReadWithin(const ValuesDictionary& options, std::string_view key, float fallback,
                  std::span<const float> choices) {
@@ -76,13 +93,7 @@ void OptionsMenu::Init() {
 }
 
 void OptionsMenu::Load() {
-    try {
-        mStored.LoadFromBytes(ApplicationStorage::ReadAllBytes(mSettingsPath));
-    } catch (const std::exception&) {
-        const bool isFirstRun = !ApplicationStorage::ExistsFile(mSettingsPath);
-        Log::Write(isFirstRun ? Log::Level::Info : Log::Level::Error, "Config file not exist or corrupt.");
-        mStored = {};
-    }
+    mStored = ReadSettings(mSettingsPath);
     ReadValues();
     ppConfig->Load(mStored);
 

@@ -118,7 +118,10 @@ void WorldMenuLogic::RefreshWorldList() {
 }
 
 void WorldMenuLogic::ScrollPage(int pages) {
-    mPageIndex = std::clamp(mPageIndex + pages, 0, std::max(WorldCount() - 1, 0) / PageSize());
+    const int lastPage = std::max(WorldCount() - 1, 0) / PageSize();
+    mPageIndex = std::clamp(mPageIndex + pages, 0, lastPage);
+    previousPageButton->SetAvailable(mPageIndex > 0);
+    nextPageButton->SetAvailable(mPageIndex < lastPage);
     UpdateLoadButtons();
 }
 

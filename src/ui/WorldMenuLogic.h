@@ -34,6 +34,8 @@ public:
     Engine::Ref<KVButtonLogic> deleteButton;
     Engine::Ref<KVButtonLogic> backupButton;
     Engine::Ref<Engine::TextLabel> worldCounter;
+    Engine::Ref<KVButtonLogic> previousPageButton;
+    Engine::Ref<KVButtonLogic> nextPageButton;
     /// Stands in for the slots while there is no world.
     Engine::Ref<Engine::Node> emptyHint;
     Engine::Ref<DetailMenuLogic> detailMenu;

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/Localization.h"
+#include "presentation/ScreenFade.h"
 #include "support/render/RenderTest.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/MessageBox.h"
@@ -27,11 +28,15 @@ protected:
         }
     }
 
-    /// Leaves sample content on the panels that are empty at first.
-    void FillPanels() {
+    static void DrawOnlyOnRequest() {
         if (Renderer* renderer = FindDevice<Renderer>()) {
             renderer->drawsEveryFrame = false;
         }
+    }
+
+    /// Leaves sample content on the panels that are empty at first.
+    void FillPanels() {
+        DrawOnlyOnRequest();
         for (const char* name : {"Castle", "HARBOUR TOWN 2", "Sky Railway"}) {
             CreateWorld(name);
         }
@@ -58,6 +63,20 @@ protected:
         }
     }
 
+    void ExpectEveryTextToFit(std::string_view shotPrefix) {
+        for (std::string_view language : OptionsMenu::kSupportedLanguages) {
+            ASSERT_EQ(Localization::Language(), language);
+            ForEachPage([&](const std::string& page) {
+                EXPECT_THAT(Menu::MisfitTexts(), IsEmpty()) << language;
+                if (Renderer* renderer = FindDevice<Renderer>()) {
+                    SaveShot(renderer->Capture(), fmt::format("{}{}-{}", shotPrefix, language, page));
+                }
+            });
+            Hub().optionsMenu->OnToggleLanguage();
+        }
+        EXPECT_FALSE(log.Contains("No text for the language key"));
+    }
+
     static bool IsOnScreen(Vector3 point) {
         return Rect{0.0f, 0.0f, Screen::Size().x, Screen::Size().y}.Contains(
             Camera::Main()->WorldToScreenPoint(point).XY());
@@ -66,17 +85,7 @@ protected:
 
 TEST_F(LayoutTest, EveryTextFitsInEveryLanguage) {
     FillPanels();
-    for (std::string_view language : OptionsMenu::kSupportedLanguages) {
-        ASSERT_EQ(Localization::Language(), language);
-        ForEachPage([&](const std::string& page) {
-            EXPECT_THAT(Menu::MisfitTexts(), IsEmpty()) << language;
-            if (Renderer* renderer = FindDevice<Renderer>()) {
-                SaveShot(renderer->Capture(), fmt::format("{}-{}", language, page));
-            }
-        });
-        Hub().optionsMenu->OnToggleLanguage();
-    }
-    EXPECT_FALSE(log.Contains("No text for the language key"));
+    ExpectEveryTextToFit("");
 }
 
 TEST_F(LayoutTest, EveryPanelStaysOnEveryScreen) {
@@ -124,6 +133,51 @@ TEST_F(LayoutTest, NoButtonsOverlapAndTheGamepadReachesThemAll) {
             EXPECT_TRUE(!isUsable(trigger) || std::ranges::count(reached, trigger)) << trigger->GetNode().Path();
         }
     });
+}
+
+TEST_F(LayoutTest, EveryTextFitsInVRToo) {
+    setup.deployment.simulatedHeadset = true;
+    Start();
+    DrawOnlyOnRequest();
+    ExpectEveryTextToFit("VR-");
+}
+
+class MenuPictureTest : public MenuTest {
+protected:
+    MenuPictureTest() { setup.window.backend = WindowBackend::Offscreen; }
+
+    void SetUp() override {
+        Launch();
+        GetDevice<Renderer>().drawsEveryFrame = false;
+    }
+
+    static Image Capture(std::string_view name) {
+        Image picture = GetDevice<Renderer>().Capture();
+        SaveShot(picture, name);
+        return picture;
+    }
+};
+
+TEST_F(MenuPictureTest, ANotificationShowsOnAFadedScreen) {
+    ScreenFade::Instance()->SetExplicitFade(1.0f);
+    Hub().ShowNotification("Loading", 5.0f, true);
+    StepSeconds(1.0f);
+    const Image picture = Capture("notice-on-black");
+    EXPECT_GT(std::ranges::count_if(picture.Pixels(), [](Color32 pixel) { return pixel.r > 200; }), 100);
+}
+
+TEST_F(MenuPictureTest, TheMenuStaysUsableFarFromTheOrigin) {
+    EnterNewWorld();
+    Tap(Key::Escape);
+    for (float distance : {5'000.0f, 30'000.0f}) {
+        FlyTo({distance, 100.0f, -distance});
+        Player().GetNode().SetRotation(Quaternion::FromEuler(0.0f, 37.0f, 0.0f));
+        Menu::Settle();
+        Capture(fmt::format("far-{}", distance));
+        Menu::Click("Options");
+        ASSERT_EQ(Menu::PanelName(), "OptionsMenu");
+        Menu::Click("Back");
+    }
 }
 
 } // namespace

@@ -23,4 +23,15 @@ vec3 NormalToWorld(vec3 normal) {
 vec4 ToClip(vec3 worldPosition) {
     return uViewProjection * vec4(worldPosition, 1.0);
 }
+
+// The same as ToClip(ToWorld(position)), but it never forms the world position, whose rounding far from the origin
+// would bend something as small and as close to the eye as a menu.
+vec4 LocalToClip(vec3 position) {
+    vec4 camera = ToClip(uCameraPosition);
+    bool isPerspective = transpose(uViewProjection)[3].xyz != vec3(0.0);
+    if (isPerspective) {
+        camera.xyw = vec3(0.0);
+    }
+    return camera + uViewProjection * vec4(mat3(uModel) * position + (uModel[3].xyz - uCameraPosition), 0.0);
+}
 #endif

@@ -3,7 +3,10 @@
 #include "content/menus/Panels.h"
 #include "content/menus/kit/Kit.h"
 #include "engine/render/AlphaGroup.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "input/vr/VRManager.h"
+#include "presentation/ScreenFade.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/ConfigMenuEntry.h"
@@ -28,6 +31,27 @@ FollowSmooth& AddFollower(Node& node) {
     setSpeed(VRManager::IsVREnabled());
     VRManager::Instance()->VRModeChanged.Subscribe(follower, setSpeed);
     return follower;
+}
+
+/// Holds the notifications at the top of a flat screen, clear of the panels, whatever the field of view.
+class NoticeAnchor final : public Component {
+    void OnUpdate() override {
+        constexpr float kDistance = 0.3f;
+        constexpr float kHeightInVR = 0.05f;
+        // The hub lifts the panel by 0.1 above its anchor.
+        constexpr float kBelowTop = 0.1f + 0.028f;
+
+        const float halfAngle = VRManager::Instance()->centerEyeCam->fieldOfView / 2.0f * kDegreesToRadians;
+        const float height = VRManager::IsVREnabled() ? kHeightInVR : kDistance * std::tan(halfAngle) - kBelowTop;
+        GetNode().GetComponent<FollowSmooth>()->offsetVec = {0.0f, height, kDistance};
+    }
+};
+
+/// A world's loading progress must show while the screen is black.
+void DrawOverScreenFade(Drawable& drawable, int order) {
+    const std::shared_ptr<Material> material = drawable.MakeMaterialPrivate();
+    material->renderQueue = ScreenFade::Instance()->renderQueue + order;
+    material->depthTest = false;
 }
 
 Node& AddBackdrop(Node& menu) {
@@ -69,23 +93,23 @@ void BuildMenus(GameLogic& hub) {
 }
 
 Node& BuildNotificationPanel(Node& eyeCamera) {
-    constexpr Vector3 kOffsetFromEyes{0.0f, 0.05f, 0.3f};
-    constexpr Area kTextArea{{}, {900.0f, 100.0f}};
+    constexpr Area kTextArea{{}, {940.0f, 76.0f}};
     constexpr Vector2 kPadding{26.0f, 12.0f};
 
     const Node& anchor = eyeCamera.AddChild("HeadFollower", [&](Node& node) {
         node.SetLayer(kUiLayer);
-        AddFollower(node).offsetVec = kOffsetFromEyes;
+        AddFollower(node);
+        node.AddComponent<NoticeAnchor>();
 
         Node& panel = AddGroup(node, "Notification");
         panel.AddComponent<AlphaGroup>().alpha = 0.0f;
         TextLabel& label = AddLabel(panel, "Text", kTextArea);
         label.color = kChalk;
-        label.sortingOrder = kNoticeOrder + 1;
         Plate& plate = AddPlate(panel, "Slate", {}, Surface::Slate);
         plate.fitTo = label;
         plate.padding = kPadding;
-        plate.sortingOrder = kNoticeOrder;
+        DrawOverScreenFade(plate, 1);
+        DrawOverScreenFade(label, 2);
     });
     return anchor.Child(0);
 }

@@ -69,6 +69,8 @@ WorldMenuLogic& BuildWorldList(MainMenuLogic& menu) {
 
     worlds.worldCounter =
         AddPager(panel.node, panel.header.TakeRight(kPagerWidth), [&worlds](int pages) { worlds.ScrollPage(pages); });
+    worlds.previousPageButton = panel.node.Find("PreviousPage")->GetComponent<KVButtonLogic>();
+    worlds.nextPageButton = panel.node.Find("NextPage")->GetComponent<KVButtonLogic>();
     worlds.newButton = AddDefaultButton(panel.node, "New", panel.header.TakeRight(kFooterButtonWidth),
                                         Translated("WORLDS_NEW"), [&worlds] { worlds.CreateNew(); });
     AddWorldActions(menu, worlds, panel.body.TakeBottom());

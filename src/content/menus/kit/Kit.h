@@ -94,7 +94,8 @@ struct Option {
 Option AddOption(Engine::Node& parent, std::string name, const Area& area, const Wording& caption, Action action,
                  std::string valueName = "Value");
 
-/// Two arrows that call `scroll` with -1 and 1, and the label between them, which is returned.
+/// Two arrows, "PreviousPage" and "NextPage", that call `scroll` with -1 and 1, and the label between them, which is
+/// returned.
 Engine::TextLabel& AddPager(Engine::Node& parent, const Area& area, const std::function<void(int)>& scroll);
 
 struct Panel {

@@ -40,7 +40,6 @@ enum Order : int {
     kButtonOrder,
     kPictureOrder,
     kTextOrder,
-    kNoticeOrder
 };
 
 /// Shared by all plates of that surface.
