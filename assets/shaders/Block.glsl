@@ -6,6 +6,7 @@
 //
 //   ALPHA_TEST      drops clear pixels
 //   WATER           the tile drifts, and the surface mirrors the sky at flat angles
+//   SHOWCASE        for menus: the same even light at any hour, no fog and no wind
 //   _USECLIPRANGE   the material is cut to the table-top board while the global keyword CLIP_TO_BOARD is on
 #include "Vertex.glsl"
 #include "Daylight.glsl"
@@ -72,7 +73,9 @@ vec3 Sway(vec3 world) {
 
 void main() {
     vec3 world = ToWorld(aPosition);
+#ifndef SHOWCASE
     world += mat3(uModel) * Sway(world) * aUV0.w;
+#endif
     gl_Position = ToClip(world);
     vUV = aUV0.xy + fract(_Drift * uTime);
     vTile = aUV0.z;

@@ -15,6 +15,8 @@
 #include "ui/FollowSmooth.h"
 #include "ui/KeyboardLogic.h"
 #include "ui/OptionsMenu.h"
+#include "ui/MaterialQuickMenuLogic.h"
+#include "ui/MaterialSelectionLogic.h"
 #include "world/terrain/ChunkTerrain.h"
 
 using namespace Engine;
@@ -202,14 +204,18 @@ void GameLogic::SetMaterial(uint32_t material) {
 }
 
 void GameLogic::SelectStartMaterial() {
-    SetMaterial(kStartMaterial);
+    materialSelection->SetMaterial(kStartMaterial);
 }
 
 std::vector<int32_t> GameLogic::MaterialBelt() const {
-    return {};
+    return MaterialQuickMenuLogic::Instance()->MaterialBelt();
 }
 
-void GameLogic::SetMaterialBelt(const std::vector<int32_t>&) {}
+void GameLogic::SetMaterialBelt(const std::vector<int32_t>& belt) {
+    for (MaterialQuickMenuLogic* bar : GetScene().FindComponents<MaterialQuickMenuLogic>(Inactive::Include)) {
+        bar->SetMaterialBelt(belt);
+    }
+}
 
 void GameLogic::ToggleFlyMode() {
     if (!mainPlayerLogic) {

@@ -1,5 +1,6 @@
 #include "ui/GameMenuManager.h"
 
+#include "ui/MaterialSelectionLogic.h"
 #include "ui/ConfigMenuEntry.h"
 
 using namespace Engine;
@@ -24,6 +25,7 @@ void GameMenuManager::SwitchMode(GameMenuMode mode) {
     demoMenu->SetActive(mode == GameMenuMode::Demo);
     Restrict(tutorialDisabledGO, "TutorialDisabled", mode == GameMenuMode::Tutorial);
     Restrict(demoDisabledGO, "DemoDisabled", mode == GameMenuMode::Demo);
+    selectionLogic->InitMaterialList(mode);
 }
 
 } // namespace Brickvale

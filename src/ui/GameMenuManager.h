@@ -8,6 +8,8 @@
 
 namespace Brickvale {
 
+class MaterialSelectionLogic;
+
 /// Switches the menu between its full form and the reduced ones of the tutorial and the demo.
 class GameMenuManager final : public Engine::Singleton<GameMenuManager> {
 public:
@@ -18,6 +20,8 @@ public:
     std::vector<Engine::Ref<Engine::Node>> demoDisabledGO;
     /// Shown only in the demo.
     Engine::Ref<Engine::Node> demoMenu;
+    /// Is rebuilt for each mode.
+    Engine::Ref<MaterialSelectionLogic> selectionLogic;
 
     GameMenuMode Mode() const { return mMode; }
     void SwitchMode(GameMenuMode mode);

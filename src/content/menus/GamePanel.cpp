@@ -7,6 +7,7 @@
 #include "ui/ConfigMenuEntry.h"
 #include "ui/FloatingMenuLogic.h"
 #include "ui/GameMenuManager.h"
+#include "ui/MaterialSelectionLogic.h"
 #include "ui/MessageBox.h"
 
 #include <array>
@@ -76,6 +77,7 @@ void AddCommonEntries(GameLogic& hub, Node& panel, const Area& area) {
     const auto add = [&entries](std::string name, std::string key, Action action) {
         AddButton(entries.GetNode(), std::move(name), entries.Cell(), Translated(std::move(key)), std::move(action));
     };
+    add("Blocks", "MENU_BLOCKS", ShowPanel(menu, std::string(MaterialSelectionLogic::kPanelName)));
     add("Options", "MENU_OPTIONS", ShowPanel(menu, "OptionsMenu"));
     add("Leave", "MENU_LEAVEWORLD", [&hub] { hub.ExitGame(); });
     add("Quit", "MENU_QUIT", [&] {

@@ -88,8 +88,10 @@ void BuildMenus(GameLogic& hub) {
         BuildJoinPanels(hub);
         BuildOverviewPanel(hub);
         BuildGamePanel(hub);
+        BuildMaterialPanel(hub);
         BuildWorldPanels(hub);
     });
+    BuildHud(hub);
 }
 
 Node& BuildNotificationPanel(Node& eyeCamera) {

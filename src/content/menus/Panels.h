@@ -17,7 +17,11 @@ void BuildLobbyPanel(GameLogic& hub);
 void BuildJoinPanels(GameLogic& hub);
 void BuildOverviewPanel(GameLogic& hub);
 void BuildGamePanel(GameLogic& hub);
+void BuildMaterialPanel(GameLogic& hub);
 void BuildWorldPanels(GameLogic& hub);
+
+/// The quick bar and the status, on the screen and on the VR belt.
+void BuildHud(GameLogic& hub);
 
 void ShowOnlyInVR(Engine::Node& entry);
 void HideInVR(Engine::Node& entry);

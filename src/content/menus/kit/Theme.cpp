@@ -37,6 +37,8 @@ Look LookOf(Surface surface) {
         return FlatLook(Color::FromHex(0xF0DFBD), 16.0f, kWellOrder);
     case Surface::Slate:
         return {Color::FromHex(0x34474A), Color::FromHex(0x263537), 16.0f, 3.0f, 0.0f, kWellOrder};
+    case Surface::Tray:
+        return {Color::FromHex(0xFAEED5, 0.82f), Color::FromHex(0xA9713F), 18.0f, 3.0f, 0.0f, kWellOrder};
     case Surface::Hover:
         return FlatLook(Color::FromHex(0xF08A1D), 19.0f, kHoverOrder);
     case Surface::Button:

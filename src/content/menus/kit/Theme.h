@@ -25,6 +25,8 @@ enum class Surface {
     Well,
     /// A dark board, for text that may come in bright colours and for anything that stands over the world.
     Slate,
+    /// A thin panel that lets the world shine through, for what shows during play.
+    Tray,
     Hover,
     Button,
     AccentButton,
