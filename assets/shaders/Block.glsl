@@ -106,7 +106,12 @@ void main() {
 
     float visibility = FogVisibility(world);
     vec4 tint = _Color * uTint;
-#ifdef WATER
+#ifdef SHOWCASE
+    // By the model's own normal, since a menu may press its models flat.
+    scattered = vec3(glows || aUV0.w > 0.5 ? 1.0 : dot(aNormal * aNormal, vec3(0.72, 1.05, 0.9)));
+    direct = vec3(0.0);
+    visibility = 1.0;
+#elif defined(WATER)
     float grazing = pow(1.0 - abs(dot(normalize(uCameraPosition - world), normal)), 4.0);
     tint.a *= 1.0 + 0.35 * grazing;
     visibility *= 1.0 - 0.45 * grazing * light.a;

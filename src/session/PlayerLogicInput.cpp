@@ -11,6 +11,8 @@
 #include "session/GameLogic.h"
 #include "session/MarkerLogic.h"
 #include "session/PlayerLogic.h"
+#include "ui/BrickvaleMenuLogic.h"
+#include "ui/MaterialSelectionLogic.h"
 #include "ui/FloatingMenuLogic.h"
 
 using namespace Engine;
@@ -76,6 +78,9 @@ void PlayerLogic::ReadInput() {
 void PlayerLogic::UpdatePlayerInput(bool mayBegin) {
     GameLogic& hub = Hub();
     if (mActions.showMaterials->WasPressed()) {
+        if (hub.InGame() && !hub.menu->IsOpen()) {
+            hub.menuLogic->ShowPanel(MaterialSelectionLogic::kPanelName);
+        }
         hub.menu->ToggleUI();
     }
     if (mActions.clockMinus->WasPressed() && !hub.menu->IsOpen()) {
