@@ -1,6 +1,7 @@
 #include "ui/MaterialButtonLogic.h"
 
 #include "engine/core/Node.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "input/vr/VRManager.h"
@@ -9,9 +10,32 @@
 #include "ui/MaterialSelectionLogic.h"
 #include "world/materials/Materials.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace Engine;
 
 namespace Brickvale {
+
+namespace {
+
+/// A flower or a switch is shown up to this much larger than it is beside a full block.
+constexpr float kMaxEnlargement = 1.7f;
+
+/// In the model's own space; its cell if it has no meshes.
+Bounds MeshBounds(const Node& model) {
+    std::optional<Bounds> all;
+    for (const MeshRenderer* part : model.GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
+        if (part->mesh && part->mesh->VertexCount() > 0) {
+            const Bounds bounds = part->mesh->LocalBounds().Transformed(model.WorldToLocal() * part->GetNode().LocalToWorld());
+            all = all.value_or(bounds);
+            all->Include(bounds);
+        }
+    }
+    return all.value_or(Bounds{Vector3::Zero(), Vector3::One()});
+}
+
+} // namespace
 
 void MaterialButtonLogic::Click() const {
     GameLogic::Instance()->materialSelection->SetMaterial(materialID);
@@ -24,10 +48,13 @@ Node* MaterialButtonLogic::ChangeMaterial(uint32_t value) {
     materialID = value;
     mModel = Materials::Instance()->TypeOf(value).CreateGameObject();
     if (mModel) {
+        const Bounds bounds = MeshBounds(*mModel);
+        const Vector3 size = bounds.Size();
+        const float scale = std::min(1 / std::max({size.x, size.y, size.z}), kMaxEnlargement);
         mModel->SetParent(GetNode(), Keep::LocalPose);
-        mModel->SetLocalPosition(offset);
+        mModel->SetLocalPosition(offset - rotation * (bounds.Center() * scale));
         mModel->SetLocalRotation(rotation);
-        mModel->SetLocalScale(Vector3::One());
+        mModel->SetLocalScale(Vector3::One() * scale);
         mModel->SetLayerInSubtree(GetNode().Layer());
         Dress(*mModel);
     }

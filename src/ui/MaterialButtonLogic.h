@@ -18,7 +18,7 @@ class MaterialButtonLogic final : public Engine::Component {
 public:
     /// The block value.
     uint32_t materialID = 0;
-    /// Where the model's cell stands on the button.
+    /// Where the middle of the model stands on the button, and how it is turned.
     Engine::Vector3 offset;
     Engine::Quaternion rotation;
     /// For the translucent parts of the model.

@@ -171,6 +171,7 @@ void MaterialSelectionLogic::SelectCategory(size_t index) {
         mSheets[i]->SetActive(i == index);
     }
     for (size_t i = 0; i < categoryButtons.size(); ++i) {
+        categoryButtons[i]->GetNode().SetActive(i < mSheets.size());
         categoryButtons[i]->SetState(i == index ? KVButtonLogic::State::Selected : KVButtonLogic::State::Default);
     }
 }

@@ -36,7 +36,7 @@ public:
     /// Both are moved onto the selected button.
     Engine::Ref<Engine::Node> selectionFX;
     Engine::Ref<Engine::Node> selectionMark;
-    /// One for each sheet of the full menu.
+    /// One for each sheet of the full menu. Those without a sheet are hidden.
     std::vector<Engine::Ref<KVButtonLogic>> categoryButtons;
     /// Names the block that is pointed at, or else the selected one.
     Engine::Ref<Engine::TextLabel> nameLabel;

@@ -16,7 +16,7 @@ namespace Brickvale {
 namespace {
 
 /// Shrinks the sheets until the fullest one fits the panel.
-constexpr float kSheetScale = 0.555f;
+constexpr float kSheetScale = 0.53f;
 /// The picker's layout leaves the middle of a sheet this far from its origin, in metres.
 constexpr Vector2 kSheetMiddle{0.003f, 0.0347f};
 /// Keeps a curved sheet in front of the panel, in metres.
@@ -35,8 +35,6 @@ void AddTabs(MaterialSelectionLogic& picker, Node& panel, const Area& area) {
                                        [&picker, i] { picker.SelectCategory(i); });
         picker.categoryButtons.emplace_back(tab);
     }
-    GameMenuManager::Instance()->tutorialDisabledGO.emplace_back(tabs);
-    GameMenuManager::Instance()->demoDisabledGO.emplace_back(tabs);
 }
 
 } // namespace

@@ -90,8 +90,8 @@ std::optional<TerrainPipeline::Area> TerrainPipeline::WantedArea() const {
 
 void TerrainPipeline::MoveArea(Area area) {
     const Vector3 position = mTerrain.target->LocalPosition();
-    Log::Info("Terrain Update : {} -> {}   - Pos ({:.2f}, {:.2f}, {:.2f})", mArea ? mArea->center : INT64_MAX,
-              area.center, position.x, position.y, position.z);
+    mLastMove = fmt::format("Terrain Update : {} -> {}   - Pos ({:.2f}, {:.2f}, {:.2f})", mArea ? mArea->center : INT64_MAX, area.center, position.x, position.y, position.z);
+    Log::Info("{}", mLastMove);
     mArea = area;
 
     const Vector2Int center = ChunkTerrain::GetChunkCoordByIndex(area.center);
@@ -213,7 +213,7 @@ void TerrainPipeline::LoadChunks() {
     // All trees stand before any sunlight falls, since they reach into neighbouring chunks.
     const int features = AddFeatures();
     const int sunlit = AddSunlight();
-    Log::Info("Terrain Update : {} chunks   Step 1: {}ms    Step 2: {}ms  Features : {}  Lighting : {}", chunks.size(),
+    Log::Info("{}   Step 1: {}ms    Step 2: {}ms  Features : {}  Lighting : {}", mLastMove,
               MillisecondsBetween(start, filled), MillisecondsBetween(filled, Clock::now()), features, sunlit);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -82,6 +83,8 @@ private:
     ChunkTerrain& mTerrain;
     StreamingArea mOffsets;
     std::optional<Area> mArea;
+    /// For the log.
+    std::string mLastMove;
     /// The chunks that were forced in since the area last moved, the least recently wanted first.
     ChunkQueue mForced;
     std::vector<Chunk3D*> mToLoad;

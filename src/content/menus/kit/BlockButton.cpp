@@ -15,7 +15,7 @@ namespace Brickvale::Kit {
 namespace {
 
 /// The share of a cell that a button takes.
-constexpr float kFill = 0.97f;
+constexpr float kFill = 0.94f;
 constexpr float kFlatDepth = 0.04f;
 
 /// A square plate of that edge, with the corners of a button.
@@ -28,11 +28,11 @@ Plate& AddTile(Node& parent, std::string name, float edge, Surface surface) {
 } // namespace
 
 MaterialButtonLogic& MakeBlockButton(Node& node, float spacing) {
-    constexpr float kHoverGrowth = 1.12f;
+    constexpr float kHoverGrowth = 1.1f;
     auto& block = node.AddComponent<MaterialButtonLogic>();
     // Seen from above its front right corner, with its centre one unit before the button.
     block.rotation = Quaternion::FromEuler(-24, 0, 0) * Quaternion::FromEuler(0, 35, 0);
-    block.offset = Vector3::Back() - block.rotation * (Vector3::One() / 2);
+    block.offset = Vector3::Back();
     block.sortingOrder = kPictureOrder;
 
     const float edge = spacing * kFill;
