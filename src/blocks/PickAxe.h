@@ -9,7 +9,9 @@ class PickAxe final : public BlockClass<PickAxe> {
 public:
     bool IsTool() const override { return true; }
 
-    Engine::Node* CreateGameObject() const override { return alternativeIconMesh ? &CloneAlternativeIconMesh() : nullptr; }
+    Engine::Node* CreateGameObject() const override {
+        return alternativeIconMesh ? &CloneAlternativeIconMesh() : nullptr;
+    }
 
 protected:
     bool SetOrRemoveInner(Chunk3D& ch, const Engine::Vector3& pos, const Engine::Ray& r, const Engine::RaycastHit& hit,

@@ -14,9 +14,9 @@
 #include "ui/FloatingMenuLogic.h"
 #include "ui/FollowSmooth.h"
 #include "ui/KeyboardLogic.h"
-#include "ui/OptionsMenu.h"
 #include "ui/MaterialQuickMenuLogic.h"
 #include "ui/MaterialSelectionLogic.h"
+#include "ui/OptionsMenu.h"
 #include "world/terrain/ChunkTerrain.h"
 
 using namespace Engine;

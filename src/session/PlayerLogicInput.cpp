@@ -12,8 +12,8 @@
 #include "session/MarkerLogic.h"
 #include "session/PlayerLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
-#include "ui/MaterialSelectionLogic.h"
 #include "ui/FloatingMenuLogic.h"
+#include "ui/MaterialSelectionLogic.h"
 
 using namespace Engine;
 

@@ -1,7 +1,7 @@
 #include "ui/GameMenuManager.h"
 
-#include "ui/MaterialSelectionLogic.h"
 #include "ui/ConfigMenuEntry.h"
+#include "ui/MaterialSelectionLogic.h"
 
 using namespace Engine;
 

@@ -27,7 +27,8 @@ Bounds MeshBounds(const Node& model) {
     std::optional<Bounds> all;
     for (const MeshRenderer* part : model.GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
         if (part->mesh && part->mesh->VertexCount() > 0) {
-            const Bounds bounds = part->mesh->LocalBounds().Transformed(model.WorldToLocal() * part->GetNode().LocalToWorld());
+            const Bounds bounds =
+                part->mesh->LocalBounds().Transformed(model.WorldToLocal() * part->GetNode().LocalToWorld());
             all = all.value_or(bounds);
             all->Include(bounds);
         }

@@ -36,8 +36,8 @@ const std::array<SheetContent, 5> kSheets{{
     {"Electrics", {Category::Electrics, Category::Tools}},
 }};
 
-constexpr std::array<uint32_t, 24> kDemoValues{17, 424, 7, 18, 5, 89, 404, 20, 2, 4, 180, 186,
-                                               3, 47, 425, 184, 440, 50, 250, 1274, 183, 85, 700, 414};
+constexpr std::array<uint32_t, 24> kDemoValues{17, 424, 7,   18,  5,   89, 404, 20,   2,   4,  180, 186,
+                                               3,  47,  425, 184, 440, 50, 250, 1274, 183, 85, 700, 414};
 
 constexpr int kRowsOnScreen = 6;
 constexpr int kRowsInVR = 7;
@@ -150,7 +150,8 @@ void MaterialSelectionLogic::LayOut(const Node& sheet) const {
     const auto count = static_cast<int>(sheet.ChildCount());
     const int columns = (count + mRowCount - 1) / mRowCount;
     const float spacing = mBlockSize * kSpacing;
-    const Vector2 first = Vector2(0.5f - static_cast<float>(columns), static_cast<float>(mRowCount) - 0.5f) * spacing / 2;
+    const Vector2 first =
+        Vector2(0.5f - static_cast<float>(columns), static_cast<float>(mRowCount) - 0.5f) * spacing / 2;
 
     for (int i = 0; i < count; ++i) {
         const Vector2 place = first + ToFloat(Vector2Int(i % columns, -(i / columns))) * spacing;

@@ -1,3 +1,4 @@
+#include "MenuTest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -10,7 +11,6 @@
 #include "ui/MaterialButtonLogic.h"
 #include "ui/MaterialQuickMenuLogic.h"
 #include "ui/MaterialSelectionLogic.h"
-#include "MenuTest.h"
 #include "ui/StatusUILogic.h"
 #include "world/materials/Materials.h"
 

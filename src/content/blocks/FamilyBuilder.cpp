@@ -461,7 +461,8 @@ void FamilyBuilder::AddFirework() {
 
 void FamilyBuilder::AddSheep() {
     auto& sheep = AddTool<Animal>(0, BlockTemplates::SheepModel(mArt));
-    sheep.category = Category::Entity;
+    // The picker has no sheet for entities.
+    sheep.category = Category::Decoration;
     sheep.chunkLocalPrefabs = {BlockTemplates::Sheep(mArt)};
 }
 

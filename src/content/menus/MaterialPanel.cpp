@@ -31,8 +31,8 @@ void AddTabs(MaterialSelectionLogic& picker, Node& panel, const Area& area) {
     Node& tabs = AddGroup(panel, "Tabs");
     const std::vector<Area> cells = area.Columns(kTabs.size());
     for (size_t i = 0; i < kTabs.size(); ++i) {
-        KVButtonLogic& tab = AddButton(tabs, kTabs[i][0], cells[i], Translated(kTabs[i][1]),
-                                       [&picker, i] { picker.SelectCategory(i); });
+        KVButtonLogic& tab =
+            AddButton(tabs, kTabs[i][0], cells[i], Translated(kTabs[i][1]), [&picker, i] { picker.SelectCategory(i); });
         picker.categoryButtons.emplace_back(tab);
     }
 }
@@ -52,7 +52,8 @@ void BuildMaterialPanel(GameLogic& hub) {
     node.SetLocalPosition({-kSheetMiddle * kSheetScale, 0});
 
     auto& picker = node.AddComponent<MaterialSelectionLogic>();
-    picker.materialPrefab = {"Material", [](Node& button) { MakeBlockButton(button, MaterialSelectionLogic::kSpacing); }};
+    picker.materialPrefab = {"Material",
+                             [](Node& button) { MakeBlockButton(button, MaterialSelectionLogic::kSpacing); }};
     picker.selectionMark = AddSelectionMark(node);
     picker.selectionFX = AddSelectionSparkles(node);
     hub.materialSelection = picker;

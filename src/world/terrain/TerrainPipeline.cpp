@@ -90,7 +90,8 @@ std::optional<TerrainPipeline::Area> TerrainPipeline::WantedArea() const {
 
 void TerrainPipeline::MoveArea(Area area) {
     const Vector3 position = mTerrain.target->LocalPosition();
-    mLastMove = fmt::format("Terrain Update : {} -> {}   - Pos ({:.2f}, {:.2f}, {:.2f})", mArea ? mArea->center : INT64_MAX, area.center, position.x, position.y, position.z);
+    mLastMove = fmt::format("Terrain Update : {} -> {}   - Pos ({:.2f}, {:.2f}, {:.2f})",
+                            mArea ? mArea->center : INT64_MAX, area.center, position.x, position.y, position.z);
     Log::Info("{}", mLastMove);
     mArea = area;
 
