@@ -18,6 +18,7 @@
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/FloatingMenuLogic.h"
 #include "ui/OptionsMenu.h"
+#include "ui/TriggerLogic.h"
 
 namespace Brickvale {
 namespace {
@@ -242,14 +243,21 @@ TEST_F(WithHeadset, OnTheBoardTheTriggerBuildsAboveTheGroundAndDigsInsideIt) {
     EXPECT_EQ(Terrain().GetBlock(cell), 0u);
 }
 
-TEST_F(WithHeadset, TheBeltTurnsWithTheHeadButDoesNotNodWithIt) {
-    LaunchIntoFlatWorld();
+TEST_F(WithHeadset, TheBeltTurnsWithTheHeadAndOffersItsBlocks) {
+    LaunchWithPictures();
+    CreateWorld("Test");
+    EnterWorld("Test");
     Headset().head.rotation = Quaternion::FromEuler(60, 90, 0);
     Step(2);
     const Node& belt = *Rig().Find("Belt");
     const Vector3 offset = belt.GetComponent<VRBelt>()->offset;
     EXPECT_THAT(belt.LocalPosition() - Headset().head.position, IsNear(Vector3(offset.z, offset.y, 0), 0.001f));
     EXPECT_THAT(belt.Up(), IsNear(Vector3::Up()));
+
+    const uint32_t before = Player().matID;
+    Pick(&belt.GetComponentsInChildren<TriggerLogic>().at(4)->GetNode());
+    Capture("vr-belt");
+    EXPECT_NE(uint32_t{Player().matID}, before);
 }
 
 TEST_F(WithHeadset, EveryCaptionOfTheTutorialFitsInEveryLanguage) {
