@@ -40,9 +40,15 @@ protected:
         for (const char* name : {"Castle", "HARBOUR TOWN 2", "Sky Railway"}) {
             CreateWorld(name);
         }
-        for (const char* button : {"Play", "New", "WorldNameEntry"}) {
-            Menu::Click(button);
-        }
+        Menu::Click("Play");
+        OpenDialogs();
+    }
+
+    /// Their texts are chosen when they open.
+    static void OpenDialogs() {
+        Panels().ShowPanel("WorldMenu");
+        Menu::Button("New").Click();
+        Menu::Button("WorldNameEntry").Click();
         Panels().msgBox->Show(Localization::Get("CONFIRM_EXITNOSAVE"), {}, {}, true);
     }
 
@@ -73,6 +79,7 @@ protected:
                 }
             });
             Hub().optionsMenu->OnToggleLanguage();
+            OpenDialogs();
         }
         EXPECT_FALSE(log.Contains("No text for the language key"));
     }
