@@ -9,6 +9,7 @@
 #include "session/WorldFiles.h"
 #include "storage/ApplicationStorage.h"
 #include "ui/BrickvaleMenuLogic.h"
+#include "ui/FloatingMenuLogic.h"
 #include "ui/MessageBox.h"
 #include "world/generators/TerrainGenBase.h"
 #include "world/terrain/ChunkTerrain.h"
@@ -60,7 +61,10 @@ void KeepInsideTheWorld(BrickvaleNGProject& project) {
 } // namespace
 
 void GameLogic::LoadSlot(const std::string& worldName) {
-    const auto load = [this, worldName] { LoadSlotInternal(worldName, false); };
+    const auto load = [this, worldName] {
+        menu->showMenu = false;
+        LoadSlotInternal(worldName, false);
+    };
     if (InGame()) {
         menuLogic->msgBox->Show(
             fmt::format("This will load world '{}'. Any unsaved changes will get lost. Proceed?", worldName), load, {},

@@ -62,6 +62,15 @@ TEST_F(WorldMenuTest, ATypedNameAndSeedMakeAWorldThatCanBePlayedSavedAndLeft) {
     EXPECT_EQ(ProjectOf("MY CASTLE").terrainGeneratorIndex, 2);
 }
 
+TEST_F(WorldMenuTest, SwitchingWorldsInAGameAsksAndThenClosesTheMenu) {
+    CreateWorld("Another");
+    EnterNewWorld();
+    Tap(Key::Escape);
+    ClickAll({"Worlds", "Slot0", "Start", "OK"});
+    ASSERT_TRUE(StepUntil([] { return Hub().info.worldNameTemp == "Another"; }));
+    EXPECT_FALSE(Hub().menu->IsOpen());
+}
+
 TEST_F(WorldMenuTest, PagesListTheWorldsInNameOrder) {
     for (const char* name : {"b", "Unnamed1", "A b", "C", "Unnamed0", "A", "z"}) {
         CreateWorld(name);

@@ -122,7 +122,7 @@ void BuildScreenHud(Node& hud) {
     Node& bar = hud.AddChild("QuickBar");
     bar.AddComponent<ScreenDock>(Vector2(0, -1), kBarSize);
     Node& status = hud.AddChild("Status");
-    status.AddComponent<ScreenDock>(Vector2(0, 1), kStatusSize);
+    status.AddComponent<ScreenDock>(Vector2(-1, 1), kStatusSize);
     MakeStatus(status, MakeQuickBar(bar, false));
 }
 
