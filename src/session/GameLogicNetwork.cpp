@@ -52,7 +52,8 @@ void GameLogic::SubscribeToNetwork() {
     network.ClientDisconnectet.Subscribe(*this, &GameLogic::OnClientDisconnected);
     network.discovery->ServerFound.Subscribe(*this, &GameLogic::OnDiscoveredServer);
     network.PlayerConnected.Subscribe(*this, [this](NetworkConnection& connection, Node&) {
-        if (gameScene->IsActive()) {
+        // Also while the host is still on its way from the lobby into a world, which the others have been sent.
+        if (gameScene->IsActive() || terrain->IsInitialized()) {
             connection.Send(Network().GetLevelDataMessage());
         }
     });
