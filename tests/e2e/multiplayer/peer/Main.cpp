@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     setup.window.backend = GetArg("-draw") ? WindowBackend::Offscreen : WindowBackend::None;
     BuildGame(app, setup);
     if (Renderer* renderer = FindDevice<Renderer>()) {
-        renderer->automatic = false;
+        renderer->drawsEveryFrame = false;
     }
 
     for (;;) {
