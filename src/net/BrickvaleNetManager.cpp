@@ -71,6 +71,10 @@ void BrickvaleNetManager::OnUpdate() {
     }
 }
 
+bool BrickvaleNetManager::DoesHostPlay() const {
+    return !Hub().isDedicatedServer;
+}
+
 void BrickvaleNetManager::OnStartHost() {
     HostStarted.Raise();
 }

@@ -52,6 +52,7 @@ private:
     void OnStart() override;
     void OnUpdate() override;
 
+    bool DoesHostPlay() const override;
     void OnStartHost() override;
     void OnStopHost() override;
     void OnStopServer() override;

@@ -22,7 +22,7 @@ public:
     std::vector<Ref<Node>> sceneObjects;
     /// Where spawned objects go; by default the scene's root. It must be active.
     Ref<Node> spawnParent;
-    /// A host's own client is one of them.
+    /// A host's own client is one of them if `DoesHostPlay`.
     int maxConnections = 16;
     /// Whether a client asks for its player as soon as it has connected.
     bool autoCreatePlayer = false;
@@ -63,6 +63,7 @@ protected:
     void OnQuit() override;
     void OnDestroy() override;
 
+    virtual bool DoesHostPlay() const { return true; }
     virtual void OnStartHost() {}
     virtual void OnStopHost() {}
     virtual void OnStopServer() {}

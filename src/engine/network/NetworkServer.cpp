@@ -93,7 +93,8 @@ NetworkIdentity* NetworkServer::FindObject(NetId netId) const {
 
 void NetworkServer::Start() {
     ListenToTransport();
-    mManager.transport->ServerStart(mManager.maxConnections - (mManager.Mode() == NetworkMode::Host ? 1 : 0));
+    const bool hostPlays = mManager.Mode() == NetworkMode::Host && mManager.DoesHostPlay();
+    mManager.transport->ServerStart(mManager.maxConnections - (hostPlays ? 1 : 0));
     mActive = true;
     for (uint32_t index = 0; index < mManager.sceneObjects.size(); ++index) {
         if (Node* node = mManager.sceneObjects[index]) {
