@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/math/Vector.h"
 #include "net/natpunch/NATPunchClient.h"
 #include "session/ActionQueue.h"
 
@@ -46,6 +47,9 @@ public:
     /// Aids for developers, for a button to be bound to.
     void SendSimpleConnectToLastPunchSucces();
     void Test(int number);
+    /// A window for developers, for a `GuiComponent` to draw.
+    void DrawGUI();
+    void StopButtons();
 
     static void AddLog(const std::string& line);
     /// The address 255.255.255.255 when the name has none.
@@ -80,7 +84,11 @@ private:
     /// What the dialog of the join under way says; empty without one.
     std::string mDialogText;
     std::optional<Engine::Endpoint> mPunchedPeerBackup;
+
+    /// Of the developers' window.
     std::vector<KVNatPunch::ServerData> mDiscoveredServers;
+    std::optional<std::string> mOwnIP;
+    Engine::Vector2 mScrollViewPos;
 };
 
 } // namespace Brickvale
