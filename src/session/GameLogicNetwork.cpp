@@ -13,6 +13,7 @@
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/KVButtonLogic.h"
+#include "world/terrain/ChunkTerrain.h"
 
 using namespace Engine;
 using namespace KVCommon;

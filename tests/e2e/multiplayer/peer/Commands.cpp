@@ -3,6 +3,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/input/Key.h"
 #include "engine/network/NetworkIdentity.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
