@@ -3,7 +3,6 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
-#include "engine/input/Key.h"
 #include "engine/network/NetworkIdentity.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -193,7 +192,7 @@ const std::map<std::string, void (*)(Arguments&)> kActions = {
     {"click", [](Arguments& arguments) { Menu::Click(arguments.Next()); }},
     {"type", [](Arguments& arguments) { Menu::Enter(arguments.Next()); }},
     {"press", [](Arguments& arguments) { Menu::Button(arguments.Next()).Click(); }},
-    {"escape", [](Arguments&) { Menu::Settle(), Menu::Press(Key::Escape), Menu::Settle(); }},
+    {"escape", [](Arguments&) { Menu::Settle(), Menu::Press("<Keyboard>/escape"), Menu::Settle(); }},
     {"select", [](Arguments& arguments) { Slot(arguments).GetButton().Click(); }},
     {"mute", [](Arguments& arguments) { Slot(arguments).ToggleMute(); }},
     {"restrict", [](Arguments& arguments) { Slot(arguments).ToggleCanBuild(); }},
