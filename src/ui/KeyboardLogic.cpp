@@ -119,7 +119,9 @@ void KeyboardLogic::OnDisable() {
 void KeyboardLogic::CollectSupportedKeys() {
     mSupportedKeys.clear();
     for (const VirtualKeyLogic* key : GetNode().GetComponentsInChildren<VirtualKeyLogic>()) {
-        mSupportedKeys.push_back(key->GetKeyString());
+        if (key->GetNode().GetComponent<KVButtonLogic>()->ButState() != KVButtonLogic::State::Disabled) {
+            mSupportedKeys.push_back(key->GetKeyString());
+        }
     }
 }
 

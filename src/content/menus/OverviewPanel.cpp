@@ -20,7 +20,7 @@ constexpr int kPlayerColumns = 2;
 constexpr int kPlayerRows = 8;
 constexpr float kTightGap = 6.0f;
 constexpr float kSideWidth = 400.0f;
-constexpr float kViewAspect = 16.0f / 9.0f;
+constexpr float kViewAspect = 5.0f / 3.0f;
 
 std::shared_ptr<Texture> MakePortrait() {
     constexpr std::array<std::string_view, 8> kRows = {"hhhhhhhh", "hhhhhhhh", "h......h", "..e..e..",

@@ -5,7 +5,6 @@
 #include "engine/core/Deployment.h"
 #include "engine/network/LanDiscovery.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/voice/VoiceComms.h"
 #include "engine/voice/VoicePlayer.h"
 #include "input/vr/VRManager.h"
@@ -24,7 +23,6 @@ namespace Brickvale {
 namespace {
 
 constexpr int kMaxConnections = 16;
-constexpr Vector2Int kRemoteViewSize{480, 270};
 
 Template TalkingPlayerTemplate() {
     const Template player = PlayerTemplate();
@@ -34,6 +32,7 @@ Template TalkingPlayerTemplate() {
             }};
 }
 
+/// The hub gives it its target and points it at the eyes.
 void AddRemoteViewCamera(GameLogic& hub) {
     const Camera& eyes = *VRManager::Instance()->centerEyeCam;
     Node& node = hub.GetNode().AddChild("FollowCam");
@@ -43,7 +42,6 @@ void AddRemoteViewCamera(GameLogic& hub) {
 
     auto& camera = node.AddComponent<Camera>();
     camera.SetEnabled(false);
-    camera.target = std::make_shared<RenderTarget>(kRemoteViewSize.x, kRemoteViewSize.y);
     camera.cullingMask = eyes.cullingMask & ~MaskOf(kUiLayer);
     camera.fieldOfView = eyes.fieldOfView;
     camera.nearClip = eyes.nearClip;

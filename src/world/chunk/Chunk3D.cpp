@@ -149,10 +149,20 @@ void Chunk3D::PlaceFeature(Vector3Int local, uint32_t cell) {
         WriteFeatureCell(local, cell);
         return;
     }
-    mOverhangs.push_back({local, cell});
+    WriteOverhang(mOverhangs.emplace_back(Overhang{local, cell}));
+}
+
+void Chunk3D::ShareOverhangs() {
+    for (const Overhang& overhang : mOverhangs) {
+        WriteOverhang(overhang);
+    }
+}
+
+void Chunk3D::WriteOverhang(const Overhang& overhang) const {
+    const Vector2Int offset = OwnerOffset(overhang.local);
     Chunk3D* neighbour = chunkNeighbours[NeighbourSlot(offset.x, offset.y)];
     if (neighbour && !neighbour->mHoldsEdits) {
-        neighbour->WriteFeatureCell(InOwner(local), cell);
+        neighbour->WriteFeatureCell(InOwner(overhang.local), overhang.cell);
     }
 }
 

@@ -136,6 +136,8 @@ public:
     void PlaceFeature(Engine::Vector3Int local, uint32_t cell);
     /// Takes up again what the neighbours' structures placed here before this chunk was released and generated anew.
     void RestoreNeighbourFeatures();
+    /// Gives the neighbours what this chunk's structures placed in them before they were connected.
+    void ShareOverhangs();
 
     bool NeighboursComplete() const;
     /// Complete, and all nine have their cells.
@@ -239,6 +241,7 @@ private:
     void CreateChildren();
     void ResetFlags();
     void ReleaseMeshes();
+    void WriteOverhang(const Overhang& overhang) const;
     void WriteFeatureCell(Engine::Vector3Int local, uint32_t cell);
     void TakeLoadedRun(int x, int z, int bottom, int top, uint32_t cell);
     void QueueShadowEdges(int x, int z, const TopRows& topRows);

@@ -53,7 +53,8 @@ public:
     /// Overwrites all the chunk's cells and heights. Runs on pool threads, for several chunks at once.
     virtual void GenerateChunk(Brickvale::Chunk3D& chunk) const = 0;
 
-    /// Adds plants and trees once the chunk's neighbours have their cells. Must set `hasFeatures`.
+    /// Adds plants and trees once the chunk's neighbours have their cells. Must set `hasFeatures`. Like
+    /// `GenerateChunk`, it also runs on pool threads, but there only for a chunk without neighbours.
     virtual void GenerateSurfaceFeatures(Brickvale::Chunk3D& chunk);
 
     /// Writes a structure into the chunk and its neighbours. `basePos` is local to the chunk.

@@ -209,6 +209,7 @@ void TerrainPipeline::LoadChunks() {
     for (Chunk3D* chunk : chunks) {
         FindAndConnectNeighbours(*chunk);
         chunk->RestoreNeighbourFeatures();
+        chunk->ShareOverhangs();
         chunk->RegisterCircuits();
     }
     // All trees stand before any sunlight falls, since they reach into neighbouring chunks.
@@ -222,6 +223,12 @@ void TerrainPipeline::LoadChunks() {
 void TerrainPipeline::Fill(Chunk3D& chunk) const {
     try {
         if (mTerrain.chunkStoreBuffers.Contains(chunk.mChunkIndex)) {
+            // Its trees reach into neighbours that may not be stored. Growing them again, while it has no neighbours
+            // yet, notes down what those are owed.
+            if (TerrainGenerators::TerrainGenBase* generator = mTerrain.terrainGenerator) {
+                generator->GenerateChunk(chunk);
+                generator->GenerateSurfaceFeatures(chunk);
+            }
             if (!chunk.LoadFromRLEStream(mTerrain.chunkStoreBuffers.Record(chunk.mChunkIndex))) {
                 Log::Error("The record of chunk {} / {} is cut short", chunk.mChunkX, chunk.mChunkZ);
             }

@@ -50,12 +50,12 @@ protected:
 TEST_F(Multiplayer, GuestsWhoJoinInEveryWayShareOneWorld) {
     Peer host, ann, bo, cy;
     host.HostLobby();
-    host.Do({"click Name", "type Hal"});
+    host.Do({"click Name", "type HAL"});
     ann.Do({"click Join", "click BrowseLocal"});
     ann.Await(fmt::format("choose {}", deployment.port), "ok");
     ann.Await("state", "lobby");
-    ann.Do({"click Name", "type Ann"});
-    host.Await("text Players", "<color=orange>0 : Hal<br>1 : Ann<br></color>");
+    ann.Do({"click Name", "type ANN"});
+    host.Await("text Players", "<color=orange>0 : HAL<br>1 : ANN<br></color>");
 
     host.Do({"create Test", "load Test"});
     bo.Do({"click Join", "click EnterIP", "type 127.0.0.1", "click ConnectByIP"});
@@ -66,13 +66,13 @@ TEST_F(Multiplayer, GuestsWhoJoinInEveryWayShareOneWorld) {
         peer->Await("state", "game");
     }
     FindFloor(host);
-    bo.Do({"name Bo"});
-    cy.Do({"name Cy"});
+    bo.Do({"name BO"});
+    cy.Do({"name CY"});
     host.Do({"day 3"});
     ann.Do({"fly " + At(12, -9, 6)});
     for (Peer* peer : all) {
-        peer->Await("players", "Ann,Bo,Cy,Hal");
-        peer->Await("where Ann", At(12, -9, 6));
+        peer->Await("players", "ANN,BO,CY,HAL");
+        peer->Await("where ANN", At(12, -9, 6));
         peer->Await("today", "3");
     }
 
@@ -100,8 +100,8 @@ TEST_F(Multiplayer, GuestsWhoJoinInEveryWayShareOneWorld) {
     }
 
     ann.Do({"leave"});
-    bo.Await("players", "Bo,Cy,Hal");
-    host.Await("players", "Bo,Cy,Hal");
+    bo.Await("players", "BO,CY,HAL");
+    host.Await("players", "BO,CY,HAL");
     host.Do({"leave"});
     cy.Await("state", "main");
     EXPECT_TRUE(master.WaitForOutput("Unregister : "));
@@ -211,7 +211,7 @@ TEST_F(Multiplayer, TheHostRestrictsAGuestAndLooksThroughItsEyes) {
 
     guest.Do({"fly " + At(40, 40, 3)});
     host.Do({"select 1", "click RemoteView"});
-    host.Await("view", "480x270 blue over green");
+    host.Await("view", "200x120 blue over green");
     host.Await("where Done", At(40, 40, 3));
     host.Do({"click Jump"});
     host.Await("where Undefined", At(40, 40, 3));

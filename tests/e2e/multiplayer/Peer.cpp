@@ -23,11 +23,11 @@ Peer::Peer(const Options& options) : mProcess(CommandLine(options), WithDataHome
 
 std::string Peer::Ask(const std::string& question) {
     mProcess.WriteLine(question);
-    if (!mProcess.WaitForOutput(">>\n", meanwhile)) {
+    if (!mProcess.WaitForOutput("]]\n", meanwhile)) {
         Fail(fmt::format("\"{}\" was not answered", question));
     }
-    const size_t end = Log().rfind(">>\n");
-    const size_t start = Log().rfind("<<", end) + 2;
+    const size_t end = Log().rfind("]]\n");
+    const size_t start = Log().rfind("[[", end) + 2;
     return Log().substr(start, end - start);
 }
 

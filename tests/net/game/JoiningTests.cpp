@@ -63,7 +63,7 @@ protected:
     const ServerData* Record() const { return master->FindHost(HostEndpoint()); }
 
     static std::string Notice() {
-        return Scene::Current().FindNode("Notification")->GetComponentInChildren<TextLabel>()->text;
+        return Scene::Current().FindNode("Notification", Inactive::Include)->GetComponentInChildren<TextLabel>(Inactive::Include)->text;
     }
 };
 
@@ -71,12 +71,12 @@ TEST_F(Joining, TheLobbyKeepsTheMasterServersRecordUpToDate) {
     HostLobby();
     ASSERT_NE(Record(), nullptr);
     EXPECT_THAT(Menu::TextOf("InviteCode"), testing::StrCaseEq(Record()->inviteCode));
-    for (const char* name : {"Hut", ""}) {
+    for (const char* name : {"HUT", ""}) {
         Menu::Click("ServerName");
         Menu::Enter(name);
     }
     Step(3);
-    EXPECT_EQ(Record()->serverName, "Hut");
+    EXPECT_EQ(Record()->serverName, "HUT");
     EXPECT_EQ(Record()->playerCount, 1);
     EXPECT_EQ(Record()->maxSlots, 16);
 

@@ -1,4 +1,4 @@
-// The whole game, played through standard input: see Commands.cpp. Each line is answered by "<<answer>>". The line
+// The whole game, played through standard input: see Commands.cpp. Each line is answered by "[[answer]]". The line
 // "until ANSWER|QUESTION" is answered once the question has that answer. With "-draw" it has an offscreen window.
 
 #include "Commands.h"
@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         try {
-            Log::Info("<<{}>>", Answer(app, *line));
+            Log::Info("[[{}]]", Answer(app, *line));
         } catch (const std::exception& error) {
-            Log::Info("<<{}>>", error.what());
+            Log::Info("[[{}]]", error.what());
         }
     }
 }
