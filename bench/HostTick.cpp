@@ -115,7 +115,7 @@ void HostTick16(benchmark::State& state, float spacing) {
         state.counters["peak_MiB"] = PeakResidentMebibytes();
 
         for (const Builder& builder : builders) {
-            hub.terrain->LoadForEditing(ChunkTerrain::GetIndexByPosition(builder.LastEdit()));
+            hub.terrain->LoadForEditing(builder.LastEdit());
             if (hub.terrain->GetBlock(builder.LastEdit()) != kStone ||
                 Distance(builder.Body().Position(), builder.LastEdit()) > 2.0f) {
                 state.SkipWithError("The host has missed a guest's edit or movement");

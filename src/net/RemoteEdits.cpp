@@ -29,16 +29,16 @@ bool IsSound(const PlayerActionMessage::RaycastHitMsg& hit) {
 
 void ApplyChange(const BulkBlockChangeMessage::ChangedBlockData& change, GameLogic& hub, bool withEffects) {
     ChunkTerrain& terrain = *hub.terrain;
-    const int64_t index = ChunkTerrain::GetIndexByPosition(change.pos);
-    terrain.LoadForEditing(index);
+    terrain.LoadForEditing(change.pos);
 
     const uint32_t value = BlockValue::WithoutInk(change.id);
     const uint32_t existing = terrain.GetBlock(change.pos);
     if (!terrain.materials->TypeOf(value).SetOrRemove(terrain, change.pos, value != BlockValue::kAir)) {
-        Log::Info("Chunk with index  : {} not in memory. What to do?", index);
+        Log::Info("Chunk with index  : {} not in memory. What to do?", ChunkTerrain::GetIndexByPosition(change.pos));
         return;
     }
-    if (BlockValue::InkOf(change.id) != 0) {
+    // Also without ink, since placing gives some types a colour of their own.
+    if (BlockValue::InkOf(change.id) != BlockValue::InkOf(terrain.GetBlockFull(change.pos))) {
         terrain.SetBlock(change.pos, change.id);
     }
     if (withEffects) {
@@ -81,7 +81,7 @@ void Apply(const BulkBlockChangeMessage& message, GameLogic& hub) {
 
 void Apply(const PlayerActionMessage& action, GameLogic& hub) {
     if (IsSound(action)) {
-        hub.terrain->LoadForEditing(ChunkTerrain::GetIndexByPosition(action.pos));
+        hub.terrain->LoadForEditing(action.pos);
         hub.SetBlock(action.pos, action.blockID, action.ray, RaycastHit(action.hit), RaycastHit(action.hitSub));
     }
 }

@@ -115,7 +115,7 @@ void GameLogic::DoExposion(Vector3 center) {
     // Through the block types, as the other peers apply it: else what stood on the crater's rim would fall only there.
     for (const Vector3 cell : GameEvents::Explosion::CellsAround(center)) {
         // A guest may have lit it far from where the host is.
-        terrain->LoadForEditing(ChunkTerrain::GetIndexByPosition(cell));
+        terrain->LoadForEditing(cell);
         terrain->GetBlockBase(cell).SetOrRemove(*terrain, cell, false);
     }
     Audio::PlayAt("bomb_explosion", center);

@@ -119,9 +119,7 @@ void KeyboardLogic::OnDisable() {
 void KeyboardLogic::CollectSupportedKeys() {
     mSupportedKeys.clear();
     for (const VirtualKeyLogic* key : GetNode().GetComponentsInChildren<VirtualKeyLogic>()) {
-        if (key->GetNode().GetComponent<KVButtonLogic>()->ButState() != KVButtonLogic::State::Disabled) {
-            mSupportedKeys.push_back(key->GetKeyString());
-        }
+        mSupportedKeys.push_back(key->GetKeyString());
     }
 }
 

@@ -67,6 +67,7 @@ void Chunk3D::CreateChildren() {
 void Chunk3D::ResetFlags() {
     hasData = false;
     hasFeatures = false;
+    hasAllFeatures = false;
     hasSunlight = false;
     hasMesh = false;
     IsDirty = false;

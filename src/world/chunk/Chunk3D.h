@@ -76,6 +76,8 @@ public:
 
     bool hasData = false;
     bool hasFeatures = false;
+    /// Its neighbours' features have been seen to reach it too. It stays so when those are released.
+    bool hasAllFeatures = false;
     bool hasSunlight = false;
     bool hasMesh = false;
     /// Its cells have changed since it was last stored.

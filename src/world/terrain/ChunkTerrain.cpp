@@ -164,6 +164,16 @@ void ChunkTerrain::LoadForEditing(int64_t index) {
     Pipeline().LoadForEditing(index);
 }
 
+void ChunkTerrain::LoadForEditing(Vector3 position) {
+    // A neighbour of the cell reacts, and looks at its own neighbours.
+    constexpr float kReach = 2.0f;
+    for (const float dz : {-kReach, kReach}) {
+        for (const float dx : {-kReach, kReach}) {
+            LoadForEditing(GetIndexByPosition(position + Vector3(dx, 0.0f, dz)));
+        }
+    }
+}
+
 bool ChunkTerrain::IsLoading() const {
     return mPipeline && mPipeline->IsLoading();
 }

@@ -161,6 +161,8 @@ public:
     /// Loads a chunk at once, wherever it is, with all the trees that will ever reach into it. To bound the memory, it
     /// may store and release other chunks outside the area: make each edit right after the call for its chunk.
     void LoadForEditing(int64_t index);
+    /// The same for the chunk of a cell, and for those near enough to hold blocks that react to its change.
+    void LoadForEditing(Engine::Vector3 position);
     /// The pipeline has work.
     bool IsLoading() const;
     /// The chunks that wait for light or for a build.

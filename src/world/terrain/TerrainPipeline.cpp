@@ -179,8 +179,11 @@ void TerrainPipeline::ForceLoad(int64_t index) {
 
 void TerrainPipeline::LoadForEditing(int64_t index) {
     const auto isDecorated = [](const Chunk3D* chunk) { return chunk && chunk->hasFeatures; };
-    const Chunk3D* present = mTerrain.GetChunkByIndex(index);
-    if (!IsInWorld(index) || (present && std::ranges::all_of(present->chunkNeighbours, isDecorated))) {
+    Chunk3D* present = mTerrain.GetChunkByIndex(index);
+    if (present && !present->hasAllFeatures) {
+        present->hasAllFeatures = std::ranges::all_of(present->chunkNeighbours, isDecorated);
+    }
+    if (!IsInWorld(index) || (present && present->hasAllFeatures)) {
         ForceLoad(index);
         return;
     }
@@ -194,6 +197,7 @@ void TerrainPipeline::LoadForEditing(int64_t index) {
         }
     }
     LoadChunks();
+    mTerrain.GetChunkByIndex(index)->hasAllFeatures = true;
     while (mForced.Count() > kMaxForcedChunks) {
         Release(Dequeue(mForced));
     }

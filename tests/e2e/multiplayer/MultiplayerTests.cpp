@@ -18,8 +18,8 @@ namespace {
 constexpr uint32_t kStone = 1;
 constexpr uint32_t kDoor = 440;
 constexpr uint32_t kWire = 896;
-constexpr uint32_t kSwitch = 897;
-constexpr uint32_t kBulb = 898;
+constexpr uint32_t kSwitch = 897 + 1024;
+constexpr uint32_t kBulb = 898 + 1024;
 constexpr uint32_t kPaint = 963 + 1024 * 5;
 constexpr uint32_t kPaintable = 64;
 

@@ -140,7 +140,8 @@ TEST_F(Joining, AStrangersPunchLeavesTheHostsDialogAlone) {
 TEST_F(Joining, AnUnknownCodeEndsTheDialogWithANotice) {
     Menu::Click("Join");
     Menu::Click("EnterCode");
-    Menu::Enter("ab1cdefgh");
+    EXPECT_FALSE(Menu::IsAvailable("1"));
+    Menu::Enter("abcdefgh");
     EXPECT_THAT(Menu::TextOf("Code"), testing::StrCaseEq("abcdef"));
     Menu::Click("ConnectByCode");
     EXPECT_EQ(OpenMessage(), "Connecting ... ");

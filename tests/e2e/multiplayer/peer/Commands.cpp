@@ -67,10 +67,11 @@ void ForEachCell(int firstChunk, int chunkCount, int height, const std::function
     }
 }
 
-/// Uses a block value on a cell, aiming from above at the top of the cell below. No rights are checked here.
+/// Uses a block value on a cell, aiming from above at what is solid in or below it. No rights are checked here.
 void Use(Arguments& arguments) {
     const Vector3 corner = arguments.NextPoint();
-    const RaycastHit hit{.point = corner + Vector3(0.5f, 0.0f, 0.5f), .normal = Vector3::Up(), .distance = 2.0f};
+    const float height = Hub().terrain->GetBlockBase(corner).Solid ? 1.0f : 0.0f;
+    const RaycastHit hit{.point = corner + Vector3(0.5f, height, 0.5f), .normal = Vector3::Up(), .distance = 2.0f};
     const Vector3 eyes = hit.point + Vector3(0.0f, 2.0f, -1.0f);
     const GameLogic::EditCapture capture(Hub());
     Hub().SetBlock(corner, arguments.Next<uint32_t>(), {eyes, hit.point - eyes}, hit, hit);
@@ -140,7 +141,7 @@ std::string Where(Arguments& arguments) {
 
 std::string Cell(Arguments& arguments) {
     const Vector3 position = arguments.NextPoint();
-    Hub().terrain->LoadForEditing(ChunkTerrain::GetIndexByPosition(position));
+    Hub().terrain->LoadForEditing(position);
     return std::to_string(Hub().terrain->GetBlockFull(position));
 }
 

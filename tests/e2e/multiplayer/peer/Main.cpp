@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kVisibilityRange = 6;
 constexpr int kFrameMilliseconds = 25;
-constexpr double kPatienceSeconds = 100.0;
+constexpr double kPatienceSeconds = 90.0;
 
 /// One frame in real time, which input cuts short. True when there is input to read.
 bool Frame(Application& app, bool watchInput) {
