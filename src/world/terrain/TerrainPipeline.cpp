@@ -198,8 +198,17 @@ void TerrainPipeline::LoadForEditing(int64_t index) {
     }
     LoadChunks();
     mTerrain.GetChunkByIndex(index)->hasAllFeatures = true;
+    ForceLoad(index);
+    TrimForced();
+}
+
+/// Chunks that only lent their trees go first, so that they cannot crowd out those in which players are building.
+void TerrainPipeline::TrimForced() {
     while (mForced.Count() > kMaxForcedChunks) {
-        Release(Dequeue(mForced));
+        const auto lender = std::ranges::find(mForced, false, &Chunk3D::hasAllFeatures);
+        Chunk3D& leaving = **(lender != mForced.end() ? lender : mForced.begin());
+        mForced.Remove(&leaving);
+        Release(leaving);
     }
 }
 

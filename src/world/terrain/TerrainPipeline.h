@@ -68,6 +68,7 @@ private:
     void FillPool(size_t count);
     Chunk3D& CreateChunk(int64_t index);
 
+    void TrimForced();
     void LoadChunks();
     void Fill(Chunk3D& chunk) const;
     void FindAndConnectNeighbours(Chunk3D& chunk);

@@ -140,7 +140,7 @@ TEST_F(Joining, AStrangersPunchLeavesTheHostsDialogAlone) {
 TEST_F(Joining, AnUnknownCodeEndsTheDialogWithANotice) {
     Menu::Click("Join");
     Menu::Click("EnterCode");
-    EXPECT_FALSE(Menu::IsAvailable("1"));
+    EXPECT_FALSE(Menu::IsAvailable("Key 1"));
     Menu::Enter("abcdefgh");
     EXPECT_THAT(Menu::TextOf("Code"), testing::StrCaseEq("abcdef"));
     Menu::Click("ConnectByCode");
