@@ -10,7 +10,6 @@
 #include "world/terrain/ChunkTerrain.h"
 
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <list>
@@ -60,7 +59,8 @@ public:
 private:
     uint8_t TransformIndex() const {
         const auto behaviours = Body().GetComponentsInChildren<NetworkBehaviour>(Inactive::Include);
-        return static_cast<uint8_t>(std::ranges::find(behaviours, Body().GetComponent<NetworkTransform>()) - behaviours.begin());
+        return static_cast<uint8_t>(std::ranges::find(behaviours, Body().GetComponent<NetworkTransform>()) -
+                                    behaviours.begin());
     }
 
     BareGuest mGuest;
@@ -95,7 +95,8 @@ void HostTick16(benchmark::State& state, float spacing) {
         std::list<Builder> builders;
         for (int i = 0; i < kGuestCount; ++i) {
             const Vector3 home(static_cast<float>(i % 4) - 1.5f, 0.0f, static_cast<float>(i / 4) - 1.5f);
-            builders.emplace_back(port, home * spacing + Vector3::Up() * static_cast<float>(hub.terrain->GetXZHeight({}) + 2), 10.0f);
+            builders.emplace_back(
+                port, home * spacing + Vector3::Up() * static_cast<float>(hub.terrain->GetXZHeight({}) + 2), 10.0f);
             while (builders.back().Guest().IsActive() && builders.back().Guest().PlayerId() == 0) {
                 builders.back().Guest().Pump();
                 app.Step(0.001f);

@@ -25,9 +25,10 @@ void AddEntry(Node& panel, Area row, CustomIPJoinLogic::InputType type, KVButton
 
     const Area connect = row.TakeRight(kFooterButtonWidth);
     const auto enter = [&logic, isAddress] { isAddress ? logic.EnterIP() : logic.EnterCode(); };
-    logic.entry = AddOption(group, isAddress ? "EnterIP" : "EnterCode", row, Translated(isAddress ? "JOIN_ADDRESS" : "JOIN_CODE"), enter,
-                            isAddress ? "CustomIP" : "Code")
-                      .value;
+    logic.entry =
+        AddOption(group, isAddress ? "EnterIP" : "EnterCode", row, Translated(isAddress ? "JOIN_ADDRESS" : "JOIN_CODE"),
+                  enter, isAddress ? "CustomIP" : "Code")
+            .value;
     AddButton(group, isAddress ? "ConnectByIP" : "ConnectByCode", connect, Translated("JOIN_CONNECT"),
               [&logic, isAddress] { isAddress ? logic.ConnectByIP() : logic.ConnectByCode(); });
 }

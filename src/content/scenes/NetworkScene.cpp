@@ -4,12 +4,15 @@
 #include "content/scenes/PlayerTemplate.h"
 #include "engine/core/Deployment.h"
 #include "engine/network/LanDiscovery.h"
+#include "engine/network/NetworkTransform.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/voice/VoiceComms.h"
 #include "engine/voice/VoicePlayer.h"
 #include "input/vr/VRManager.h"
 #include "net/BrickvaleNetManager.h"
 #include "net/KVNatPunchHUD.h"
+#include "net/NetworkRigidBody.h"
 #include "net/VoiceChatLogic.h"
 #include "net/screens/SendScreenShot.h"
 #include "net/transport/KVKcpTransport.h"
@@ -24,12 +27,18 @@ namespace {
 
 constexpr int kMaxConnections = 16;
 
-Template TalkingPlayerTemplate() {
-    const Template player = PlayerTemplate();
-    return {player.name, [build = player.build](Node& node) {
+Template Extended(const Template& source, const NodeBuilder& extra) {
+    return {source.name, [build = source.build, extra](Node& node) {
                 build(node);
-                node.AddComponent<VoicePlayer>();
+                extra(node);
             }};
+}
+
+void ShareBody(Node& node) {
+    if (node.GetComponent<RigidBody>()) {
+        node.AddComponent<NetworkRigidBody>();
+        node.AddComponent<NetworkTransform>();
+    }
 }
 
 /// The hub gives it its target and points it at the eyes.
@@ -66,8 +75,10 @@ void BuildNetwork(GameLogic& hub, const Deployment& deployment) {
     manager.transport = transport;
     manager.discovery = discovery;
     manager.maxConnections = kMaxConnections;
-    manager.playerPrefab = TalkingPlayerTemplate();
-    manager.spawnPrefabs = SpawnableTemplates();
+    manager.playerPrefab = Extended(PlayerTemplate(), [](Node& player) { player.AddComponent<VoicePlayer>(); });
+    for (const Template& spawnable : SpawnableTemplates()) {
+        manager.spawnPrefabs.push_back(Extended(spawnable, ShareBody));
+    }
 
     hub.natPunch = node.AddComponent<KVNatPunchHUD>();
     hub.natPunch->kcp = transport;

@@ -177,11 +177,12 @@ TEST_F(Multiplayer, ADedicatedHostIsListedAndKeepsWhatItsGuestsBuiltFarApart) {
     ann.Await("state", "game");
     bo.Await("state", "game");
     FindFloor(ann);
-    ann.Do({"fly " + At(5000, 0, 5), Use(5002, 2, kPaintable), "light " + At(5020, 0)});
+    ann.Do({"fly " + At(5000, 0, 5), Use(5002, 2, kPaintable), "light " + At(5020, 0, 4)});
     bo.Do({"fly " + At(-5000, 300, 5), Use(-5002, 302, kStone)});
     Agree(ann, {&bo}, At(5002, 2));
     Agree(bo, {&ann}, At(-5002, 302));
     ann.Await("cell " + At(5020, 0, -2), "0");
+    EXPECT_NE(ann.Ask("cell " + At(5020, 0, -6)), "0");
 
     server->Signal(SIGTERM);
     ASSERT_EQ(server->Wait(), 0);

@@ -43,7 +43,8 @@ TEST(VoiceCodec, ALostOrDamagedPacketIsFilledInRatherThanSilent) {
         VoiceEncoder encoder;
         VoiceDecoder decoder;
         VoiceFrame tone;
-        std::ranges::generate(tone, [i = 0]() mutable { return static_cast<int16_t>(10000 * std::sin(i++ * M_PI / 96)); });
+        std::ranges::generate(tone,
+                              [i = 0]() mutable { return static_cast<int16_t>(10000 * std::sin(i++ * M_PI / 96)); });
         for (int frame = 0; frame < 10; ++frame) {
             decoder.Decode(encoder.Encode(tone));
         }

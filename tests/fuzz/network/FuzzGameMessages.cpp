@@ -1,8 +1,8 @@
 #include "content/scenes/GameScene.h"
 #include "engine/core/Application.h"
+#include "engine/network/transport/Transport.h"
 #include "fuzz/network/Pieces.h"
 #include "net/BrickvaleNetManager.h"
-#include "engine/network/transport/Transport.h"
 #include "support/TemporaryFolder.h"
 #include "support/network/BareGuest.h"
 

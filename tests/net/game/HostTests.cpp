@@ -33,7 +33,8 @@ protected:
 
     void Host(TerrainGenerationType generator = TerrainGenerationType::TG_FlatLand) {
         Launch();
-        Application::Current().FrameStarted.Subscribe(pump, [this] { std::ranges::for_each(guests, &BareGuest::Pump); });
+        Application::Current().FrameStarted.Subscribe(pump,
+                                                      [this] { std::ranges::for_each(guests, &BareGuest::Pump); });
         Hub().StartLANLobby();
         CreateWorld("Test", generator);
         EnterWorld("Test");

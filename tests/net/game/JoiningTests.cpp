@@ -63,7 +63,10 @@ protected:
     const ServerData* Record() const { return master->FindHost(HostEndpoint()); }
 
     static std::string Notice() {
-        return Scene::Current().FindNode("Notification", Inactive::Include)->GetComponentInChildren<TextLabel>(Inactive::Include)->text;
+        return Scene::Current()
+            .FindNode("Notification", Inactive::Include)
+            ->GetComponentInChildren<TextLabel>(Inactive::Include)
+            ->text;
     }
 };
 

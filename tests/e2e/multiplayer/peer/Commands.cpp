@@ -35,6 +35,8 @@ namespace {
 constexpr int kChunkSide = 16;
 constexpr int kChunkHeight = 512;
 
+bool gHasEntered = false;
+
 struct Arguments {
     std::istringstream words;
 
@@ -114,7 +116,7 @@ std::string Choose(Arguments& arguments) {
 
 std::string State(Arguments&) {
     if (Hub().gameScene->IsActive()) {
-        return Hub().terrain->IsLoading() ? "loading" : "game";
+        return gHasEntered ? "game" : "loading";
     }
     return Hub().lobbyScene->IsActive() && Hub().mainPlayerLogic ? "lobby" : "main";
 }
@@ -201,7 +203,10 @@ const std::map<std::string, void (*)(Arguments&)> kActions = {
     {"load", [](Arguments& arguments) { Hub().LoadSlotInternal(arguments.Next(), true); }},
     {"save", [](Arguments&) { Hub().SaveGame(); }},
     {"leave", [](Arguments&) { Hub().GotoMain(true); }},
-    {"join", [](Arguments& arguments) { Hub().JoinHostByIP({"kcp", "127.0.0.1", arguments.Next<uint16_t>()}); }},
+    {"join",
+     [](Arguments& arguments) {
+         Hub().JoinHostByIP({"kcp", "127.0.0.1", arguments.Next<uint16_t>()});
+     }},
     {"name", [](Arguments& arguments) { Hub().mainPlayerLogic->SetUserName(arguments.Next()); }},
     {"microphone", [](Arguments& arguments) { Hub().microphoneEnabled = arguments.Next() == "on"; }},
     {"day", [](Arguments& arguments) { Hub().worldSimulation->worldTime = arguments.Next<int>() * 1440.0; }},
@@ -241,6 +246,11 @@ const std::map<std::string, std::string (*)(Arguments&)> kQuestions = {
 };
 
 } // namespace
+
+void WatchGame() {
+    Hub().GameModeChanged.Subscribe(
+        Hub(), [](GameLogic::GameMode mode) { gHasEntered = mode == GameLogic::GameMode::InGame; });
+}
 
 std::string RunCommand(const std::string& line) {
     Arguments arguments{std::istringstream(line)};

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     setup.visibilityRange = kVisibilityRange;
     setup.window.backend = GetArg("-draw") ? WindowBackend::Offscreen : WindowBackend::None;
     BuildGame(app, setup);
+    Testing::WatchGame();
     if (Renderer* renderer = FindDevice<Renderer>()) {
         renderer->drawsEveryFrame = false;
     }
