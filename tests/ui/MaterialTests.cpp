@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/text/TextLabel.h"
+#include "input/vr/VRManager.h"
 #include "presentation/KVEnvironment.h"
 #include "support/render/RenderTest.h"
 #include "ui/KeyboardLogic.h"
@@ -216,6 +217,29 @@ TEST_F(MaterialTest, TheHudShowsInAGameOnlyAndStaysOnEveryScreen) {
     StepSeconds(3);
     EXPECT_FALSE(Bar().content->IsActive());
     EXPECT_FALSE(Scene::Current().FindComponent<StatusUILogic>());
+}
+
+class MaterialVRTest : public MaterialTest {
+protected:
+    MaterialVRTest() { setup.deployment.simulatedHeadset = true; }
+};
+
+TEST_F(MaterialVRTest, TheBarHangsOnTheBeltAndTheSheetsCurve) {
+    ASSERT_TRUE(VRManager::IsVREnabled());
+    for (const auto* bar : Scene::Current().FindComponents<MaterialQuickMenuLogic>()) {
+        EXPECT_EQ(bar->content->IsActive(), bar->EnabledWhenVR);
+    }
+    VRManager::Instance()->IndexMarker(true).SetPosition(Bar().buttons[2]->GetNode().Position());
+    Hub().menu->UpdateInternal();
+    EXPECT_TRUE(Hub().menu->CheckForUIInteraction(FloatingMenuLogic::Hand::Right));
+    EXPECT_EQ(Held(), Bar().buttons[2]->materialID);
+
+    Step(2);
+    OpenPicker();
+    Shoot("picker-vr");
+    const Node& sheet = *Picker().Sheets().front();
+    EXPECT_LT(sheet.Child(0).LocalPosition().z, sheet.Child(7).LocalPosition().z);
+    EXPECT_NE(sheet.Child(0).LocalRotation(), Quaternion::Identity());
 }
 
 } // namespace

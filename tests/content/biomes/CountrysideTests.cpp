@@ -64,6 +64,17 @@ TEST_F(Countryside, EveryKindOfLandLiesWithinReachAndNoneTakesOver) {
     }
 }
 
+TEST_F(Countryside, ANewWorldStartsOnGentleDryLand) {
+    for (int32_t seed = 0; seed < 30; ++seed) {
+        StartWorld(Generator::Biome, 1, seed);
+        const float height = Survey(0, 0).position.y;
+        EXPECT_GT(height, biome.WaterRow()) << seed;
+        for (const Vector2Int step : {Vector2Int(8, 0), Vector2Int(-8, 0), Vector2Int(0, 8), Vector2Int(0, -8)}) {
+            EXPECT_NEAR(Survey(step.x, step.y).position.y, height, 5) << seed;
+        }
+    }
+}
+
 TEST_F(Countryside, GeneratorsPlaceOnlyBlocksThatNeedNoLightObjectsOrCircuits) {
     std::set<uint32_t> placed(biome.vegetationNormal.begin(), biome.vegetationNormal.end());
     placed.insert(biome.vegetationDesert.begin(), biome.vegetationDesert.end());
