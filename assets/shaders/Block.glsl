@@ -146,7 +146,12 @@ void main() {
     }
 #endif
 #if defined(ALPHA_TEST) || !defined(SHADOW_PASS)
+#ifdef SHOWCASE
+    // Sharper, so that the thin frame of a small pane of glass survives the alpha test.
+    vec4 texel = texture(_Tiles, vec3(vUV, vTile), -1.5);
+#else
     vec4 texel = texture(_Tiles, vec3(vUV, vTile));
+#endif
 #endif
 #ifdef ALPHA_TEST
     if (texel.a < 0.4) {

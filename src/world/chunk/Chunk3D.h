@@ -189,6 +189,8 @@ public:
     void InitSunlight();
     /// Only queues the sky's top cells, and leaves the rest to the flood fill.
     void InitSunlightFullSlow();
+    /// Whether `PropagateLight` has anything to do.
+    bool LightQueued() const;
     /// Removes and spreads one channel, also through the neighbours. Sunlight must come last of the four. Returns the
     /// chunks that changed, each once per channel until it is meshed again.
     std::vector<Chunk3D*> PropagateLight(int channel);

@@ -143,6 +143,12 @@ void Chunk3D::InitSunlightFullSlow() {
     hasSunlight = true;
 }
 
+bool Chunk3D::LightQueued() const {
+    const auto hasNodes = [](const std::vector<LightNode>& queue) { return !queue.empty(); };
+    return !mAddLight.empty() || !mRemoveLight.empty() || std::ranges::any_of(mLightQueueAdd, hasNodes) ||
+           std::ranges::any_of(mLightQueueRemove, hasNodes);
+}
+
 std::vector<Chunk3D*> Chunk3D::PropagateLight(int channel) {
     std::vector<Chunk3D*> reached = LightFlood(*this, channel).Run();
     if (channel == LightValue::kSun) {

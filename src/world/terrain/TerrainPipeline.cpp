@@ -322,17 +322,18 @@ void TerrainPipeline::LightOneChunk() {
         return;
     }
     Chunk3D& chunk = Dequeue(mToLight);
+    const bool changesLight = chunk.LightQueued();
     for (int channel = 0; channel < LightValue::kChannelCount; ++channel) {
-        const std::vector<Chunk3D*> reached = chunk.PropagateLight(channel);
-        for (Chunk3D* other : reached) {
-            if (other != &chunk) {
-                Enqueue(mToLight, *other, chunk.highPriority);
+        for (Chunk3D* reached : chunk.PropagateLight(channel)) {
+            if (reached != &chunk) {
+                Enqueue(mToLight, *reached, chunk.highPriority);
             }
         }
-        for (Chunk3D* neighbour : chunk.chunkNeighbours) {
-            if (!reached.empty() && neighbour && neighbour != &chunk) {
-                QueueForLight(*neighbour);
-            }
+    }
+    // A neighbour's mesh samples this chunk's edge, even when none of its own light has changed.
+    for (Chunk3D* neighbour : chunk.chunkNeighbours) {
+        if (changesLight && neighbour && neighbour != &chunk) {
+            QueueForLight(*neighbour);
         }
     }
     if (chunk.highPriority) {

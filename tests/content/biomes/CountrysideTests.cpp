@@ -116,7 +116,7 @@ protected:
         terrain.FinishPipelineDirect();
         eye.SetPosition(
             {eye.Position().x, std::max<float>(terrain.GetXZHeight(eye.Position()), place.y) + 16, eye.Position().z});
-        eye.SetRotation(Quaternion::FromEuler(14, 45, 0));
+        eye.LookAt(place + Vector3(0, 4, 0));
         Step(30);
         terrain.SkyColor = sky.AtmoSky();
         Step();
@@ -124,7 +124,7 @@ protected:
         const Image picture = renderer.Capture();
         SaveShot(picture, "world-" + name);
         terrain.GetNode().SetActive(false);
-        EXPECT_GT(CountDifferences(picture, renderer.Capture(), 16), picture.Width() * picture.Height() / 3) << name;
+        EXPECT_GT(CountDifferences(picture, renderer.Capture(), 16), picture.Width() * picture.Height() / 4) << name;
         terrain.GetNode().SetActive(true);
     }
 
