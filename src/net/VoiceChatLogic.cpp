@@ -1,6 +1,8 @@
 #include "net/VoiceChatLogic.h"
 
 #include "engine/audio/Microphone.h"
+#include "engine/core/Application.h"
+#include "engine/render/Window.h"
 #include "engine/voice/VoiceComms.h"
 #include "engine/voice/VoicePlayer.h"
 #include "session/GameLogic.h"
@@ -34,9 +36,15 @@ void VoiceChatLogic::OnCreate() {
 }
 
 void VoiceChatLogic::OnStart() {
-    if (!GameLogic::Instance()->isDedicatedServer) {
-        CheckMicrophone();
+    if (GameLogic::Instance()->isDedicatedServer) {
+        return;
     }
+    CheckMicrophone();
+    GetDevice<Window>().FocusChanged.Subscribe(*this, [](bool focused) {
+        if (focused) {
+            CheckMicrophone();
+        }
+    });
 }
 
 void VoiceChatLogic::OnUpdate() {

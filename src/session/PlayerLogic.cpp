@@ -27,6 +27,10 @@ constexpr const char* kUidKey = "PlayerUID";
 /// The share of the way, in each second, that a remote head moves towards its published pose.
 constexpr float kHeadFollowRate = 10.0f;
 
+/// The space that the body model takes up, from its feet.
+constexpr float kBodyReach = 0.55f;
+constexpr float kBodyTop = 2.1f;
+
 std::string PlayerFilePath(const std::string& fileName) {
     return ApplicationStorage::PersistentDataPath() + "/playerConfigs/" + fileName;
 }
@@ -157,6 +161,20 @@ void PlayerLogic::OnLateUpdate() {
         networkTransform->animationState = animator->PackedState();
     } else {
         animator->SetPackedState(networkTransform->animationState);
+        KeepOutOfTheViewersEyes();
+    }
+}
+
+/// Players pass through each other, and all start on the same spot.
+void PlayerLogic::KeepOutOfTheViewersEyes() {
+    const Camera* viewer = Camera::Main();
+    const Vector3 feet = GetNode().Position();
+    const Bounds body{feet - Vector3(kBodyReach, 0.0f, kBodyReach), feet + Vector3(kBodyReach, kBodyTop, kBodyReach)};
+    const bool inTheWay = viewer && body.Contains(viewer->GetNode().Position());
+    if (playMode.Get() != PlayMode::TableTop) {
+        for (Drawable* renderer : mRenderers) {
+            renderer->SetEnabled(!inTheWay);
+        }
     }
 }
 

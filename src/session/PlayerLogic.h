@@ -161,6 +161,7 @@ private:
     void SyncPlayMode();
     void Publish();
     void ShowPublishedState();
+    void KeepOutOfTheViewersEyes();
 
     // PlayerLogicInput.cpp.
     void BindInput();

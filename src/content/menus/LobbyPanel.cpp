@@ -18,7 +18,12 @@ TextLabel& AddPlayerList(Node& panel, Area area) {
     AddLabel(panel, "PlayersHeading", area.TakeTop(kHeadingHeight, 4.0f), Translated("LOBBY_PLAYERS"), TextRole::Note,
              TextAlignment::Left);
     AddPlate(panel, "PlayersSlate", area, Surface::Slate);
-    return AddLabel(panel, "Players", area.Inset(24.0f, kGap), {}, TextRole::Body, TextAlignment::Left);
+    TextLabel& list = AddLabel(panel, "Players", area.Inset(24.0f, kGap), {}, TextRole::Body, TextAlignment::Left);
+    list.style.verticalAlignment = VerticalAlignment::Top;
+    list.style.weight = FontWeight::Bold;
+    // Small enough for a full house.
+    list.style.minSize = list.style.size / 2.0f;
+    return list;
 }
 
 /// What a host tells friends so that they can join. The hub finds the value by its name, and fills it in.
@@ -67,6 +72,7 @@ void BuildLobbyPanel(GameLogic& hub) {
               ShowPanel(menu, "OptionsMenu"));
     lobby.chooseWorldButton = AddDefaultButton(panel.node, "ChooseWorld", footer.TakeRight(300.0f),
                                                Translated("MENU_CHOOSEWORLD"), ShowPanel(menu, "WorldMenu"));
+    OnClick(*lobby.chooseWorldButton, LobbyMenu::ChooseWorld);
 
     lobby.playerList = AddPlayerList(panel.node, panel.body.TakeLeft(kPlayersWidth, 2.0f * kGap));
     AddSettings(hub, lobby, panel.body);

@@ -11,7 +11,7 @@ inline constexpr float kSwitchWidth = 300.0f;
 /// Characters that stand for what a switch allows.
 inline constexpr const char* kBuildSymbol = "⚒";
 inline constexpr const char* kVoiceSymbol = "♪";
-inline constexpr const char* kViewSymbol = "◉";
+inline constexpr const char* kViewSymbol = "▣";
 
 /// A button with a symbol, after a caption if there is one. Returns a child of the button: the sign that strikes the
 /// symbol out, for the caller to show while the switch is off.

@@ -213,11 +213,7 @@ void NATPunchClient::SendToMaster(std::string_view name, const NetWriter& payloa
 }
 
 void NATPunchClient::CompleteRequest(NetMessage kind, bool succeeded, const std::function<void()>& announce) {
-    RequestCallback callback;
-    if (kind == mPendingKind) {
-        callback = std::exchange(mPendingCallback, nullptr);
-        mRequestTimeout.Stop();
-    }
+    const RequestCallback callback = kind == mPendingKind ? std::exchange(mPendingCallback, nullptr) : nullptr;
     if (announce) {
         announce();
     }
@@ -227,6 +223,10 @@ void NATPunchClient::CompleteRequest(NetMessage kind, bool succeeded, const std:
         }
     } catch (const std::exception&) {
         AddLog("ERROR in PendingRequest handler.");
+        // It has not taken the answer, so it is left to the time-out.
+        if (mRequestTimeout.IsRunning() && !mPendingCallback && kind == mPendingKind) {
+            mPendingCallback = callback;
+        }
     }
 }
 

@@ -76,6 +76,14 @@ void LobbyMenu::ExitLobby() {
     Hub().GotoMain(true);
 }
 
+void LobbyMenu::StartGame() {
+    Log::Info("StartGame");
+}
+
+void LobbyMenu::ChooseWorld() {
+    Log::Info("ChooseWorld");
+}
+
 void LobbyMenu::OnEnable() {
     for (KVButtonLogic* button : {chooseWorldButton, worldGalleryButton, serverNameButton}) {
         if (button) {

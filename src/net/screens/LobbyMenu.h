@@ -36,6 +36,9 @@ public:
     void ChangeUserName();
     void ChangeServerName();
     void ExitLobby();
+    /// These two only log; the choice of a world is bound to its own panel.
+    static void StartGame();
+    static void ChooseWorld();
 
 private:
     void OnEnable() override;

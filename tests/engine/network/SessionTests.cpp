@@ -1,5 +1,6 @@
 #include "engine/network/LanDiscovery.h"
 #include "engine/network/NetworkTransform.h"
+#include "engine/network/socket/UdpSocket.h"
 #include "support/ChildProcess.h"
 #include "support/EngineTest.h"
 #include "support/FreePort.h"
@@ -249,6 +250,24 @@ TEST_F(Loopback, ATakenPortThrowsAndLeavesTheManagerOffline) {
     second.udp->port = Host().udp->port;
     EXPECT_THROW(second.StartHost(), SystemError);
     EXPECT_FALSE(second.IsNetworkActive());
+}
+
+TEST_F(Loopback, AHostIsReachedByNameAndOverIPv6ButNotByANameWithoutAddress) {
+    const SamplePeer& host = Host();
+    const auto joins = [&](const std::string& address) {
+        SamplePeer& guest = SamplePeer::Create(root);
+        guest.StartClient({"kcp", address, host.udp->port});
+        return StepUntil([&] { return guest.OwnPawn() || !guest.IsNetworkActive(); }) && guest.OwnPawn();
+    };
+    EXPECT_TRUE(joins("localhost"));
+    EXPECT_FALSE(joins("not a host name"));
+    EXPECT_TRUE(log.Contains("Failed to resolve host: not a host name"));
+    try {
+        UdpSocket(UdpSocket::Family::V6).Bind({*IpAddress::Parse("::1"), 0});
+    } catch (const SystemError&) {
+        GTEST_SKIP() << "This machine has no IPv6";
+    }
+    EXPECT_TRUE(joins("::1"));
 }
 
 TEST_F(Loopback, TheSearchFindsEveryHostAgainAndAgainAndItsAddressCanBeJoined) {

@@ -1,10 +1,12 @@
 #include "engine/formats/Image.h"
 #include "engine/network/NetworkIdentity.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "net/BrickvaleNetManager.h"
 #include "net/screens/PlayerButtonLogic.h"
 #include "net/screens/SessionOverviewLogic.h"
+#include "session/PlayerAnimator.h"
 #include "support/game/GameTest.h"
 #include "support/menus/MenuDriver.h"
 #include "support/network/BareGuest.h"
@@ -140,6 +142,17 @@ TEST_F(Hosting, LandThatAFarGuestEditsKeepsItsTrees) {
     FlyTo(far);
     EXPECT_EQ(Terrain().GetBlock(far), 1u);
     EXPECT_TRUE(cellsAround(far) == untouched);
+}
+
+TEST_F(Hosting, AGuestsBodyIsHiddenWhileTheHostLooksOutOfIt) {
+    Host();
+    const PlayerLogic& guest = PlayerOf(Join());
+    const Drawable& part = *guest.animator->GetNode().GetComponentInChildren<Drawable>();
+    for (const float distance : {0.0f, 2.0f}) {
+        guest.GetNode().SetPosition(Player().GetNode().Position() + Vector3::Forward() * distance);
+        Step();
+        EXPECT_EQ(part.IsEnabled(), distance > 0.0f);
+    }
 }
 
 TEST_F(Hosting, PicturesAreKeptOnlyUnderTheirSenderAndShownOnlyToTheHost) {

@@ -79,6 +79,18 @@ TEST_F(PunchClient, OneRequestWaitsAtATimeAndOnlyItsOwnReplyCompletesIt) {
     EXPECT_THAT(events, ElementsAre("no"));
 }
 
+TEST_F(PunchClient, ACallbackThatThrowsIsCalledAgainByTheTimeOut) {
+    std::vector<bool> results;
+    client.GetVersion([&](bool succeeded) {
+        results.push_back(succeeded);
+        throw std::runtime_error("not now");
+    });
+    Deliver("\0\0"s);
+    StepSeconds(11);
+    EXPECT_THAT(results, ElementsAre(true, false));
+    EXPECT_TRUE(client.GetVersion());
+}
+
 TEST_F(PunchClient, NobodyElseSpeaksForTheMasterServer) {
     for (const std::string& payload :
          {"\2\0"s, "\3\0\6abcdef"s, "\4\0\1"s, kIntroduction, "\13"s + kIntroduction.substr(1), "\12\0\0"s}) {
