@@ -12,6 +12,7 @@
 #include "ui/WorldMenuLogic.h"
 
 #include <array>
+#include <filesystem>
 
 using namespace Engine;
 using namespace KVCommon;
@@ -56,6 +57,11 @@ void MoveFiles(const WorldFiles& from, const WorldFiles& to) {
         ApplicationStorage::WriteAllBytes(copies, to.thumbnail, ApplicationStorage::ReadAllBytes(from.thumbnail));
     }
     copies.Commit();
+
+    // Where the file system ignores case, both names may be one file, which now is the only copy.
+    if (std::error_code unused; std::filesystem::equivalent(from.info, to.info, unused)) {
+        return;
+    }
 
     for (const std::string& path : {from.info, from.terrain, hasThumbnail ? from.thumbnail : to.thumbnail}) {
         if (!ApplicationStorage::DeleteFile(path)) {

@@ -40,9 +40,13 @@ void FloatingMenuLogic::SetGUIMode(bool guiMode) {
 }
 
 void FloatingMenuLogic::ToggleUI() {
-    showMenu = !showMenu;
-    if (VRManager::IsVREnabled()) {
-        showAlways = showMenu;
+    if (VRManager::IsVREnabled() && GameLogic::Instance()->InGame() && IsWantedOpen()) {
+        // `showMenu` follows the wrist and the fade's target here, so inverting it alone could never close the menu.
+        showMenu = showAlways = false;
+        mMenuTargetTime = 0.0f;
+    } else {
+        showMenu = !showMenu;
+        showAlways = VRManager::IsVREnabled() ? showMenu : showAlways;
     }
     SetGUIMode(VRManager::IsVREnabled() ? !IsGUIMode() : IsWantedOpen());
 }

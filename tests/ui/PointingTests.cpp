@@ -177,6 +177,13 @@ TEST_F(VRPointingTest, TurningTheOffHandOpensAndClosesTheMenu) {
     ASSERT_FALSE(IsOpenAtRoll(-10.0f));
     const std::vector open = {IsOpenAtRoll(20.0f), IsOpenAtRoll(80.0f), IsOpenAtRoll(20.0f), IsOpenAtRoll(-10.0f)};
     EXPECT_THAT(open, ElementsAre(false, true, true, false));
+
+    for (const float roll : {-10.0f, 20.0f}) {
+        for (const bool opens : {true, false}) {
+            Hub().menu->ToggleUI();
+            EXPECT_EQ(IsOpenAtRoll(roll), opens) << roll;
+        }
+    }
 }
 
 TEST_F(VRPointingTest, TheMenuStaysPutUntilTheViewerHasMovedAway) {

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "session/WorldFiles.h"
 #include "storage/ApplicationStorage.h"
+#include "ui/DetailMenuLogic.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/LevelButtonLogic.h"
 #include "ui/WorldMenuLogic.h"
@@ -182,6 +183,25 @@ TEST_F(WorldMenuTest, BadNamesAndSeedsAreRefused) {
         Menu::Click("OK");
     }
     EXPECT_THAT(FilesIn(WorldFiles::Folder()), ElementsAre());
+}
+
+TEST_F(WorldMenuTest, TheRunningWorldIsSavedUnderItsNewName) {
+    EnterNewWorld();
+    Tap(Key::Escape);
+    ClickAll({"Worlds", "Slot0", "Edit"});
+    Rename("fort");
+    Hub().SaveGame();
+    EXPECT_THAT(FilesIn(WorldFiles::Folder()), ElementsAre("FORT.info", "FORT.rle"));
+}
+
+TEST_F(WorldMenuTest, RenamingBetweenTwoSpellingsOfOneFileDeletesNothing) {
+    CreateWorld("CASTLE");
+    const WorldFiles lower = WorldFiles::Of("castle");
+    const WorldFiles upper = WorldFiles::Of("CASTLE");
+    std::filesystem::create_symlink(upper.info, lower.info);
+    std::filesystem::create_symlink(upper.terrain, lower.terrain);
+    EXPECT_TRUE(DetailMenuLogic::RenameWorld("castle", "CASTLE"));
+    EXPECT_TRUE(ExistsFile(lower.info) && ExistsFile(lower.terrain));
 }
 
 } // namespace
