@@ -137,6 +137,8 @@ void BrickvaleNetManager::OnClientDisconnect() {
     Client().UnregisterHandler<PlayerActionMessage>();
     Client().UnregisterHandler<ScreenshotMessage>();
     SetLevelState(LevelState::None);
+    // It was that host's choice, and would otherwise watch the guests of this player's own next game.
+    Hub().remoteView = false;
     Hub().RemovePlayer(Hub().mainPlayerLogic, "You have been disconnected from server");
     NetworkManager::OnClientDisconnect();
     ClientDisconnectet.Raise();
@@ -213,9 +215,13 @@ void BrickvaleNetManager::ReceiveEdits(const BulkBlockChangeMessage& message) {
 }
 
 /// Edits that a guest gets before the level are part of it, and those that a host gets in the lobby are of a world
-/// that it has left.
+/// that it has left. A quick guest may already be building while the host still loads the land round itself.
 bool BrickvaleNetManager::CanApplyEdits() const {
-    return (IsServer() || mLevelState == LevelState::Loaded) && Hub().terrain->IsActiveAndEnabled();
+    const ChunkTerrain& terrain = *Hub().terrain;
+    if (IsServer()) {
+        return terrain.IsActiveAndEnabled() || terrain.IsInitialized();
+    }
+    return mLevelState == LevelState::Loaded && terrain.IsActiveAndEnabled();
 }
 
 void BrickvaleNetManager::ApplyHeldEdits() {

@@ -28,6 +28,8 @@ namespace Brickvale {
 namespace {
 
 constexpr int kThumbnailQuality = 95;
+/// Guests choose their own identifiers, so one who keeps coming back under new ones could swell the world without end.
+constexpr size_t kMostPlayerRecords = 1024;
 
 Bytes Serialize(BrickvaleNGProject& project, const ProjectContributor* generator) {
     MemoryStream stream;
@@ -133,7 +135,8 @@ void GameLogic::SyncToProjectInfo() {
 
 void GameLogic::SyncPlayerDataToProject(const PlayerLogic& player) {
     const std::optional<Guid> guid = Guid::Parse(player.playerUID.Get());
-    if (!guid) {
+    const bool hasRoom = &player == mainPlayerLogic || info.playerData.Count() < kMostPlayerRecords;
+    if (!guid || !(hasRoom || info.playerData.Contains(guid->ToString()))) {
         return;
     }
     BrickvaleNGProject::PlayerData& record = info.playerData[guid->ToString()];

@@ -7,6 +7,9 @@ namespace Engine {
 namespace {
 
 constexpr size_t kLargestBacklog = 32 << 20;
+/// Of one client's messages in one frame. Play stays far below the second even after a stall of the whole time-out.
+constexpr size_t kMostUnreliableWaiting = 4096;
+constexpr size_t kMostWaiting = 4 * kMostUnreliableWaiting;
 
 } // namespace
 
@@ -32,7 +35,12 @@ void NetworkConnection::Send(PackedMessage message, Channel channel) {
 }
 
 void NetworkConnection::Feed(ByteSpan packet, Channel channel) {
-    if (mClosing) {
+    const bool fromClient = mPeer == Peer::Client;
+    if (mClosing || (fromClient && channel == Channel::Unreliable && mInbox.size() >= kMostUnreliableWaiting)) {
+        return;
+    }
+    if (fromClient && mInbox.size() >= kMostWaiting) {
+        Reject("The client floods the server with messages");
         return;
     }
     try {

@@ -60,6 +60,10 @@ void DiscoveredHosts::Select(KVButtonLogic* button) {
 }
 
 void DiscoveredHosts::JoinSelected() {
+    // While an earlier session is still starting or ending no join begins, and nothing would replace the hidden panel.
+    if (GameLogic::Instance()->IsNetworkActive()) {
+        return;
+    }
     const std::any destination = mSelectedButton ? mSelectedButton->additionalData : std::any();
     if (const auto* inviteCode = std::any_cast<std::string>(&destination)) {
         KVNatPunchHUD::Instance()->Connect(*inviteCode);

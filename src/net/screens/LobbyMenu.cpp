@@ -36,6 +36,7 @@ void LobbyMenu::RegisterEventHandlers() {
     });
     hub.PlayerAdded.Subscribe(*this, &LobbyMenu::UpdateServerInfos);
     hub.PlayerRemoved.Subscribe(*this, &LobbyMenu::UpdateServerInfos);
+    BrickvaleNetManager::Instance()->HostStopped.Subscribe(*this, [this] { SetPublicServer(false); });
     if (NATPunchClient* client = hub.natPunch->PunchClient()) {
         client->ServerPublic.Subscribe(*this, &LobbyMenu::SetPublicServer);
         client->ServerRegistered.Subscribe(*this, [this](const std::string&) {

@@ -140,6 +140,19 @@ TEST_F(Session, ABadMessageEndsOnlyThatConnectionWithOneLine) {
     }
 }
 
+TEST_F(Session, AClientThatFloodsTheServerIsDropped) {
+    SamplePeer& honest = Join();
+    SamplePeer& rogue = Join();
+    log.Clear();
+    for (int i = 0; i < 200'000; ++i) {
+        rogue.Client().Send(ReadyMessage{});
+    }
+    StepSeconds(3.0f);
+    EXPECT_THAT(rogue.events, ElementsAre("disconnected"));
+    EXPECT_EQ(log.Problems().size(), 1u);
+    EXPECT_EQ(honest.PawnCount(), 2u);
+}
+
 TEST_F(Session, ALeaverTakesItsObjectsAlongAndCanComeBack) {
     SamplePeer& ann = Join();
     SamplePeer& bo = Join();

@@ -102,6 +102,42 @@ TEST_F(Hosting, NeitherKindOfEditPassesWithoutTheRightToBuild) {
     EXPECT_EQ(Terrain().GetBlock(action.pos + Vector3::One() * 0.5f), 1u);
 }
 
+TEST_F(Hosting, WhatAQuickGuestBuildsWhileTheHostStillLoadsIsKept) {
+    Host();
+    BareGuest& guest = Join();
+    Hub().GotoPlayerLobby();
+    Send(guest, BulkBlockChangeMessage{{{Air(1), 1}}});
+
+    Terrain().perCycleLoadingTime = 0.0f;
+    Hub().LoadSlot("Test");
+    ASSERT_TRUE(StepUntil([] { return Terrain().IsInitialized(); }));
+    ASSERT_FALSE(Hub().InGame());
+    guest.Send(BulkBlockChangeMessage{{{Air(2), 1}}});
+    guest.Pump();
+    Step(4);
+    EXPECT_EQ(Terrain().GetBlock(Air(1)), 0u);
+    EXPECT_EQ(Terrain().GetBlock(Air(2)), 1u);
+}
+
+TEST_F(Hosting, GuestsCannotSwellTheWorldWithRecordsOrBreakItFromFarOutside) {
+    Host();
+    PlayerLogic& rogue = PlayerOf(Join());
+    for (const Template& prefab : Network().spawnPrefabs) {
+        for (const Vector3 place : {Vector3::One() * 3e38f, Vector3::One() * -9e8f, Vector3(0, 3e38f, 0)}) {
+            rogue.SpawnBlockPrefab(prefab, place, {3e38f, 0, 0, 3e38f});
+        }
+    }
+    StepSeconds(10);
+    for (int i = 0; i < 2000; ++i) {
+        rogue.playerUID = Guid::Random().ToString();
+        Hub().SyncPlayerDataToProject(rogue);
+    }
+    Hub().SaveGame();
+    EnterWorld("Test");
+    EXPECT_LT(Hub().info.playerData.Count(), 1100u);
+    EXPECT_TRUE(Hub().info.playerData.Contains(Player().playerUID));
+}
+
 TEST_F(Hosting, FarEditsAreKeptWhileTheChunksForcedInStayFew) {
     Host();
     BareGuest& guest = Join();

@@ -101,6 +101,7 @@ TEST_F(Joining, TheLobbyKeepsTheMasterServersRecordUpToDate) {
     Step(10);
     EXPECT_EQ(Record(), nullptr);
     EXPECT_FALSE(Hub().IsNetworkActive());
+    EXPECT_FALSE(LobbyMenu::Instance()->IsPublicServer());
 }
 
 TEST_F(Joining, AHostWhoseMasterServerHasGoneStopsAfterFiveSecondsAndDoesNotRegisterAgain) {
@@ -165,9 +166,11 @@ TEST_F(Joining, OnlyAValidAddressIsKeptAndAFailedJoinReturnsToTheMainMenu) {
     Start();
     Menu::Click("Join");
     EXPECT_EQ(Menu::TextOf("CustomIP"), "127.0.0.9");
+    Hub().remoteView = true;
     Menu::Click("ConnectByIP");
     EXPECT_TRUE(log.Contains(fmt::format("Connecting to : kcp://127.0.0.9:{}", setup.deployment.port)));
     EXPECT_TRUE(StepUntil([] { return Notice() == "Disconnected from Server."; }));
+    EXPECT_FALSE(Hub().remoteView);
     EXPECT_EQ(Menu::PanelName(), "MainMenu");
     EXPECT_TRUE(Menu::IsAvailable("StartCoop"));
 }
@@ -194,6 +197,18 @@ TEST_F(Joining, TheBrowserPagesThroughHostsAndForgetsSilentOnes) {
     StepSeconds(3);
     EXPECT_EQ(usable(), 1);
     EXPECT_EQ(Menu::TextOf("IP"), "10.0.0.6");
+}
+
+TEST_F(Joining, ChoosingAHostWhileTheLastSessionStillEndsLeavesTheBrowserShowing) {
+    HostLobby();
+    masterRuns = false;
+    for (const char* button : {"Leave", "Join", "BrowseLocal"}) {
+        Menu::Click(button);
+    }
+    auto& browser = *Hub().menuLogic->CurPanel()->GetComponent<DiscoveredHosts>();
+    browser.OnDiscoveredServer({HostEndpoint(), {}, 1});
+    Menu::Click("Host");
+    EXPECT_TRUE(browser.GetNode().IsActive());
 }
 
 TEST_F(Joining, LosingTheNetworkEndsTheSessionAndSwitchesTheOnlineButtons) {
