@@ -52,3 +52,19 @@ build() {
 run_tests() {
     ctest --preset "$1" --parallel "$(nproc)" "${@:2}"
 }
+
+services_folder=${XDG_DATA_HOME:-$HOME/.local/share}/brickvale-services
+local_certificate=$services_folder/localhost.crt
+local_key=$services_folder/localhost.key
+
+# Makes the certificate of the web service on this machine, unless it has one. It can vouch for no other name.
+make_local_certificate() (
+    umask 077
+    mkdir -p "$services_folder"
+    exec 9<"$services_folder"
+    flock 9
+    [ -s "$local_certificate" ] ||
+        openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -noenc -days 3650 -subj /CN=localhost \
+            -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -addext basicConstraints=critical,CA:FALSE \
+            -keyout "$local_key" -out "$local_certificate" 2>/dev/null
+)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "webservice/Messages.h"
+
+namespace Brickvale::Web {
+class Connection;
+struct Caller;
+} // namespace Brickvale::Web
+
+/// The endpoints of the world gallery (docs/web-service.md). They act for the caller, whichever account the request
+/// names, and treat another's private world as one that does not exist. Any thread.
+namespace Brickvale::Web::Gallery {
+
+inline constexpr size_t kMaxPackageSize = size_t{64} << 20;
+inline constexpr size_t kMaxPreviewSize = size_t{2} << 20;
+
+Response List(Connection& db, const Request& request, const Caller& caller);
+/// A package or a preview.
+Response GetFile(Connection& db, const Request& request, const Caller& caller);
+Response Upload(Connection& db, const Request& request, const Caller& caller);
+Response Delete(Connection& db, const Request& request, const Caller& caller);
+Response SetVisibility(Connection& db, const Request& request, const Caller& caller);
+Response SetRating(Connection& db, const Request& request, const Caller& caller);
+
+} // namespace Brickvale::Web::Gallery

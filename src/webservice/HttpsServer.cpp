@@ -1,0 +1,177 @@
+#include "webservice/HttpsServer.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/Log.h"
+#include "engine/formats/Files.h"
+#include "webservice/Gallery.h"
+#include "webservice/Service.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+
+#include <atomic>
+
+using namespace Engine;
+
+namespace Brickvale::Web {
+namespace {
+
+constexpr const char* kCookieName = "brickvale_session";
+constexpr unsigned kIdleSeconds = 20;
+constexpr unsigned kMaxConnections = 256;
+constexpr unsigned kMaxConnectionsPerAddress = 32;
+/// Bodies are held in memory, so only this many are received at a time.
+constexpr int kMaxUploads = 8;
+constexpr size_t kMaxBodySize = Gallery::kMaxPackageSize + Gallery::kMaxPreviewSize + (size_t{64} << 10);
+
+std::string Lookup(MHD_Connection* connection, MHD_ValueKind kind, const char* key) {
+    const char* value = MHD_lookup_connection_value(connection, kind, key);
+    return value ? value : "";
+}
+
+std::string AddressOf(MHD_Connection* connection) {
+    const sockaddr* address = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS)->client_addr;
+    std::array<char, INET_ADDRSTRLEN> text{};
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text.data(), text.size());
+    return text.data();
+}
+
+Request ReadHead(MHD_Connection* connection, const char* path, const char* method) {
+    Request request{.method = method,
+                    .path = path,
+                    .session = Lookup(connection, MHD_COOKIE_KIND, kCookieName),
+                    .address = AddressOf(connection),
+                    .contentType = Lookup(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE),
+                    .time = std::time(nullptr)};
+    const auto addValue = [](void* target, MHD_ValueKind, const char* key, const char* value) {
+        static_cast<Request*>(target)->query.emplace(key, value ? value : "");
+        return MHD_YES;
+    };
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, addValue, &request);
+    return request;
+}
+
+MHD_Result Send(MHD_Connection* connection, Response response) {
+    MHD_Response* reply =
+        MHD_create_response_from_buffer(response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
+    if (!reply) {
+        return MHD_NO;
+    }
+    MHD_add_response_header(reply, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType);
+    MHD_add_response_header(reply, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+    if (response.session) {
+        const std::string cookie =
+            fmt::format("{}={}; Path={}; Secure; HttpOnly; SameSite=Strict{}", kCookieName, *response.session,
+                        kBasePath, response.session->empty() ? "; Max-Age=0" : "");
+        MHD_add_response_header(reply, MHD_HTTP_HEADER_SET_COOKIE, cookie.c_str());
+    }
+    const MHD_Result result = MHD_queue_response(connection, static_cast<unsigned>(response.status), reply);
+    MHD_destroy_response(reply);
+    return result;
+}
+
+} // namespace
+
+class HttpsServer::Daemon {
+public:
+    Daemon(Service& service, const Settings& settings)
+        : mService(service), mCertificate(ReadTextFile(settings.certificateFile)),
+          mKey(ReadTextFile(settings.keyFile)) {
+        const auto& [host, port] = settings.listen;
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port)};
+        if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+            throw SystemError(fmt::format("{} is no IPv4 address", host));
+        }
+        // clang-format off
+        mHandle = MHD_start_daemon(
+            MHD_USE_TLS | MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_ITC,
+            port, nullptr, nullptr, &Daemon::OnProgress, this,
+            MHD_OPTION_SOCK_ADDR, &address,
+            MHD_OPTION_HTTPS_MEM_CERT, mCertificate.c_str(),
+            MHD_OPTION_HTTPS_MEM_KEY, mKey.c_str(),
+            MHD_OPTION_HTTPS_PRIORITIES, "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2",
+            MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds,
+            MHD_OPTION_CONNECTION_LIMIT, kMaxConnections,
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, kMaxConnectionsPerAddress,
+            MHD_OPTION_NOTIFY_COMPLETED, &Daemon::OnEnded, this,
+            MHD_OPTION_END);
+        // clang-format on
+        if (!mHandle) {
+            throw SystemError(fmt::format(
+                "Could not listen on {}:{}: the port is taken, or the certificate or its key is unusable", host, port));
+        }
+    }
+
+    Daemon(const Daemon&) = delete;
+    ~Daemon() { MHD_stop_daemon(mHandle); }
+
+private:
+    /// A request from its head to its end.
+    struct Exchange {
+        Request request;
+        /// Counted in `mUploads`. Any other body is dropped as it comes.
+        bool keepsBody = false;
+        size_t received = 0;
+    };
+
+    /// Called for the head, for each piece of the body, and once more at the end.
+    static MHD_Result OnProgress(void* self, MHD_Connection* connection, const char* path, const char* method,
+                                 const char*, const char* piece, size_t* pieceSize, void** context) {
+        auto& daemon = *static_cast<Daemon*>(self);
+        try {
+            auto* exchange = static_cast<Exchange*>(*context);
+            if (!exchange) {
+                *context = exchange = new Exchange{ReadHead(connection, path, method)};
+                return daemon.Begin(connection, *exchange);
+            }
+            if (*pieceSize > 0) {
+                return Receive(*exchange, {piece, std::exchange(*pieceSize, 0)});
+            }
+            return Send(connection, daemon.mService.Handle(exchange->request));
+        } catch (const std::exception&) {
+            Log::CurrentException("Request");
+            return Send(connection, {Status::Fault});
+        }
+    }
+
+    static void OnEnded(void* self, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+        const std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(std::exchange(*context, nullptr)));
+        if (exchange && exchange->keepsBody) {
+            --static_cast<Daemon*>(self)->mUploads;
+        }
+    }
+
+    MHD_Result Begin(MHD_Connection* connection, Exchange& exchange) {
+        const std::string length = Lookup(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if (Text::Parse<uint64_t>(length).value_or(0) > kMaxBodySize) {
+            return Send(connection, {Status::TooLarge});
+        }
+        exchange.keepsBody = mService.WantsBody(exchange.request);
+        return exchange.keepsBody && ++mUploads > kMaxUploads ? Send(connection, {Status::Busy}) : MHD_YES;
+    }
+
+    /// A body in chunks announces no length, so its bytes are counted.
+    static MHD_Result Receive(Exchange& exchange, std::string_view piece) {
+        exchange.received += piece.size();
+        if (exchange.received > kMaxBodySize) {
+            return MHD_NO;
+        }
+        if (exchange.keepsBody) {
+            exchange.request.body += piece;
+        }
+        return MHD_YES;
+    }
+
+    Service& mService;
+    std::string mCertificate;
+    std::string mKey;
+    std::atomic<int> mUploads = 0;
+    MHD_Daemon* mHandle = nullptr;
+};
+
+HttpsServer::HttpsServer(Service& service, const Settings& settings)
+    : mDaemon(std::make_unique<Daemon>(service, settings)) {}
+
+HttpsServer::~HttpsServer() = default;
+
+} // namespace Brickvale::Web
