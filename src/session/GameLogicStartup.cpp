@@ -15,6 +15,7 @@
 #include "input/vr/TutorialManager.h"
 #include "input/vr/VRManager.h"
 #include "net/BrickvaleNetManager.h"
+#include "online/account/AccountMenuLogic.h"
 #include "session/CommandLine.h"
 #include "session/GameLogic.h"
 #include "session/NotificationPanel.h"
@@ -151,6 +152,7 @@ void GameLogic::SetUpMenus() {
     }
     optionsMenu->Init();
     optionsMenu->Load();
+    AccountMenuLogic::OfHub().Setup();
     GameMenuManager::Instance()->SwitchMode(GameMenuManager::GameMenuMode::Full);
     SelectStartMaterial();
 }

@@ -9,6 +9,9 @@
 #include "engine/text/TextLabel.h"
 #include "foundation/KVCommonHelper.h"
 #include "input/vr/VRManager.h"
+#include "online/KVWebInterface.h"
+#include "online/WebReply.h"
+#include "online/gallery/WorldGallery.h"
 #include "session/GameLogic.h"
 #include "session/WorldFiles.h"
 #include "storage/ApplicationStorage.h"
@@ -16,6 +19,7 @@
 #include "ui/DetailMenuLogic.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/LevelButtonLogic.h"
+#include "ui/MessageBox.h"
 
 #include <fmt/chrono.h>
 
@@ -40,6 +44,14 @@ KVButtonLogic& ButtonOf(const LevelButtonLogic& slot) {
 
 void ShowNotice(std::string text) {
     Hub().ShowNotification(std::move(text), GameLogic::kNoticeSeconds, true);
+}
+
+std::string Highlighted(std::string_view worldName) {
+    return KVCommonHelper::ColorString(worldName, KVCommonHelper::kHighlightColor);
+}
+
+void ShowUploadFailure(std::string_view reason) {
+    ShowNotice(Localization::Format("ERROR_UPLOADSERVERMSG", KVCommonHelper::ColorString(reason, Color::Red())));
 }
 
 void ShowError(std::string_view text) {
@@ -202,12 +214,83 @@ void WorldMenuLogic::MakeBackup() {
     LogAction("Backup slot", *world);
     try {
         WriteBackup(world->name);
-        ShowNotice(fmt::format("World '{}' has been backup-ed.",
-                               KVCommonHelper::ColorString(world->name, KVCommonHelper::kHighlightColor)));
+        ShowNotice(fmt::format("World '{}' has been backup-ed.", Highlighted(world->name)));
     } catch (const std::exception&) {
         Log::CurrentException("Backup");
         ShowError(fmt::format("ERROR: Backup for World '{}' failed.", world->name));
     }
+}
+
+void WorldMenuLogic::Upload() {
+    World* world = SelectedWorld();
+    if (!world) {
+        return;
+    }
+    LogAction("Upload", *world);
+    if (!ClaimForUpload(*world)) {
+        return;
+    }
+    const std::string guid = world->project.currentGUID.ToString();
+    const ProjectInfo record{.guid = guid,
+                             .name = world->name,
+                             .ownerID = world->project.creatorAccountID,
+                             .ownerAnonID = world->project.creatorUUID,
+                             .previewPic = guid,
+                             .fileVersion = std::to_string(world->project.fileVersion),
+                             .chksum = mUploadedProjects[guid]};
+    if (!worldGallery->IsProjectOwner(record)) {
+        Hub().menuLogic->msgBox->Show(Localization::Get("ERROR_NOTOWNER"));
+        return;
+    }
+
+    try {
+        if (worldGallery->UploadWorld(record, std::bind_front(&WorldMenuLogic::OnUploaded, this, record))) {
+            return;
+        }
+    } catch (const SystemError& error) {
+        Log::CurrentException("Upload");
+        ShowUploadFailure(error.what());
+        return;
+    }
+    if (worldGallery->May("Upload")) {
+        Log::Warning("Local and Online Files are identical. Cancel Upload");
+        ShowNotice(Localization::Format("ERROR_UPLOADIDENTICAL", Highlighted(record.name)));
+    } else {
+        ShowNotice(Localization::Get("ERROR_UPLOADNOTALLOWED"));
+    }
+}
+
+bool WorldMenuLogic::ClaimForUpload(World& world) {
+    BrickvaleNGProject claimed = world.project;
+    const bool hasCreator = !claimed.creatorUUID.empty() && claimed.creatorAccountID != KVWebInterface::kNoUser;
+    if (hasCreator && !claimed.currentGUID.IsEmpty()) {
+        return true;
+    }
+    if (!hasCreator) {
+        claimed.creatorAccountID = worldGallery->webInterface->userID;
+        claimed.creatorUUID = worldGallery->webInterface->platformID;
+    }
+    // The gallery tells worlds apart by this alone, and those that were not made in this menu have none.
+    if (claimed.currentGUID.IsEmpty()) {
+        claimed.currentGUID = Guid::Random();
+    }
+    if (!Hub().SaveProjectOnly(world.name, claimed, true)) {
+        return false;
+    }
+    world.project = std::move(claimed);
+    return true;
+}
+
+void WorldMenuLogic::OnUploaded(const ProjectInfo& record, int32_t result, const std::string& reply) {
+    constexpr size_t kChecksumField = 5;
+    if (result != 0) {
+        Log::Error("Upload Error. Server Returned : {}", reply);
+        ShowUploadFailure(reply);
+        return;
+    }
+    Log::Info("Uploaded file. Server Returned : {}", reply);
+    Guarded("Upload reply", [&] { mUploadedProjects[record.guid] = WebReply(reply)[kChecksumField]; });
+    ShowNotice(Localization::Format("SUCCESS_UPLOAD", Highlighted(record.name)));
 }
 
 void WorldMenuLogic::OnEnable() {
@@ -258,6 +341,7 @@ void WorldMenuLogic::SetActionsAvailable(bool available) {
     for (KVButtonLogic* button : {loadButton, editButton, deleteButton, backupButton}) {
         button->SetAvailable(available);
     }
+    uploadButton->SetAvailable(available && worldGallery->webInterface->UserValid());
     // After a world has been made or edited, the gamepad comes back to the button that plays it.
     loadButton->isDefaultSelected = available;
     newButton->isDefaultSelected = !available;

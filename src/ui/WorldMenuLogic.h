@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "storage/BrickvaleNGProject.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ namespace Brickvale {
 class DetailMenuLogic;
 class KVButtonLogic;
 class LevelButtonLogic;
+class WorldGallery;
+struct ProjectInfo;
 
 /// The name of a project's game mode in the player's language.
 std::string GameModeText(const BrickvaleNGProject& project);
@@ -33,12 +36,15 @@ public:
     Engine::Ref<KVButtonLogic> editButton;
     Engine::Ref<KVButtonLogic> deleteButton;
     Engine::Ref<KVButtonLogic> backupButton;
+    /// Needs a user who is logged in, too.
+    Engine::Ref<KVButtonLogic> uploadButton;
     Engine::Ref<Engine::TextLabel> worldCounter;
     Engine::Ref<KVButtonLogic> previousPageButton;
     Engine::Ref<KVButtonLogic> nextPageButton;
     /// Stands in for the slots while there is no world.
     Engine::Ref<Engine::Node> emptyHint;
     Engine::Ref<DetailMenuLogic> detailMenu;
+    Engine::Ref<WorldGallery> worldGallery;
     /// For a world whose own is missing or damaged.
     std::shared_ptr<Engine::Texture> defaultThumbnail;
 
@@ -57,6 +63,8 @@ public:
     void Edit();
     void Delete();
     void MakeBackup();
+    /// A world without a creator becomes the user's first.
+    void Upload();
 
 protected:
     void OnEnable() override;
@@ -79,8 +87,13 @@ private:
     void ShowWorld(LevelButtonLogic& slot, int fileIndex) const;
     void ShowCounter();
     void SetActionsAvailable(bool available);
+    /// Gives the world the creator and the GUID that it lacks. False if its file could not be written.
+    bool ClaimForUpload(World& world);
+    void OnUploaded(const ProjectInfo& record, int32_t result, const std::string& reply);
 
     std::vector<World> mWorlds;
+    /// The checksum of each world's last upload in this run, by its GUID.
+    std::map<std::string, std::string> mUploadedProjects;
     Engine::Ref<KVButtonLogic> mSelectedButton;
     int mFileIndex = -1;
     int mPageIndex = 0;

@@ -11,4 +11,6 @@ int main(int argumentCount, char** arguments) {
         Engine::SavePng(flag, folder / "flags" / (code + ".png"));
     }
     Engine::SavePng(Brickvale::MenuArt::PaintDefaultThumbnail(), folder / "thumbnail.png");
+    Engine::SavePng(Brickvale::MenuArt::PaintStar(), folder / "star.png");
+    Engine::SavePng(Brickvale::MenuArt::PaintCross(), folder / "cross.png");
 }

@@ -1,6 +1,7 @@
 #include "content/menus/Panels.h"
 #include "content/menus/Switches.h"
 #include "net/screens/LobbyMenu.h"
+#include "online/gallery/GalleryLogic.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/OptionsMenu.h"
@@ -73,6 +74,9 @@ void BuildLobbyPanel(GameLogic& hub) {
     lobby.chooseWorldButton = AddDefaultButton(panel.node, "ChooseWorld", footer.TakeRight(300.0f),
                                                Translated("MENU_CHOOSEWORLD"), ShowPanel(menu, "WorldMenu"));
     OnClick(*lobby.chooseWorldButton, LobbyMenu::ChooseWorld);
+    GalleryLogic& gallery = *menu.GetNode().GetComponentInChildren<GalleryLogic>(Inactive::Include);
+    lobby.worldGalleryButton =
+        AddButton(panel.node, "Gallery", footer, Translated("MENU_GALLERY"), [&gallery] { gallery.Open(); });
 
     lobby.playerList = AddPlayerList(panel.node, panel.body.TakeLeft(kPlayersWidth, 2.0f * kGap));
     AddSettings(hub, lobby, panel.body);

@@ -84,6 +84,8 @@ void BuildMenus(GameLogic& hub) {
         BuildKeyboardPanel(hub);
         BuildOptionsPanel(hub);
         BuildMainPanel(hub);
+        BuildAccountPanels(hub);
+        BuildGalleryPanel(hub);
         BuildLobbyPanel(hub);
         BuildJoinPanels(hub);
         BuildOverviewPanel(hub);

@@ -46,6 +46,11 @@ public:
         return page;
     }
 
+    /// A tab that leads to a panel of its own.
+    void AddLink(std::string name, std::string captionKey, Action show) {
+        AddButton(mTabs.GetNode(), std::move(name), mTabs.Cell(), Translated(std::move(captionKey)), std::move(show));
+    }
+
     Node& LastTab() const { return *mTabs.GetNode().Children().back(); }
 
 private:
@@ -147,6 +152,7 @@ void BuildOptionsPanel(GameLogic& hub) {
     HideInVR(pages.LastTab());
     FillVR(pages.Add("VR", "OPTIONS_VR", kRowHeight), options);
     ShowOnlyInVR(pages.LastTab());
+    pages.AddLink("Account", "MENU_ACCOUNT", ShowPanel(*hub.menuLogic, "AccountMenu"));
 }
 
 } // namespace Brickvale

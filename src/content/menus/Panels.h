@@ -7,12 +7,15 @@ class Node;
 namespace Brickvale {
 
 class GameLogic;
+class WorldGallery;
 
 /// Each adds its panels to `hub.menuLogic`. `BuildMenus` calls them in this order.
 void BuildMessageBox(GameLogic& hub);
 void BuildKeyboardPanel(GameLogic& hub);
 void BuildOptionsPanel(GameLogic& hub);
 void BuildMainPanel(GameLogic& hub);
+void BuildAccountPanels(GameLogic& hub);
+void BuildGalleryPanel(GameLogic& hub);
 void BuildLobbyPanel(GameLogic& hub);
 void BuildJoinPanels(GameLogic& hub);
 void BuildOverviewPanel(GameLogic& hub);
@@ -22,6 +25,9 @@ void BuildWorldPanels(GameLogic& hub);
 
 /// The quick bar and the status, on the screen and on the VR belt.
 void BuildHud(GameLogic& hub);
+
+/// The scene adds it before the menus.
+WorldGallery& GalleryClientOf(const GameLogic& hub);
 
 void ShowOnlyInVR(Engine::Node& entry);
 void HideInVR(Engine::Node& entry);

@@ -1,6 +1,7 @@
 #include "content/menus/Panels.h"
 #include "content/menus/kit/Kit.h"
 #include "engine/render/Texture.h"
+#include "online/gallery/WorldGallery.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/DetailMenuLogic.h"
@@ -50,13 +51,15 @@ Node& AddEmptyHint(Node& panel, const Area& area) {
 
 void AddWorldActions(MainMenuLogic& menu, WorldMenuLogic& worlds, const Area& footer) {
     Node& panel = worlds.GetNode();
-    const std::vector<Area> cells = footer.Columns(5);
+    const std::vector<Area> cells = footer.Columns(6);
     AddButton(panel, "Back", cells[0], Translated("MENU_BACK"), [&menu] { menu.GoBack(); });
     worlds.editButton = AddButton(panel, "Edit", cells[1], Translated("WORLDS_EDIT"), [&worlds] { worlds.Edit(); });
     worlds.backupButton =
         AddButton(panel, "Backup", cells[2], Translated("WORLDS_BACKUP"), [&worlds] { worlds.MakeBackup(); });
+    worlds.uploadButton =
+        AddButton(panel, "Upload", cells[3], Translated("WORLDS_UPLOAD"), [&worlds] { worlds.Upload(); });
     worlds.deleteButton =
-        AddButton(panel, "Delete", cells[3], Translated("WORLDS_DELETE"), [&worlds] { worlds.Delete(); });
+        AddButton(panel, "Delete", cells[4], Translated("WORLDS_DELETE"), [&worlds] { worlds.Delete(); });
     worlds.loadButton = AddButton(
         panel, "Start", cells.back(), Translated("MENU_PLAY"), [&worlds] { worlds.StartWorld(); },
         Surface::AccentButton);
@@ -129,6 +132,7 @@ void BuildModeSelection(GameLogic& hub, WorldMenuLogic& worlds) {
 
 void BuildWorldPanels(GameLogic& hub) {
     WorldMenuLogic& worlds = BuildWorldList(*hub.menuLogic);
+    worlds.worldGallery = GalleryClientOf(hub);
     worlds.detailMenu = BuildDetails(*hub.menuLogic);
     worlds.detailMenu->worldMenu = worlds;
     BuildModeSelection(hub, worlds);

@@ -9,12 +9,14 @@
 #include "content/scenes/Crosshair.h"
 #include "content/scenes/Environment.h"
 #include "content/scenes/NetworkScene.h"
+#include "content/scenes/OnlineScene.h"
 #include "content/scenes/ParticleTemplates.h"
 #include "content/scenes/Rig.h"
 #include "content/scenes/StartRoom.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/gui/GuiDevice.h"
+#include "engine/http/HttpClient.h"
 #include "engine/input/Input.h"
 #include "engine/input/WindowInput.h"
 #include "engine/physics/Physics.h"
@@ -54,6 +56,7 @@ void AddDevices(Application& app, const GameSetup& setup) {
     Xr::AddTo(app, setup.deployment.simulatedHeadset);
     app.AddDevice<GuiDevice>();
     app.AddDevice<Physics>();
+    app.AddDevice<HttpClient>(setup.deployment.webCertificateFile);
     app.AddDevice<AudioDevice>(onDesktop ? AudioOutput::Speakers : AudioOutput::None);
 }
 
@@ -104,6 +107,7 @@ void BuildHub(Node& node, const GameSetup& setup) {
     BuildRig(hub);
     BuildEnvironment(hub);
     BuildAudio(hub);
+    BuildOnline(hub, setup);
     BuildMenus(hub);
     BuildNetwork(hub, setup.deployment);
 

@@ -19,6 +19,9 @@ struct GameSetup {
     /// A dedicated host, or a test, has `WindowBackend::None`, and then no sound either.
     Engine::WindowSettings window{.title = "Brickvale"};
 
+    /// Of a request for text from the web service, in real time.
+    std::chrono::milliseconds webTimeout{2000};
+
     /// From the environment and the current application's command line. Throws `Engine::DataError` for a bad value.
     static GameSetup FromEnvironment();
 };

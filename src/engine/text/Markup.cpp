@@ -112,4 +112,8 @@ StyledText ParseMarkup(std::string_view text, bool richText) {
     return MarkupReader().Read(text, richText);
 }
 
+std::string WithoutTags(std::string_view text) {
+    return Text::ReplaceAll(text, "<", "‹");
+}
+
 } // namespace Engine

@@ -24,4 +24,7 @@ struct StyledText {
 /// `#RRGGBB`, `#RRGGBBAA` or a common colour name. Anything else stays as it stands; bad bytes become U+FFFD.
 StyledText ParseMarkup(std::string_view text, bool richText = true);
 
+/// Makes somebody else's text safe to put into markup: it reads much the same, but cannot open a tag.
+std::string WithoutTags(std::string_view text);
+
 } // namespace Engine

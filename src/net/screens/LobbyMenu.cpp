@@ -1,6 +1,7 @@
 #include "net/screens/LobbyMenu.h"
 
 #include "engine/core/Text.h"
+#include "engine/text/Markup.h"
 #include "engine/text/TextLabel.h"
 #include "net/BrickvaleNetManager.h"
 #include "net/KVNatPunchHUD.h"
@@ -103,8 +104,7 @@ void LobbyMenu::OnUpdate() {
     std::string list = "<color=orange>";
     int index = 0;
     for (const PlayerLogic* player : Hub().AllPlayers()) {
-        // A name is another player's text, and must not open a tag.
-        list += fmt::format("{} : {}<br>", index++, Text::ReplaceAll(player->UserName(), "<", "‹"));
+        list += fmt::format("{} : {}<br>", index++, WithoutTags(player->UserName()));
     }
     playerList->text = list + "</color>";
     micMuteGO->SetActive(!Hub().microphoneEnabled);

@@ -2,6 +2,7 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netpacket/packet.h>
 
 #include <chrono>
 
@@ -41,6 +42,23 @@ bool IsNetworkReachable() {
         reachable = AnyInterfaceIsUp();
     }
     return reachable;
+}
+
+Bytes HardwareAddress() {
+    ifaddrs* first = nullptr;
+    if (getifaddrs(&first) != 0) {
+        return {};
+    }
+    Bytes address;
+    for (const ifaddrs* entry = first; entry && address.empty(); entry = entry->ifa_next) {
+        const bool isUp = (entry->ifa_flags & (IFF_UP | IFF_LOOPBACK)) == IFF_UP;
+        if (isUp && entry->ifa_addr && entry->ifa_addr->sa_family == AF_PACKET) {
+            const auto& link = *reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+            address.assign(link.sll_addr, link.sll_addr + std::min<size_t>(link.sll_halen, sizeof(link.sll_addr)));
+        }
+    }
+    freeifaddrs(first);
+    return address;
 }
 
 void Override(std::optional<bool> reachable) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Bytes.h"
+
 #include <optional>
 
 namespace Engine::Reachability {
@@ -8,7 +10,10 @@ namespace Engine::Reachability {
 /// Cheap enough for every frame: the system is asked at most once a second. Main thread only.
 bool IsNetworkReachable();
 
-/// Fixes the answer, for tests; none goes back to asking the system.
+/// The physical address of the first interface that is up, loopback aside; empty if there is none.
+Bytes HardwareAddress();
+
+/// Fixes the answer of `IsNetworkReachable`, for tests; none goes back to asking the system.
 void Override(std::optional<bool> reachable);
 
 } // namespace Engine::Reachability

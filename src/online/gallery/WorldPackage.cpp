@@ -1,0 +1,83 @@
+#include "online/gallery/WorldPackage.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/formats/Files.h"
+#include "engine/formats/Zip.h"
+#include "storage/BrickvaleNGProject.h"
+#include "world/materials/Materials.h"
+#include "world/terrain/ChunkTerrain.h"
+
+#include <array>
+
+using namespace Engine;
+
+namespace Brickvale {
+namespace {
+
+constexpr const char* kProjectEntry = "projectstream";
+constexpr const char* kTerrainEntry = "datastream";
+
+ZipEntry EntryOf(std::string name, const std::filesystem::path& file) {
+    using namespace std::chrono;
+    ZipEntry entry{std::move(name), ReadFile(file)};
+    entry.modified = system_clock::to_time_t(file_clock::to_sys(std::filesystem::last_write_time(file)));
+    return entry;
+}
+
+MemoryStream StreamOf(const ZipEntry* entry) {
+    return entry ? MemoryStream(entry->data) : MemoryStream();
+}
+
+/// A terrain on a node that is never active: it streams nothing, and is gone after this frame.
+ChunkTerrain& AddScratchTerrain(const ChunkTerrain& model) {
+    Node& node = model.GetScene().Root().AddChild("ScratchTerrain");
+    node.SetActive(false);
+    node.Destroy();
+    auto& terrain = node.AddComponent<ChunkTerrain>();
+    terrain.materials = model.materials;
+    return terrain;
+}
+
+} // namespace
+
+Bytes WorldPackage::Pack(const std::filesystem::path& infoFile, const std::filesystem::path& terrainFile) {
+    return WriteZip(std::array{EntryOf(kProjectEntry, infoFile), EntryOf(kTerrainEntry, terrainFile)});
+}
+
+WorldPackage WorldPackage::Unpack(ByteSpan archive) {
+    const std::vector<ZipEntry> entries = ReadZip(archive, kMaxUnpackedSize);
+    const ZipEntry* project = FindZipEntry(entries, kProjectEntry);
+    const ZipEntry* data = FindZipEntry(entries, kTerrainEntry);
+    return {StreamOf(project), StreamOf(data), project && data};
+}
+
+WorldPackage WorldPackage::Converted(const ChunkTerrain& model, bool updateGuid) {
+    WorldPackage converted{.isComplete = isComplete};
+    BrickvaleNGProject::Convert(projectInfo, converted.projectInfo, updateGuid);
+    ChunkTerrain& scratch = AddScratchTerrain(model);
+    scratch.ImportLegacyBlockData(terrain);
+    scratch.SaveRLE(converted.terrain);
+    converted.projectInfo.SetPosition(0);
+    converted.terrain.SetPosition(0);
+    return converted;
+}
+
+void WorldPackage::Validate() {
+    if (!isComplete) {
+        throw DataError("The package lacks an entry");
+    }
+    BrickvaleNGProject project;
+    projectInfo.SetPosition(0);
+    project.Read(projectInfo);
+    if (!project.IsValid()) {
+        throw DataError("The package's project information is damaged");
+    }
+    terrain.SetPosition(0);
+    ChunkStore().Read(terrain);
+
+    projectInfo.SetPosition(0);
+    terrain.SetPosition(0);
+}
+
+} // namespace Brickvale
