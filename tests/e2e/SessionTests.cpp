@@ -64,7 +64,8 @@ TEST_F(SessionTest, TheStandaloneStartLandsInItsWorldAsTheMainPlayer) {
     setup.deployment.startWorld = "Start";
     Launch();
 
-    ASSERT_TRUE(StepUntil([] { return Hub().info.worldNameTemp == "Start" && Player().IsGrounded(); }));
+    ASSERT_TRUE(StepUntil([] { return Hub().info.worldNameTemp == "Start" && !Terrain().IsLoading(); }));
+    StepSeconds(1.0f);
     EXPECT_TRUE(Hub().InGame());
     EXPECT_THAT(Hub().AllPlayers(), ElementsAre(&Player()));
     EXPECT_NEAR(Player().GetNode().Position().y, FlatGroundLevel() + 1.0f, 0.1f);

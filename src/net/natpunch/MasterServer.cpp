@@ -25,6 +25,12 @@ NetWriter ServerInfoReply(bool stored) {
     return reply;
 }
 
+/// An invite code is all that protects a private host, so the log gets only enough of it to tell hosts apart.
+std::string Masked(std::string_view code) {
+    constexpr size_t kShownLetters = 2;
+    return std::string(code.substr(0, kShownLetters)) + "****";
+}
+
 } // namespace
 
 MasterServer::MasterServer(std::unique_ptr<DatagramSocket> socket) : mSocket(std::move(socket)) {
@@ -173,7 +179,7 @@ void MasterServer::HandleRegister(const Endpoint& sender) {
     do {
         code = GetRandomString(kInviteCodeLength);
     } while (mInviteCode2Server.contains(code));
-    AddLog(fmt::format("Register from : {} - InviteCode : {}", sender.ToString(), code));
+    AddLog(fmt::format("Register from : {} - InviteCode : {}", sender.ToString(), Masked(code)));
 
     Erase(sender);
     mRegisteredServers.Add(sender, {.lastCheckTime = mTimeSinceAppStart, .inviteCode = code});
@@ -188,7 +194,7 @@ void MasterServer::HandleStateSwitch(NetReader& reader, const Endpoint& sender) 
     if (ServerData* host = FindSender(sender)) {
         const ByteSpan request = reader.ReadRaw(3);
         host->isPublic = request[2] == 1;
-        AddLog(fmt::format("Server ({}) is now : {}", host->inviteCode, host->isPublic ? "PUBLIC" : "PRIVATE"));
+        AddLog(fmt::format("Server ({}) is now : {}", Masked(host->inviteCode), host->isPublic ? "PUBLIC" : "PRIVATE"));
         SendRaw(BeginPayload(NetMessage::StateSwitchMsg, {request[0], request[1], request[2]}).Written(), sender);
     }
 }
@@ -249,12 +255,12 @@ void MasterServer::HandleHostList(NetMessage kind, const Endpoint& sender) {
 void MasterServer::HandleConnect(NetReader& reader, const Endpoint& sender) {
     SkipSubByte(reader);
     const std::string code = ReadText(reader);
-    AddLog(fmt::format("ConnectP2P from : {} to Invite Code : {}", sender.ToString(), code));
+    AddLog(fmt::format("ConnectP2P from : {} to Invite Code : {}", sender.ToString(), Masked(code)));
     if (const auto host = mInviteCode2Server.find(code); host != mInviteCode2Server.end()) {
         SendPeerInfo(host->second, sender);
         SendPeerInfo(sender, host->second);
     } else {
-        AddLog(fmt::format("Host with {} not found", code));
+        AddLog(fmt::format("Host with {} not found", Masked(code)));
         SendRaw(BeginPayload(NetMessage::ConnectP2P, {0, 1}).Written(), sender);
     }
 }

@@ -167,7 +167,8 @@ TEST_F(Multiplayer, ADedicatedHostIsListedAndKeepsWhatItsGuestsBuiltFarApart) {
     std::optional<ChildProcess> server(std::in_place, command);
     ASSERT_TRUE(server->WaitForOutput("Invite Code : "));
     ASSERT_TRUE(master.WaitForOutput("is now : PUBLIC"));
-    const std::string code = master.Output().substr(master.Output().find("InviteCode : ") + 13, 6);
+    const std::string code = server->Output().substr(server->Output().find("Invite Code : ") + 14, 6);
+    EXPECT_EQ(master.Output().find(code), std::string::npos) << "the master server logs the code";
 
     Peer ann, bo;
     ann.Do({"click Join", "click BrowseLocal"});
