@@ -52,6 +52,7 @@ protected:
 /// The device's vibrator. A desktop has none, so it does nothing.
 namespace Vibration {
 inline void Vibrate(int64_t /*milliseconds*/) {}
+inline void Vibrate(std::span<const int64_t> /*pattern*/, int /*repeatFrom*/) {}
 } // namespace Vibration
 
 } // namespace Brickvale

@@ -195,7 +195,8 @@ void BrickvaleNetManager::ReceiveGameState(const ChangeGameState& message) {
         SetLevelState(LevelState::None);
         Hub().GotoPlayerLobby();
     } else {
-        Log::Error("Unhandled GameState ({}) received", message.newGameState);
+        // A guest enters the game through the level instead.
+        Log::Info("Unhandled GameState ({}) received", message.newGameState);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "presentation/WorldSimulation.h"
 #include "session/GameLogic.h"
 #include "session/PlayerLogic.h"
+#include "session/WorldObject.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/FloatingMenuLogic.h"
 #include "ui/FollowSmooth.h"
@@ -34,8 +35,10 @@ constexpr std::string_view kMenuMusic = "maintheme1";
 constexpr float kMusicFadeSeconds = 1.0f;
 constexpr float kTableTopShadowFactor = 2.0f;
 
-void SwitchMusic(bool inGame) {
+void SwitchMusic(bool inGame, WorldSimulation& clock) {
     Audio::StopAmbience();
+    // Otherwise it would take the hour's ambience and music to be playing still.
+    clock.Reset();
     if (inGame) {
         Audio::StopMusic(kMusicFadeSeconds);
     } else if (!Audio::IsMusicPlaying(kMenuMusic)) {
@@ -81,7 +84,7 @@ void GameLogic::ActivateScene(Node& newScene) {
         mainPlayerLogic->SetVisibility(!game);
     }
     menuLogic->ShowPanel(game ? "GameMenu" : (&newScene == lobbyScene ? "LobbyMenu" : "MainMenu"));
-    SwitchMusic(game);
+    SwitchMusic(game, *worldSimulation);
 
     if (!game) {
         // A world that is still loading must not pull the player back in.
@@ -101,7 +104,7 @@ void GameLogic::GotoMain(bool noFade) {
         ShutdownNetwork();
         ActivateScene(*startLobby);
         info = {};
-        terrain->Clear();
+        ClearWorld(*terrain);
         if (PlayerLogic* player = mainPlayerLogic) {
             Log::Info("{}", player->GetNode().name);
             RemovePlayer(player);
@@ -130,7 +133,7 @@ void GameLogic::GotoPlayerLobby() {
 void GameLogic::ResetTerrainAndPlayer() {
     // The emptied terrain no longer is that world, and must never be saved as it.
     info.worldNameTemp.clear();
-    terrain->Clear();
+    ClearWorld(*terrain);
     const Node& start = *BrickvaleNetManager::Instance()->GetStartPosition();
     mainPlayerLogic->SetPositionDirect(start.Position(), start.Rotation());
 }

@@ -7,6 +7,7 @@
 #include "session/GameLogic.h"
 #include "session/PlayerLogic.h"
 #include "session/WorldFiles.h"
+#include "session/WorldObject.h"
 #include "storage/ApplicationStorage.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/FloatingMenuLogic.h"
@@ -58,6 +59,13 @@ void KeepInsideTheWorld(BrickvaleNGProject& project) {
     }
 }
 
+/// The screen stays dark afterwards, until the land round the player is there.
+void LoadInTheDark(ScreenFade::Action load, bool noFade) {
+    ScreenFade& fade = *ScreenFade::Instance();
+    fade.autoFadeIn = false;
+    fade.Do(std::move(load), noFade);
+}
+
 } // namespace
 
 void GameLogic::LoadSlot(const std::string& worldName) {
@@ -84,9 +92,7 @@ void GameLogic::LoadSlotInternal(const std::string& worldName, bool noFade) {
             AbandonLoad(fmt::format("Couldn't load '{}'. Its files have been left as they are.", worldName));
         }
     };
-    ScreenFade& fade = *ScreenFade::Instance();
-    fade.autoFadeIn = false;
-    fade.Do(load, noFade);
+    LoadInTheDark(load, noFade);
 }
 
 void GameLogic::LoadWorldFiles(const std::string& worldName) {
@@ -104,7 +110,7 @@ void GameLogic::LoadWorldFiles(const std::string& worldName) {
     terrain->filename = worldName;
 
     mTerrainOnDisk.reset();
-    terrain->Clear();
+    ClearWorld(*terrain);
     if (ApplicationStorage::ExistsFile(files.terrain)) {
         FileStream stream = ApplicationStorage::GetFile(files.terrain, FileMode::Open);
         terrain->LoadRLE(stream);
@@ -119,7 +125,7 @@ bool GameLogic::LoadTerrainFromStream(Stream& projectInfo, Stream& terrainData) 
     try {
         ReadProject(projectInfo);
         PlaceAtProjectPose();
-        terrain->Clear();
+        ClearWorld(*terrain);
         terrain->LoadRLE(terrainData);
         return true;
     } catch (const std::exception& error) {
@@ -196,7 +202,7 @@ void GameLogic::OnTerrainLoaded() {
 void GameLogic::AbandonLoad(const std::string& message) {
     // Without a name, what was half loaded can never be saved over the world's files.
     info = {};
-    terrain->Clear();
+    ClearWorld(*terrain);
     if (isDedicatedServer) {
         Log::Error("{}", message);
         Application::Current().RequestQuit(EXIT_FAILURE);
@@ -228,12 +234,12 @@ void GameLogic::ResetWorld(bool noUI) {
         // Recorded in the project, or guests and the next load would generate other land under the same edits.
         info.terrainGeneratorIndex = GeneratorIndex(mStartTerrainGen->GetNode().name);
         UseGenerator(info.terrainGeneratorIndex, terrain->seed);
-        terrain->Clear();
+        ClearWorld(*terrain);
         info.playerPos = Vector3::Up();
         PlaceAtProjectPose();
         OnTerrainLoaded();
     };
-    ScreenFade::Instance()->Do(reset, false);
+    LoadInTheDark(reset, false);
 }
 
 } // namespace Brickvale

@@ -98,9 +98,12 @@ void GameLogic::RefreshHostButton() {
 
 void GameLogic::MakePublic() {
     natPunch->MakePublic();
-    EnterStartWorld();
     if (isDedicatedServer) {
         mAutoSaveTimer.StartRepeating(kAutoSaveSeconds, [this] { mDeferredActions.Add([this] { AutoSave(); }); });
+        EnterStartWorld();
+    } else {
+        // The host's own player, whom the view and the saved pose need, has only just been asked for.
+        MainPlayerChanged.SubscribeOnce(*mSessionAttempt, [this](bool) { EnterStartWorld(); });
     }
 }
 

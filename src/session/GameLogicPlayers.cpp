@@ -50,10 +50,15 @@ std::vector<PlayerLogic*> GameLogic::AllPlayers() const {
 }
 
 void GameLogic::AddPlayer(PlayerLogic& player) {
+    mAllPlayers.emplace_back(player);
     if (player.IsLocalPlayerExt() && !mainPlayerLogic) {
         mainPlayerLogic = player;
         SelectStartMaterial();
         MainPlayerChanged.Raise(true);
+        // A level that was waiting for the player may have proved damaged, which ends the session.
+        if (!mainPlayerLogic) {
+            return;
+        }
     } else {
         ShowNotification(AboutPlayer("MULTIPLAYER_PLAYER_JOINED", player), kNoticeSeconds, true);
         if (IsNetworkServer()) {
@@ -61,7 +66,6 @@ void GameLogic::AddPlayer(PlayerLogic& player) {
             player.CmdSetRemoteView(remoteView);
         }
     }
-    mAllPlayers.emplace_back(player);
     PlayerAdded.Raise(player);
 }
 
@@ -83,7 +87,10 @@ void GameLogic::RemovePlayer(PlayerLogic* player, const std::string& message) {
         }
     } else {
         SyncPlayerDataToProject(*player);
-        ShowNotification(AboutPlayer("MULTIPLAYER_PLAYER_LEFT", *player), kNoticeSeconds, true);
+        // Without a main player it is this peer that has left.
+        if (mainPlayerLogic) {
+            ShowNotification(AboutPlayer("MULTIPLAYER_PLAYER_LEFT", *player), kNoticeSeconds, true);
+        }
     }
     PlayerRemoved.Raise(*player);
 }

@@ -128,6 +128,11 @@ void GameLogic::SyncToProjectInfo() {
         info.playerPos = IsTableTopMode() ? terrain->target->Position() : body.Position();
         info.playerRot = IsTableTopMode() ? Quaternion::Identity() : body.LocalRotation();
         SyncPlayerDataToProject(*mainPlayerLogic);
+        // The record decides where the next load starts, and at the table top the body stands far beside the board.
+        if (auto* record = MainPlayerRecord()) {
+            record->position = info.playerPos;
+            record->orientation = info.playerRot;
+        }
     }
     info.worldTime = worldSimulation->worldTime;
     info.terrainSeed = terrain->seed;
@@ -157,6 +162,8 @@ bool GameLogic::CreateNew(const std::string& worldName, BrickvaleNGProject* newP
                                           Serialize(newProject ? *newProject : randomWorld, terrain->terrainGenerator));
         mTerrainOnDisk.reset();
         replacement.Commit();
+        // That of a world which this one replaces.
+        ApplicationStorage::DeleteFile(files.thumbnail);
         return true;
     } catch (const std::exception& error) {
         ReportWriteFailure("create", worldName, error);

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "input/vr/VRManager.h"
 #include "net/BrickvaleNetManager.h"
 #include "online/account/AccountMenuLogic.h"
+#include "presentation/SetUVToWorld.h"
 #include "session/CommandLine.h"
 #include "session/GameLogic.h"
 #include "session/NotificationPanel.h"
@@ -91,7 +93,9 @@ void GameLogic::OnCreate() {
         followCam->target = std::make_shared<RenderTarget>(kFollowCamSize.x, kFollowCamSize.y);
     }
     KVTouchController::overUICallback = [menu = menu](Vector2 position) {
-        return menu && menu->ScreenPosInTrigger(position) != nullptr;
+        const bool isOverUI = menu && menu->ScreenPosInTrigger(position) != nullptr;
+        Log::Info("Over UI : {}", Text::FromBool(isOverUI));
+        return isOverUI;
     };
     Application::Current().CloseRequested.Subscribe(*this, &GameLogic::QuitGame);
 }
@@ -153,6 +157,9 @@ void GameLogic::SetUpMenus() {
     optionsMenu->Init();
     optionsMenu->Load();
     AccountMenuLogic::OfHub().Setup();
+    for (SetUVToWorld* surface : menu->GetNode().GetComponentsInChildren<SetUVToWorld>(Inactive::Include)) {
+        surface->RecalcUVs();
+    }
     GameMenuManager::Instance()->SwitchMode(GameMenuManager::GameMenuMode::Full);
     SelectStartMaterial();
 }

@@ -13,6 +13,7 @@
 #include "session/GameLogic.h"
 #include "session/MarkerLogic.h"
 #include "session/PlayerAnimator.h"
+#include "session/WorldObject.h"
 #include "storage/ApplicationStorage.h"
 
 using namespace Engine;
@@ -93,7 +94,7 @@ void PlayerLogic::SpawnBlockPrefab(const Template& prefab, Vector3 position, Qua
     if (IsSpawned()) {
         mCmdSpawn(Manager()->SpawnPrefabIndex(prefab), position, rotation);
     } else {
-        GetScene().Root().Instantiate(prefab, position, rotation);
+        GetScene().Root().Instantiate(prefab, position, rotation).AddComponent<WorldObject>();
     }
 }
 
@@ -179,6 +180,10 @@ void PlayerLogic::KeepOutOfTheViewersEyes() {
 }
 
 void PlayerLogic::OnDestroy() {
+    // A game that is left under water must not flood the main menu.
+    if (IsFluid(std::exchange(mBlockCamera, nullptr))) {
+        UpdateCameraFX();
+    }
     if (GameLogic* hub = GameLogic::Instance()) {
         hub->RemovePlayer(this);
     }
@@ -199,8 +204,11 @@ void PlayerLogic::ApplyUserName(const std::string& name) {
 }
 
 void PlayerLogic::ApplySpawn(int32_t prefabIndex, Vector3 position, Quaternion rotation) {
-    if (canBuild && IsFinite(position) && IsFinite(rotation)) {
-        Manager()->Server().Spawn(prefabIndex, position, Normalized(rotation), OwnerConnection());
+    if (!canBuild) {
+        return;
+    }
+    if (Node* object = Manager()->Server().Spawn(prefabIndex, position, rotation, OwnerConnection())) {
+        object->AddComponent<WorldObject>();
     }
 }
 

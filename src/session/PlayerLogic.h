@@ -132,6 +132,8 @@ public:
     void BlockAction(std::optional<uint32_t> matToSet = {});
     /// Cancels the build or teleport gesture under way.
     void ResetAllAction();
+    /// Only logs; TNT is placed like any block.
+    static void PlaceTNT();
 
     // Movement: PlayerLogicMovement.cpp.
 

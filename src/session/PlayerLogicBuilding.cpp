@@ -56,6 +56,10 @@ void PlayerLogic::ResetAllAction() {
     mFoundTeleport = mShowMarker = mRemoveMode = mShowTeleport = mShowTerrainMove = false;
 }
 
+void PlayerLogic::PlaceTNT() {
+    Log::Info("Place TNT");
+}
+
 void PlayerLogic::UpdateBuildGestures(bool mayBegin) {
     FloatingMenuLogic& menu = *Hub().menu;
     if (mActions.addBlock.Ended()) {

@@ -137,6 +137,10 @@ void DetailMenuLogic::Cancel() {
 bool DetailMenuLogic::RenameWorld(const std::string& worldName, const std::string& newWorldName) {
     try {
         if (worldName != newWorldName) {
+            // Its next save would wipe out the world that was moved there.
+            if (newWorldName == Hub().info.worldNameTemp) {
+                throw DataError(fmt::format("'{}' is the world that is being played", newWorldName));
+            }
             MoveFiles(WorldFiles::Of(worldName), WorldFiles::Of(newWorldName));
         }
     } catch (const std::exception&) {

@@ -1,8 +1,13 @@
+#include "engine/audio/Audio.h"
 #include "engine/formats/Files.h"
+#include "engine/physics/RaycastHit.h"
+#include "net/BrickvaleNetManager.h"
+#include "presentation/KVEnvironment.h"
 #include "presentation/WorldSimulation.h"
 #include "session/WorldFiles.h"
 #include "support/ChildProcess.h"
 #include "support/game/GameTest.h"
+#include "world/materials/Materials.h"
 
 #include <gmock/gmock.h>
 #include <sys/ptrace.h>
@@ -19,6 +24,10 @@ using testing::IsEmpty;
 
 namespace {
 
+constexpr uint32_t kStone = 7;
+constexpr uint32_t kWater = 9;
+constexpr uint32_t kFirework = 962;
+
 using SessionTest = GameTest;
 
 TEST_F(SessionTest, GoingRoundThroughAGameAndBackLogsNoProblem) {
@@ -31,8 +40,16 @@ TEST_F(SessionTest, GoingRoundThroughAGameAndBackLogsNoProblem) {
     CreateWorld("Test");
     for (int round = 0; round < 2; ++round) {
         EnterWorld("Test");
+        EXPECT_TRUE(Audio::CurrentAmbience());
+        EXPECT_TRUE(Audio::IsMusicPlaying("maintheme2"));
+        FlyTo({0.5f, 70, 0.5f});
+        Terrain().SetBlock({0, 71, 0}, kWater);
+        Step();
+        EXPECT_EQ(KVEnvironment::Instance()->modifier, KVEnvironment::FogModifier::Water);
+
         Hub().GotoMain();
         ASSERT_TRUE(StepUntil([] { return Hub().IsMainMenu(); }));
+        EXPECT_EQ(KVEnvironment::Instance()->modifier, KVEnvironment::FogModifier::Air);
         EXPECT_THAT(Hub().AllPlayers(), IsEmpty());
         EXPECT_TRUE(Hub().cameraProxy) << "the view rig went with the player";
     }
@@ -57,18 +74,73 @@ TEST_F(SessionTest, LeavingWhileAWorldLoadsStaysInTheMenu) {
     EXPECT_TRUE(Hub().IsMainMenu());
 }
 
-TEST_F(SessionTest, TheStandaloneStartLandsInItsWorldAsTheMainPlayer) {
+TEST_F(SessionTest, TheDirectStartsLandInTheirWorldAsTheMainPlayerOrSayThatItIsDamaged) {
+    using enum GameLogic::StartModeEnum;
     Launch();
     CreateWorld("Start");
-    setup.startMode = GameLogic::StartModeEnum::Standalone_NoNetwork;
-    setup.deployment.startWorld = "Start";
-    Launch();
+    ReplaceFile(WorldFiles::Of("Damaged").info, AsBytes("<Root><Elem"));
+    for (const auto mode : {Standalone_NoNetwork, AutoStart_Host, EditorClient_StandaloneServer}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        setup.startMode = mode;
+        setup.deployment.startWorld = "Start";
+        log.Clear();
+        Launch();
+        ASSERT_TRUE(StepUntil([] { return Hub().info.worldNameTemp == "Start" && !Terrain().IsLoading(); }));
+        StepSeconds(1.0f);
+        ASSERT_TRUE(Hub().InGame());
+        EXPECT_THAT(Hub().AllPlayers(), ElementsAre(&Player()));
+        EXPECT_NEAR(Player().GetNode().Position().y, FlatGroundLevel() + 1.0f, 0.1f);
+        EXPECT_EQ(Hub().cameraProxy->Parent(), Player().camAttach.Get());
+        EXPECT_THAT(log.Problems(), IsEmpty());
 
-    ASSERT_TRUE(StepUntil([] { return Hub().info.worldNameTemp == "Start" && !Terrain().IsLoading(); }));
+        setup.deployment.startWorld = "Damaged";
+        Launch();
+        ASSERT_TRUE(StepUntil([] { return !OpenMessage().empty(); }));
+        EXPECT_FALSE(Hub().InGame());
+    }
+}
+
+TEST_F(SessionTest, WhatWasSetDownInOneWorldIsGoneFromTheNext) {
+    for (const bool hosted : {false, true}) {
+        Launch();
+        CreateWorld("Test");
+        if (hosted) {
+            Hub().StartLANLobby();
+        }
+        EnterWorld("Test");
+        const Template& firework = Materials::Instance()->TypeOf(kFirework).chunkLocalPrefabs.front();
+        const auto hasFirework = [&] {
+            return std::ranges::any_of(Scene::Current().Root().Children(),
+                                       [&](const Node* node) { return node->name.starts_with(firework.name); });
+        };
+        Player().SpawnBlockPrefab(firework, {0, 70, 0});
+        Step(2);
+        ASSERT_TRUE(hasFirework());
+
+        EnterWorld("Test");
+        EXPECT_FALSE(hasFirework()) << "hosted: " << hosted;
+    }
+}
+
+TEST_F(SessionTest, AHostThatLosesTheNetworkKeepsItsUnsavedWorld) {
+    Launch();
+    CreateWorld("Test");
+    Hub().StartLANLobby();
+    EnterWorld("Test");
+    Terrain().SetBlock({3, 60, 5}, kStone);
+
+    BrickvaleNetManager::Instance()->NetAvailabilityChanged.Raise(false);
     StepSeconds(1.0f);
     EXPECT_TRUE(Hub().InGame());
-    EXPECT_THAT(Hub().AllPlayers(), ElementsAre(&Player()));
-    EXPECT_NEAR(Player().GetNode().Position().y, FlatGroundLevel() + 1.0f, 0.1f);
+    EXPECT_EQ(Terrain().GetBlock({3, 60, 5}), kStone);
+}
+
+TEST_F(SessionTest, AnEditIgnoresTheInkAndValuesBeyondTheTable) {
+    LaunchIntoFlatWorld();
+    Hub().SetBlock({3, 60, 5}, Materials::MAXMATERIALS, {}, {}, {});
+    EXPECT_EQ(Terrain().GetBlock({3, 60, 5}), BlockValue::kAir);
+    Hub().SetBlock({3, 60, 5}, BlockValue::WithInk(kStone, 0xFF), {}, {}, {});
+    EXPECT_EQ(Terrain().GetBlock({3, 60, 5}), kStone);
 }
 
 TEST_F(SessionTest, AnExplosionClearsItsBallButLeavesAFloor) {

@@ -6,6 +6,10 @@
 #include "session/WorldFiles.h"
 #include "support/MathMatchers.h"
 #include "support/game/GameTest.h"
+#include "ui/DetailMenuLogic.h"
+#include "ui/MaterialQuickMenuLogic.h"
+#include "ui/MaterialSelectionLogic.h"
+#include "world/materials/BlockValue.h"
 
 #include <sys/resource.h>
 
@@ -43,17 +47,24 @@ protected:
         return {ReadFile(WorldFiles::Of(name).info), ReadFile(WorldFiles::Of(name).terrain)};
     }
 
+    static std::vector<int32_t> Belt() { return MaterialQuickMenuLogic::Instance()->MaterialBelt(); }
+
     bool ScreenClears() {
         return StepUntil([] { return ScreenFade::Instance()->CurrentAlpha() == 0.0f; });
     }
 };
 
-TEST_F(WorldFileTest, SavingAfterFlyingAwayKeepsTheEditThePositionAndTheClock) {
+TEST_F(WorldFileTest, SavingAfterFlyingAwayKeepsTheEditThePositionTheClockAndTheQuickBar) {
     LaunchIntoFlatWorld();
     Terrain().SetBlock(kHighCell, kStone);
     FlyTo({400.5f, 70, -300.5f});
     ASSERT_FALSE(Terrain().GetChunkByPos(kHighCell));
     Hub().worldSimulation->worldTime = 600.0;
+    const std::vector<int32_t> firstBelt = Belt();
+    Hub().materialSelection->SetMaterial(BlockValue::kTnt);
+    Step(2);
+    const std::vector<int32_t> belt = Belt();
+    ASSERT_NE(belt, firstBelt);
     Hub().SaveGame();
 
     Launch();
@@ -61,8 +72,44 @@ TEST_F(WorldFileTest, SavingAfterFlyingAwayKeepsTheEditThePositionAndTheClock) {
 
     EXPECT_THAT(Player().GetNode().Position(), IsNear(Vector3(400.5f, FlatGroundLevel() + 1.0f, -300.5f), 0.2f));
     EXPECT_NEAR(Hub().worldSimulation->worldTime, 600.0, 30.0);
+    EXPECT_EQ(Belt(), belt);
     FlyTo({0, 70, 0});
     EXPECT_EQ(Terrain().GetBlock(kHighCell), kStone);
+}
+
+TEST_F(WorldFileTest, AWorldSavedAtTheTableTopOpensAtTheMiddleOfTheBoard) {
+    setup.startMode = GameLogic::StartModeEnum::Standalone_NoNetwork;
+    LaunchIntoFlatWorld();
+    FlyTo({100.5f, 70, 100.5f});
+    Hub().TableTopMode(true, true);
+    Step(2);
+    ASSERT_TRUE(Hub().IsTableTopMode());
+    Hub().SaveGame();
+
+    Launch();
+    EnterWorld("Test");
+    EXPECT_THAT(Player().GetNode().Position(), IsNear(Vector3(100.5f, FlatGroundLevel() + 1.0f, 100.5f), 0.2f));
+}
+
+TEST_F(WorldFileTest, APlayerWithoutAValidIdentityIsLeftOutOfTheSave) {
+    LaunchIntoFlatWorld();
+    Terrain().SetBlock(kHighCell, kStone);
+    Player().playerUID = "nobody";
+    Hub().SaveGame();
+
+    EnterWorld("Test");
+    EXPECT_EQ(Hub().info.playerData.Count(), 0u);
+    EXPECT_EQ(Terrain().GetBlock(kHighCell), kStone);
+}
+
+TEST_F(WorldFileTest, NoWorldIsRenamedToWhereTheRunningOneSaves) {
+    LaunchIntoFlatWorld();
+    CreateWorld("Other", TerrainGenerationType::TG_Biome, 7);
+    const auto other = FilesOf("Other");
+
+    EXPECT_FALSE(DetailMenuLogic::RenameWorld("Other", "Test"));
+    EXPECT_THAT(OpenMessage(), HasSubstr("Couldn't rename"));
+    EXPECT_EQ(FilesOf("Other"), other);
 }
 
 TEST_F(WorldFileTest, TheTerrainFileIsWrittenOnlyWhenItChangedOrIsMissing) {
@@ -211,6 +258,10 @@ TEST_F(WorldFileTest, SavingTakesAThumbnailAndDeletingRemovesAllThreeFiles) {
     EXPECT_GE(sky.b, sky.g);
     EXPECT_GT(grass.g, grass.b);
 
+    CreateWorld("Test");
+    EXPECT_FALSE(std::filesystem::exists(WorldFiles::Of("Test").thumbnail)) << "a new world has the old one's picture";
+
+    Hub().SaveGame();
     Hub().DeleteSlot("Test");
     Confirm();
     EXPECT_TRUE(std::filesystem::is_empty(WorldFiles::Folder()));

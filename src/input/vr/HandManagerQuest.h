@@ -36,6 +36,10 @@ public:
 
     bool IsLeftTracked() const { return false; }
     bool IsRightTracked() const { return false; }
+    bool IsLeftPinch() const { return false; }
+    bool IsRightPinch() const { return false; }
+    bool IsLeftDrag() const { return false; }
+    bool IsRightDrag() const { return false; }
     bool IsSystemGestureInProgress() const { return false; }
 
     /// Lets go of the trigger that the hand holds.

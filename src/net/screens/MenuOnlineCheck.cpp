@@ -14,7 +14,9 @@ void MenuOnlineCheck::OnAvailabilityChanged(bool available) {
     GameLogic& hub = *GameLogic::Instance();
     hub.ShowNotification(available ? "Network has been restored" : "Network is unavailable", GameLogic::kNoticeSeconds,
                          true);
-    if (!available && hub.IsNetworkActive()) {
+    // A host needs no network to go on with its world, and leaving would throw away what is not saved.
+    const bool hostsAWorld = hub.IsNetworkServer() && hub.gameScene->IsActive();
+    if (!available && hub.IsNetworkActive() && !hostsAWorld) {
         hub.GotoMain(true);
     }
     for (KVButtonLogic* button : onlineButtons) {

@@ -1,3 +1,4 @@
+#include "blocks/circuits/ElectricGraph.h"
 #include "e2e/playing/PlayingTest.h"
 #include "presentation/WorldSimulation.h"
 
@@ -44,6 +45,15 @@ TEST_F(WiringTest, AClickedSwitchLightsTheBulbUntilTheWireIsCut) {
     EXPECT_EQ(CellAt({0, 0, 3}), BlockValue::kAir);
     EXPECT_TRUE(BulbTurns(false));
     EXPECT_THAT(log.Problems(), testing::IsEmpty());
+}
+
+TEST_F(WiringTest, AnExplosionTakesTheCircuitWithIt) {
+    Lay(kSwitch);
+    const Vector3 bulb = origin + Vector3(0, 0, 2);
+    ElectricGraph& graph = *ElectricGraph::Of(Terrain());
+    ASSERT_TRUE(graph.GetNode(bulb, kBulb));
+    Hub().DoExposion(bulb);
+    EXPECT_FALSE(graph.GetNode(bulb, kBulb));
 }
 
 TEST_F(WiringTest, TheSensorFollowsTheGamesOwnSky) {
