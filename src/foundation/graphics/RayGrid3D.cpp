@@ -43,7 +43,7 @@ const Texture* MainTextureOf(const MeshRenderer& renderer, size_t subMesh) {
     return material ? material->MainTexture().get() : nullptr;
 }
 
-Engine::Bounds BoundsOf(const Geometry::Triangle& triangle) {
+Engine::Bounds BoundsOf(const ::Geometry::Triangle& triangle) {
     return {Min(Min(triangle.A(), triangle.B()), triangle.C()), Max(Max(triangle.A(), triangle.B()), triangle.C())};
 }
 
@@ -55,7 +55,7 @@ std::vector<Vector3Int> SelectCells(Vector3Int min, Vector3Int max, float cellSi
         for (int y = min.y; y <= max.y; ++y) {
             for (int x = min.x; x <= max.x; ++x) {
                 const Vector3 corner = ToFloat(Vector3Int(x, y, z));
-                if (accept(Geometry::AABB(corner * cellSize, (corner + Vector3::One()) * cellSize))) {
+                if (accept(::Geometry::AABB(corner * cellSize, (corner + Vector3::One()) * cellSize))) {
                     cells.emplace_back(x, y, z);
                 }
             }
@@ -157,15 +157,16 @@ Vector3 RayGrid3D::GetPos(int hash) const {
     return ToFloat(mMinCell + offset) * static_cast<float>(mCellSize);
 }
 
-bool RayGrid3D::AllBoxPointsOnOneSide(const Geometry::Triangle& triangle, const Geometry::AABB& box) {
-    const auto [lowest, highest] = Geometry::TriangleIntersection::Project(triangle.Normal(), box.Corners());
+bool RayGrid3D::AllBoxPointsOnOneSide(const ::Geometry::Triangle& triangle, const ::Geometry::AABB& box) {
+    const auto [lowest, highest] = ::Geometry::TriangleIntersection::Project(triangle.Normal(), box.Corners());
     const float plane = Dot(triangle.Normal(), triangle.A());
     return lowest > plane || highest < plane;
 }
 
-std::vector<Vector3Int> RayGrid3D::GetTriangleCells(const Geometry::Triangle& triangle, Vector3Int minCell,
+std::vector<Vector3Int> RayGrid3D::GetTriangleCells(const ::Geometry::Triangle& triangle, Vector3Int minCell,
                                                     Vector3Int maxCell, float cellSize) {
-    return SelectCells(minCell, maxCell, cellSize, [&](const Geometry::AABB& box) { return box.Intersects(triangle); });
+    return SelectCells(minCell, maxCell, cellSize,
+                       [&](const ::Geometry::AABB& box) { return box.Intersects(triangle); });
 }
 
 void RayGrid3D::DrawGrid(Gizmos& gizmos, Vector3 position, Color color) const {
@@ -225,11 +226,11 @@ void RayGrid3D::FitGrid() {
 }
 
 int RayGrid3D::InsertFace(size_t index) {
-    const Geometry::Triangle& triangle = mFaces[index].triangle;
+    const ::Geometry::Triangle& triangle = mFaces[index].triangle;
     const Engine::Bounds extent = BoundsOf(triangle);
     const std::vector<Vector3Int> cells =
         SelectCells(CellOf(extent.min), CellOf(extent.max), static_cast<float>(mCellSize),
-                    [&](const Geometry::AABB& box) { return !AllBoxPointsOnOneSide(triangle, box); });
+                    [&](const ::Geometry::AABB& box) { return !AllBoxPointsOnOneSide(triangle, box); });
     for (const Vector3Int cell : cells) {
         mGrid[HashOf(cell)].push_back(index);
     }
@@ -239,7 +240,7 @@ int RayGrid3D::InsertFace(size_t index) {
 std::optional<RayGrid3D::Hit> RayGrid3D::Test(const Face& face, const Ray& ray, bool useTextureAlpha) {
     constexpr float kOpaqueAlpha = 0.5f;
     std::optional<Hit> hit =
-        Geometry::RayTriangleIntersection::Intersect(ray, face.triangle.A(), face.triangle.B(), face.triangle.C());
+        ::Geometry::RayTriangleIntersection::Intersect(ray, face.triangle.A(), face.triangle.B(), face.triangle.C());
     if (hit && useTextureAlpha && face.texture) {
         const Vector2 uv = face.uvs[0] * (1 - hit->u - hit->v) + face.uvs[1] * hit->u + face.uvs[2] * hit->v;
         if (face.texture->GetPixel(uv.x, uv.y).a < kOpaqueAlpha) {
