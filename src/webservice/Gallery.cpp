@@ -23,7 +23,7 @@ constexpr const char* kPageQuery = R"(
     SELECT w.id, owner, w.name, size, checksum, visibility, rating_count, round(rating, 2),
            round(rating * rating_count), downloads, guid, file_version, a.name, changed,
            ifnull((SELECT stars FROM ratings WHERE world = w.id AND account = ?1), 0)
-    FROM (SELECT id AS found FROM worlds WHERE {0} AND file_version <= ?2 ORDER BY {1} id DESC LIMIT ?4 OFFSET ?5)
+    FROM (SELECT id AS found FROM worlds WHERE {0} {2} ORDER BY {1} id DESC LIMIT ?4 OFFSET ?5)
     CROSS JOIN worlds w ON w.id = found CROSS JOIN accounts a ON a.id = owner
     ORDER BY {1} w.id DESC)";
 
@@ -85,8 +85,10 @@ Response List(Connection& db, const Request& request, const Caller& caller) {
         return Refusal("ERROR_NOT_PERMITTED", 0);
     }
 
-    Rows rows = db.Query(fmt::format(kPageQuery, FilterOf(mode), OrderOf(request.Value("sort"))), caller.id, version,
-                         WorldOf(request), std::min(end - start, kMaxPageSize), start);
+    // Testing the version of each world that is skipped would take longer than all the rest.
+    const char* readable = version < kNewestFileVersion ? "AND file_version <= ?2" : "";
+    Rows rows = db.Query(fmt::format(kPageQuery, FilterOf(mode), OrderOf(request.Value("sort")), readable), caller.id,
+                         version, WorldOf(request), std::min(end - start, kMaxPageSize), start);
     std::string records;
     int count = 0;
     for (; rows.Next(); ++count) {

@@ -11,6 +11,8 @@ struct Caller;
 /// names, and treat another's private world as one that does not exist. Any thread.
 namespace Brickvale::Web::Gallery {
 
+inline constexpr int64_t kOldestFileVersion = 2;
+inline constexpr int64_t kNewestFileVersion = 3;
 inline constexpr size_t kMaxPackageSize = size_t{64} << 20;
 inline constexpr size_t kMaxPreviewSize = size_t{2} << 20;
 

@@ -20,8 +20,6 @@ constexpr std::string_view kJpegMark = "\xFF\xD8\xFF";
 constexpr size_t kMaxUnpackedSize = size_t{256} << 20;
 /// With an extension it must still be a file's name.
 constexpr size_t kMaxNameBytes = 200;
-constexpr int64_t kOldestFileVersion = 2;
-constexpr int64_t kNewestFileVersion = 3;
 
 struct Submission {
     std::string guid;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "online/KVWebInterface.h"
 #include "online/account/AccountMenuLogic.h"
+#include "online/protocol/KVWebInterface.h"
 #include "support/menus/MenuDriver.h"
 #include "support/web/WebServiceProcess.h"
 #include "ui/MenuTest.h"

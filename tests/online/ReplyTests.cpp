@@ -1,7 +1,7 @@
 #include "engine/formats/MemoryStream.h"
-#include "online/KVWebInterface.h"
 #include "online/gallery/ImageCache.h"
-#include "online/gallery/ProjectInfo.h"
+#include "online/protocol/KVWebInterface.h"
+#include "online/protocol/ProjectInfo.h"
 #include "support/EngineTest.h"
 
 using namespace Brickvale;

@@ -4,6 +4,7 @@
 #include "online/account/LoginInfoSync.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
+#include "ui/widgets/LocalizedTextLabel.h"
 
 using namespace Engine;
 using namespace Brickvale::Kit;
@@ -42,10 +43,25 @@ void AddAccountActions(MainMenuLogic& menu, AccountMenuLogic& account, const Are
     });
 }
 
+void AddLoginInfo(Node& panel, const Area& area) {
+    AddSlateLabel(panel, "LoginInfo", area, {}, TextRole::Strong).GetNode().AddComponent<LoginInfoSync>();
+    // Its pure red cannot be read on an ordinary slate.
+    panel.Find("Slate")->GetComponent<Plate>()->SetMaterial(MakePaint(Color::FromHex(0x17120E)));
+}
+
+void AddHint(AccountMenuLogic& account, const Area& area) {
+    const TextLabel& label = AddLabel(account.GetNode(), "Hint", area, Translated("ACCOUNT_HINT"), TextRole::Note);
+    auto& hint = *label.GetNode().GetComponent<LocalizedTextLabel>();
+    account.LoginStatusChanged.Subscribe(hint, [&hint](bool loggedIn) {
+        hint.key = loggedIn ? "ACCOUNT_HINT_LOGGEDIN" : "ACCOUNT_HINT";
+        hint.Localize();
+    });
+}
+
 AccountMenuLogic& BuildAccount(MainMenuLogic& menu) {
     Panel panel = AddPanel(menu, "AccountMenu", Translated("MENU_ACCOUNT"), {1040.0f, 560.0f});
     auto& account = panel.node.AddComponent<AccountMenuLogic>();
-    AddSlateLabel(panel.node, "LoginInfo", panel.header, {}, TextRole::Strong).GetNode().AddComponent<LoginInfoSync>();
+    AddLoginInfo(panel.node, panel.header);
     AddAccountActions(menu, account, panel.body.TakeBottom());
 
     Area& body = panel.body;
@@ -54,7 +70,7 @@ AccountMenuLogic& BuildAccount(MainMenuLogic& menu) {
     account.pwdButton = AddField(panel.node, "PWD", body.TakeTop(), "ACCOUNT_PASSWORD", [&] { account.ChangePwd(); });
     account.userNameButton =
         AddField(panel.node, "UserName", body.TakeTop(), "ACCOUNT_NAME", [&] { account.ChangeUsername(); });
-    AddLabel(panel.node, "Hint", body.Inset(kGap, 0.0f), Translated("ACCOUNT_HINT"), TextRole::Note);
+    AddHint(account, body.Inset(kGap, 0.0f));
     return account;
 }
 

@@ -2,9 +2,9 @@
 
 #include "content/scenes/GameScene.h"
 #include "engine/render/Texture.h"
-#include "online/KVWebInterface.h"
 #include "online/gallery/ImageCache.h"
 #include "online/gallery/WorldGallery.h"
+#include "online/protocol/KVWebInterface.h"
 #include "session/GameLogic.h"
 
 using namespace Engine;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "online/account/AccountClient.h"
+#include "online/protocol/AccountClient.h"
 #include "storage/ValuesDictionary.h"
 
 namespace Engine {

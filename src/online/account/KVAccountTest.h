@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/account/AccountClient.h"
+#include "online/protocol/AccountClient.h"
 
 namespace Brickvale {
 

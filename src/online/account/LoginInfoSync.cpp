@@ -5,8 +5,8 @@
 #include "engine/core/Text.h"
 #include "engine/text/Markup.h"
 #include "engine/text/TextLabel.h"
-#include "online/KVWebInterface.h"
 #include "online/account/AccountMenuLogic.h"
+#include "online/protocol/KVWebInterface.h"
 
 using namespace Engine;
 

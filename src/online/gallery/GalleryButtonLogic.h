@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "online/gallery/ProjectInfo.h"
+#include "online/protocol/ProjectInfo.h"
 
 namespace Engine {
 class MeshRenderer;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "online/gallery/ProjectInfo.h"
 #include "online/gallery/WorldPackage.h"
+#include "online/protocol/ProjectInfo.h"
 
 #include <functional>
 #include <map>

@@ -1,9 +1,9 @@
 #include "engine/core/Log.h"
 #include "engine/http/HttpClient.h"
 #include "engine/render/Texture.h"
-#include "online/KVWebInterface.h"
 #include "online/gallery/ImageCache.h"
 #include "online/gallery/WorldGallery.h"
+#include "online/protocol/KVWebInterface.h"
 #include "storage/ApplicationStorage.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "engine/formats/Encoding.h"
 #include "engine/formats/Files.h"
 #include "engine/render/Texture.h"
-#include "online/KVWebInterface.h"
 #include "online/gallery/WorldGallery.h"
+#include "online/protocol/KVWebInterface.h"
 
 using namespace Engine;
 

@@ -1,9 +1,9 @@
 #include "engine/core/Log.h"
 #include "engine/formats/MemoryStream.h"
-#include "online/KVWebInterface.h"
-#include "online/WebReply.h"
-#include "online/account/AccountClient.h"
-#include "online/gallery/ProjectInfo.h"
+#include "online/protocol/AccountClient.h"
+#include "online/protocol/KVWebInterface.h"
+#include "online/protocol/ProjectInfo.h"
+#include "online/protocol/WebReply.h"
 
 using namespace Brickvale;
 using namespace Engine;

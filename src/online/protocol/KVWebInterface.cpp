@@ -1,4 +1,4 @@
-#include "online/KVWebInterface.h"
+#include "online/protocol/KVWebInterface.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -8,7 +8,7 @@
 #include "engine/formats/Guid.h"
 #include "engine/formats/Preferences.h"
 #include "engine/network/socket/Reachability.h"
-#include "online/WebReply.h"
+#include "online/protocol/WebReply.h"
 
 #include <array>
 

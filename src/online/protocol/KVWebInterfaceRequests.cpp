@@ -1,8 +1,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/http/HttpClient.h"
-#include "online/KVWebInterface.h"
-#include "online/WebReply.h"
+#include "online/protocol/KVWebInterface.h"
+#include "online/protocol/WebReply.h"
 
 using namespace Engine;
 

@@ -1,11 +1,11 @@
-#include "online/account/AccountClient.h"
+#include "online/protocol/AccountClient.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Text.h"
 #include "engine/http/HttpClient.h"
-#include "online/KVWebInterface.h"
-#include "online/WebReply.h"
+#include "online/protocol/KVWebInterface.h"
+#include "online/protocol/WebReply.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "online/WebReply.h"
+#include "online/protocol/WebReply.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/Text.h"

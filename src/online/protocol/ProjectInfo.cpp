@@ -1,11 +1,11 @@
-#include "online/gallery/ProjectInfo.h"
+#include "online/protocol/ProjectInfo.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/formats/Stream.h"
 #include "engine/formats/Xml.h"
 #include "engine/math/Formatting.h"
-#include "online/WebReply.h"
+#include "online/protocol/WebReply.h"
 
 #include <map>
 
