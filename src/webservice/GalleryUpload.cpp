@@ -53,11 +53,12 @@ const FormField& FileOf(const std::vector<FormField>& form, std::string_view ext
 std::string WorldNameOf(std::string_view fileName) {
     fileName.remove_suffix(kPackageExtension.size());
     const std::string name = Text::ReplaceAll(Text::Sanitize(fileName), ";", ",");
-    const auto isForbidden = [](unsigned char byte) {
-        return byte < ' ' || byte == 0x7F || byte == '/' || byte == '\\';
+    const auto isForbidden = [](char32_t character) {
+        const bool isControl = character < U' ' || (character >= U'\x7F' && character <= U'\x9F');
+        return isControl || character == U'/' || character == U'\\';
     };
     Require(!name.empty() && name != "." && name != ".." && name.size() <= kMaxNameBytes &&
-                std::ranges::none_of(name, isForbidden),
+                std::ranges::none_of(Text::Decode(name), isForbidden),
             "The world's name is unusable");
     return name;
 }

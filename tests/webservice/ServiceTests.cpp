@@ -3,6 +3,7 @@
 #include "engine/formats/Guid.h"
 #include "engine/formats/Zip.h"
 #include "support/web/WebServiceProcess.h"
+#include "webservice/Gallery.h"
 #include "webservice/Mailer.h"
 #include "webservice/Service.h"
 
@@ -204,6 +205,21 @@ TEST_F(WebService, ABadUploadLeavesNothing) {
     service.GetDatabase().Borrow()->Run("UPDATE accounts SET rights = 'Download'");
     EXPECT_EQ(Upload({}, ann), "1;ERROR_NOT_PERMITTED");
     EXPECT_THAT(List("&searchmode=0", ann), IsEmpty());
+}
+
+TEST_F(WebService, OnlyNamesThatTheGameCanSaveAndPreviewsThatItFetchesAreTaken) {
+    const std::string ann = NewUser("ann@example.org");
+    for (const std::string& name : {std::string("A\\B"), std::string("A\tB"), std::string("A\u0085Z"),
+                                    std::string(".."), std::string(201, 'A')}) {
+        EXPECT_THAT(Upload({name}, ann), StartsWith("1;ERROR_BAD_UPLOAD")) << name;
+    }
+
+    World world{"Château \u00C5"};
+    world.preview.resize(Gallery::kMaxPreviewSize + 1);
+    EXPECT_THAT(Upload(world, ann), StartsWith("1;ERROR_BAD_UPLOAD"));
+    world.preview.pop_back();
+    EXPECT_THAT(Upload(world, ann), StartsWith("0;OK"));
+    EXPECT_THAT(List("&searchmode=0", ann), ElementsAre(world.name));
 }
 
 TEST_F(WebService, PagesFollowDownloadsRatingsAndChanges) {
