@@ -9,6 +9,9 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -17,6 +20,23 @@ constexpr float kLongestKeptClipSeconds = 10.0f;
 
 /// A sound this close surrounds the listener instead of jumping from ear to ear, as footsteps would.
 constexpr float kSourceRadius = 2.0f;
+
+/// The sound libraries complain on the standard error about each back end that they try in vain, and have no common
+/// switch for it. Whoever has asked OpenAL for its log still gets it all.
+ALCdevice* OpenDefaultDeviceQuietly() {
+    const int standardError = std::getenv("ALSOFT_LOGLEVEL") ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (standardError < 0) {
+        return alcOpenDevice(nullptr);
+    }
+    if (const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0) {
+        dup2(nowhere, STDERR_FILENO);
+        close(nowhere);
+    }
+    ALCdevice* device = alcOpenDevice(nullptr);
+    dup2(standardError, STDERR_FILENO);
+    close(standardError);
+    return device;
+}
 
 int SourceValue(ALuint source, ALenum property) {
     ALint value = 0;
@@ -122,7 +142,7 @@ void Voice::FinishLoading() {
 }
 
 std::unique_ptr<Mixer> Mixer::OpenSpeakers() {
-    return Start(alcOpenDevice(nullptr), nullptr);
+    return Start(OpenDefaultDeviceQuietly(), nullptr);
 }
 
 std::unique_ptr<Mixer> Mixer::OpenLoopback() {
