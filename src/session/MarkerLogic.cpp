@@ -159,7 +159,8 @@ Vector3 MarkerLogic::AimPoint(const ChunkTerrain& terrain, const Ray& ray, const
         outer = hit.point - ray.direction * kRayNudge;
     }
     const bool actsOnPointed = pointed.IsTrigger() || IsTool();
-    return actsOnPointed && terrain.GetBlock(outer) == BlockValue::kAir ? inner : outer;
+    // A tuft of grass that the ray has passed must not take the click that is meant for the block behind it.
+    return actsOnPointed && !terrain.GetBlockBase(outer).IsCollider ? inner : outer;
 }
 
 void MarkerLogic::UpdateVariant(const Chunk3D* chunk, Vector3 position, const Ray& ray, const RaycastHit& hit,

@@ -133,6 +133,14 @@ TEST_F(BuildingTest, PaintColoursTheBlockThatItPointsAt) {
     EXPECT_EQ(CellAt({0, 0, 2}), BlockValue::kAir);
 }
 
+TEST_F(BuildingTest, AToolReachesPastAFlower) {
+    constexpr uint32_t kFlower = 556;
+    Put({0, 0, 3}, BlockValue::kTnt);
+    Put({0, 0, 2}, kFlower);
+    Use(kMatches, {0.5f, 0.95f, 3});
+    EXPECT_EQ(CellAt({0, 0, 3}), BlockValue::kAir);
+}
+
 TEST_F(BuildingTest, ADoorBarsTheWayUntilItIsOpened) {
     Fill({-1, 0, 3}, {1, 2, 3}, kStone);
     Fill({0, 0, 3}, {0, 1, 3}, BlockValue::kAir);
