@@ -5,6 +5,7 @@
 #include "presentation/ScreenFade.h"
 #include "presentation/WorldSimulation.h"
 #include "session/GameLogic.h"
+#include "session/OpenGround.h"
 #include "session/PlayerLogic.h"
 #include "session/WorldFiles.h"
 #include "session/WorldObject.h"
@@ -24,6 +25,8 @@ namespace {
 
 /// Of a world that has no project information.
 constexpr int32_t kDefaultSeed = 3;
+/// Where a world that has been reset begins.
+constexpr Vector3 kStartPosition{0.0f, 1.0f, 0.0f};
 
 std::string_view GeneratorName(int generatorIndex) {
     switch (static_cast<TerrainGenerationType>(generatorIndex)) {
@@ -190,6 +193,9 @@ void GameLogic::OnTerrainLoaded() {
         if (info.IsValid()) {
             terrain->target->SetPose(info.playerPos, info.playerRot);
         }
+        if (!MainPlayerRecord() || info.playerPos == kStartPosition) {
+            terrain->target->SetPosition(NearestOpenGround(*terrain, terrain->target->Position()));
+        }
         ResetPlayerPosition();
         if (InGame()) {
             EndFade();
@@ -235,7 +241,7 @@ void GameLogic::ResetWorld(bool noUI) {
         info.terrainGeneratorIndex = GeneratorIndex(mStartTerrainGen->GetNode().name);
         UseGenerator(info.terrainGeneratorIndex, terrain->seed);
         ClearWorld(*terrain);
-        info.playerPos = Vector3::Up();
+        info.playerPos = kStartPosition;
         PlaceAtProjectPose();
         OnTerrainLoaded();
     };

@@ -21,6 +21,7 @@
 #include "session/CommandLine.h"
 #include "session/GameLogic.h"
 #include "session/NotificationPanel.h"
+#include "session/OpenGround.h"
 #include "ui/FloatingMenuLogic.h"
 #include "ui/FollowSmooth.h"
 #include "ui/GameMenuManager.h"
@@ -262,6 +263,9 @@ void GameLogic::EnterStartWorld() {
     GotoGame(true, [this] {
         if (!startWorld.empty()) {
             LoadSlotInternal(startWorld, true);
+        } else {
+            terrain->target->SetPosition(NearestOpenGround(*terrain, terrain->target->Position()));
+            ResetPlayerPosition();
         }
     });
 }

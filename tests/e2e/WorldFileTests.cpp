@@ -9,6 +9,7 @@
 #include "ui/DetailMenuLogic.h"
 #include "ui/MaterialQuickMenuLogic.h"
 #include "ui/MaterialSelectionLogic.h"
+#include "world/materials/BlockBase.h"
 #include "world/materials/BlockValue.h"
 
 #include <sys/resource.h>
@@ -53,6 +54,26 @@ protected:
         return StepUntil([] { return ScreenFade::Instance()->CurrentAlpha() == 0.0f; });
     }
 };
+
+TEST_F(WorldFileTest, ANewcomerStartsOnTheGroundButATreetopThatWasSavedIsKept) {
+    constexpr int32_t kSeedWithATreeAtTheOrigin = 697805989;
+    const auto standsOnATree = [] {
+        const Vector3 underfoot = Player().GetNode().Position() + Vector3::Down() / 2;
+        return Terrain().GetBlockBase(underfoot).category == BlockBase::Category::Vegetation;
+    };
+    Launch();
+    CreateWorld("Wood", TerrainGenerationType::TG_Biome, kSeedWithATreeAtTheOrigin);
+    EnterWorld("Wood");
+    StepSeconds(1);
+    EXPECT_FALSE(standsOnATree());
+
+    FlyTo({0.5f, 120, 0.5f});
+    Hub().SaveGame();
+    Launch();
+    EnterWorld("Wood");
+    StepSeconds(1);
+    EXPECT_TRUE(standsOnATree());
+}
 
 TEST_F(WorldFileTest, SavingAfterFlyingAwayKeepsTheEditThePositionTheClockAndTheQuickBar) {
     LaunchIntoFlatWorld();
