@@ -237,10 +237,12 @@ void TerrainPipeline::Fill(Chunk3D& chunk) const {
     try {
         if (mTerrain.chunkStoreBuffers.Contains(chunk.mChunkIndex)) {
             // Its trees reach into neighbours that may not be stored. Growing them again, while it has no neighbours
-            // yet, notes down what those are owed.
+            // yet, notes down what those are owed. A generator that fails must not cost the chunk its record.
             if (TerrainGenerators::TerrainGenBase* generator = mTerrain.terrainGenerator) {
-                generator->GenerateChunk(chunk);
-                generator->GenerateSurfaceFeatures(chunk);
+                Guarded("Regrowing a stored chunk's trees", [&] {
+                    generator->GenerateChunk(chunk);
+                    generator->GenerateSurfaceFeatures(chunk);
+                });
             }
             if (!chunk.LoadFromRLEStream(mTerrain.chunkStoreBuffers.Record(chunk.mChunkIndex))) {
                 Log::Error("The record of chunk {} / {} is cut short", chunk.mChunkX, chunk.mChunkZ);

@@ -2,6 +2,7 @@
 #include "engine/formats/MemoryStream.h"
 #include "storage/StreamHelpers.h"
 #include "support/world/WorldTest.h"
+#include "world/generators/TerrainGenBase.h"
 #include "world/terrain/ConversionMapping.h"
 
 using namespace Brickvale;
@@ -57,6 +58,11 @@ public:
     }
 
     bool IsFacing() const override { return true; }
+};
+
+class FailingGenerator final : public TerrainGenerators::TerrainGenBase {
+public:
+    void GenerateChunk(Chunk3D&) const override { throw DataError("No land"); }
 };
 
 class TerrainStorage : public WorldTest {
@@ -124,6 +130,13 @@ TEST_F(TerrainStorage, ARecordThatIsCutShortLeavesAirAndIsKept) {
     EXPECT_EQ(terrain.GetBlock({0, 100, 0}), kStone);
     EXPECT_EQ(terrain.GetBlock({9, 2, 9}), 0U) << "the pooled chunk's old ground shows";
     EXPECT_EQ(SaveTerrain(), damaged);
+}
+
+TEST_F(TerrainStorage, AStoredChunkLoadsEvenIfTheGeneratorFails) {
+    terrain.terrainGenerator = &root.AddChild("Failing").AddComponent<FailingGenerator>();
+    LoadTerrain(StreamWith(Deflate(Record({{514, kStone}}, 255))));
+    EXPECT_TRUE(log.Contains("No land"));
+    EXPECT_EQ(terrain.GetBlock({0, 100, 0}), kStone);
 }
 
 TEST_F(TerrainStorage, ADamagedStreamFailsWithoutTheEvent) {
