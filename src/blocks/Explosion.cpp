@@ -6,6 +6,7 @@
 #include "foundation/containers/BinaryArray.h"
 #include "world/chunk/ChunkCells.h"
 #include "world/materials/BlockBase.h"
+#include "world/materials/Materials.h"
 #include "world/terrain/ChunkTerrain.h"
 
 using namespace Brickvale;
@@ -76,7 +77,9 @@ void Explosion::DoExposion(Vector3 centre) {
     // Last, because this node may belong to one of the cells and go with it.
     if (ChunkTerrain* t = terrain) {
         for (const Vector3& cell : CellsAround(centre)) {
-            t->GetBlockBase(cell).SetOrRemove(*t, cell, false);
+            if (const BlockBase* type = t->materials->blockTypes.Find(t->GetBlock(cell))) {
+                type->SetOrRemove(*t, cell, false);
+            }
         }
     }
 }

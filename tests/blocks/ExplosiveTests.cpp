@@ -44,6 +44,16 @@ TEST(Explosion, ReachesOutFromItsCentreAndSparesTheFloorAndTheTopOfTheWorld) {
     EXPECT_EQ(std::ranges::max(Explosion::CellsAround({0, 510.5f, 0}), {}, &Vector3::y).y, 510.5f);
 }
 
+TEST_F(ExplosiveTest, AnExplosionSparesAValueWithoutAType) {
+    constexpr uint32_t kUnknown = BlockValue::Make(kStone, 999);
+    const Vector3 centre(8, 20, 8);
+    terrain.SetBlock(centre, kUnknown);
+    terrain.SetBlock(centre + Vector3::Up(), kStone);
+    root.AddChild("Blast").AddComponent<Explosion>().DoExposion(centre);
+    EXPECT_EQ(terrain.GetBlock(centre), kUnknown);
+    EXPECT_EQ(terrain.GetBlock(centre + Vector3::Up()), BlockValue::kAir);
+}
+
 TEST_F(ExplosiveTest, TheLighterLightsTntAndNothingElse) {
     Place(kStone, kSpot);
     EXPECT_EQ(Place(kLighter, kSpot), kStone);
