@@ -1,7 +1,7 @@
+#include "BenchSupport.h"
 #include "content/biomes/TerrainBuilder.h"
 #include "content/blocks/BlockCatalogue.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/formats/MemoryStream.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,15 +22,6 @@ constexpr int kRange = 10;
 constexpr size_t kLoadedAtRange10 = 249;
 constexpr size_t kShownAtRange10 = 185;
 constexpr int kEditedChunks = 1000;
-
-/// Silences the log for as long as it lives.
-class QuietLog {
-public:
-    ~QuietLog() { Log::SetHandler(mPrevious); }
-
-private:
-    Log::Handler mPrevious = Log::SetHandler([](Log::Level, std::string_view) {});
-};
 
 /// The biome world of seed 3.
 class BenchWorld : QuietLog {
@@ -82,12 +73,6 @@ public:
     Node& root = app.GetScene().Root();
     ChunkTerrain& terrain = AddTerrain(root, AddBlockCatalogue(root)).terrain;
 };
-
-void Check(benchmark::State& state, bool condition, const char* failure) {
-    if (!condition) {
-        state.SkipWithError(failure);
-    }
-}
 
 double HeapMegabytes() {
     const struct mallinfo2 heap = mallinfo2();

@@ -26,19 +26,19 @@ void ScreenFade::Do(Action action, bool forceNoFade) {
         return;
     }
     mToDoActions.push_back(std::move(action));
-    if (!mFading) {
+    if (!mFade.IsRunning()) {
         FadeOut();
     }
 }
 
 void ScreenFade::FadeIn() {
     if (mAnimatedFadeAlpha != 0) {
-        StartRoutine(Fade(1, 0));
+        StartFade(1, 0);
     }
 }
 
 void ScreenFade::FadeOut() {
-    StartRoutine(Fade(0, 1));
+    StartFade(0, 1);
 }
 
 void ScreenFade::SetUIFade(float level) {
@@ -75,6 +75,12 @@ void ScreenFade::OnDestroy() {
     if (mFadeRenderer) {
         mFadeRenderer->GetNode().Destroy();
     }
+}
+
+void ScreenFade::StartFade(float start, float end) {
+    // Two at once would never end: each, finding the screen dimmed by the other, would fade in again.
+    mFade.Stop();
+    mFade = StartRoutine(Fade(start, end));
 }
 
 Routine ScreenFade::Fade(float start, float end) {

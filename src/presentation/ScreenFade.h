@@ -66,12 +66,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    void StartFade(float start, float end);
     Engine::Routine Fade(float start, float end);
     void RunWaitingActions(bool dark);
     void BuildOverlay();
     void ClearLevels();
     void RefreshOverlay();
 
+    Engine::RoutineHandle mFade;
     std::vector<Action> mToDoActions;
     Engine::Ref<Engine::MeshRenderer> mFadeRenderer;
     float mExplicitFadeAlpha = 0;

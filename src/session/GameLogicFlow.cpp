@@ -83,6 +83,7 @@ void GameLogic::ActivateScene(Node& newScene) {
     if (mainPlayerLogic) {
         mainPlayerLogic->SetVisibility(!game);
     }
+    menu->showAlways = !game;
     menuLogic->ShowPanel(game ? "GameMenu" : (&newScene == lobbyScene ? "LobbyMenu" : "MainMenu"));
     SwitchMusic(game, *worldSimulation);
 

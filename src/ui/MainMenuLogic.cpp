@@ -33,7 +33,10 @@ void MainMenuLogic::ShowPanel(std::string_view name) {
         mPanelsStack.push_back(mCurPanel);
     }
     SwitchTo(*found->second);
-    FloatingMenuLogic::Instance()->showAlways = !GameLogic::Instance()->InGame();
+    // In a game it is left alone: a menu that was opened with a controller's button must stay open.
+    if (!GameLogic::Instance()->InGame()) {
+        FloatingMenuLogic::Instance()->showAlways = true;
+    }
     UpdateMenuAnchor();
 }
 

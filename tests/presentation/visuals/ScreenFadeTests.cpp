@@ -54,6 +54,14 @@ TEST_F(Fades, RunActionsThatActionsAddInTheSamePass) {
     EXPECT_EQ(fade.CurrentAlpha(), 0);
 }
 
+TEST_F(Fades, EndAlsoWhenOneIsAskedForDuringAnother) {
+    fade.Do(Note("reset"));
+    StepSeconds(3);
+    fade.FadeIn();
+    StepSeconds(2.1f);
+    EXPECT_EQ(fade.CurrentAlpha(), 0);
+}
+
 TEST_F(Fades, StayDarkUntilAskedAndAnActionDuringTheFadeInGetsItsResult) {
     fade.autoFadeIn = false;
     fade.Do(Note("load"));

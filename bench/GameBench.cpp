@@ -1,0 +1,165 @@
+#include "BenchSupport.h"
+#include "content/scenes/GameScene.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "presentation/ScreenFade.h"
+#include "session/PlayerLogic.h"
+#include "support/Sandbox.h"
+#include "world/terrain/ChunkTerrain.h"
+
+#include <ctime>
+#include <fstream>
+#include <unistd.h>
+
+using namespace Brickvale;
+using namespace Engine;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kRange = 10;
+/// Above the highest mountains.
+constexpr float kFlightHeight = 200;
+
+double ThreadMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
+double ResidentMebibytes() {
+    double size = 0;
+    double residentPages = 0;
+    std::ifstream("/proc/self/statm") >> size >> residentPages;
+    return residentPages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+/// The whole game with its default options, at the main menu of an empty data folder.
+class BenchGame : QuietLog, Testing::Sandbox {
+public:
+    explicit BenchGame(WindowBackend backend)
+        : hub(BuildGame(app, {.deployment = Deployment::FromEnvironment(), .window = {.backend = backend}})) {
+        StepUntil([this] { return hub.IsMainMenu(); });
+    }
+
+    /// In real time, as fades and loading are.
+    void StepUntil(const std::function<bool()>& done) {
+        Clock::time_point last = Clock::now();
+        do {
+            const Clock::time_point before = std::exchange(last, Clock::now());
+            app.Step(std::chrono::duration<float>(last - before).count());
+        } while (!done() || ScreenFade::Instance()->CurrentAlpha() > 0);
+    }
+
+    /// Until the biome world of seed 3 is on the screen, and the fade is over.
+    void StartNewWorld() {
+        hub.GotoPlayerLobby();
+        BrickvaleNGProject project;
+        project.terrainGeneratorIndex = static_cast<int>(TerrainGenerationType::TG_Biome);
+        project.terrainSeed = 3;
+        hub.CreateNew("Bench", &project);
+        app.Step(kFrameSeconds);
+        hub.LoadSlot("Bench");
+        StepUntil([this] { return hub.InGame(); });
+    }
+
+    void TakeOff() {
+        PlayerLogic& player = *hub.mainPlayerLogic;
+        player.flyModeFlag = true;
+        player.SetPositionDirect(Vector3::Up() * kFlightHeight, Quaternion::FromEuler(0, 30, 0));
+        GetDevice<Input>().SendKey(Key::W, true);
+    }
+
+    float DistanceFlown() const { return hub.terrain->Get2DDistanceFromTarget({}); }
+    bool IsInWorld() const { return hub.InGame() && hub.terrain->visibilityRange == kRange; }
+
+    Application app;
+    GameLogic& hub;
+};
+
+void LaunchToMainMenu(benchmark::State& state) {
+    std::optional<BenchGame> game;
+    for (auto _ : state) {
+        game.emplace(WindowBackend::Offscreen);
+    }
+}
+
+void StartNewWorld(benchmark::State& state) {
+    BenchGame game(WindowBackend::Offscreen);
+    for (auto _ : state) {
+        game.StartNewWorld();
+    }
+    Check(state, game.IsInWorld() && !game.hub.terrain->IsLoading(), "the world is not all there");
+}
+
+/// The main thread's work in a frame that draws nothing.
+void GameFrameStanding(benchmark::State& state) {
+    BenchGame game(WindowBackend::None);
+    game.StartNewWorld();
+    game.StepUntil([&] { return game.hub.mainPlayerLogic->IsGrounded(); });
+    for (auto _ : state) {
+        game.app.Step(kFrameSeconds);
+    }
+    Check(state, game.IsInWorld(), "the player is not in the world");
+}
+
+/// The same in flight, at 60 frames a second so that the background work keeps its real pace. A frame's elapsed time
+/// includes its waits for the thread pool, and so depends on what else the machine is doing.
+void GameFrameFlying(benchmark::State& state) {
+    BenchGame game(WindowBackend::None);
+    game.StartNewWorld();
+    game.TakeOff();
+    double worstElapsed = 0;
+    double worstCpu = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const double cpuAtStart = ThreadMilliseconds();
+        game.app.Step(kFrameSeconds);
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        worstCpu = std::max(worstCpu, ThreadMilliseconds() - cpuAtStart);
+        worstElapsed = std::max(worstElapsed, elapsed.count() * 1e3);
+        state.SetIterationTime(elapsed.count());
+        std::this_thread::sleep_until(start + std::chrono::duration<float>(kFrameSeconds));
+    }
+    state.counters["worst_ms"] = worstElapsed;
+    state.counters["worst_cpu_ms"] = worstCpu;
+    Check(state, game.IsInWorld() && game.DistanceFlown() > 90, "the player did not get far");
+}
+
+/// Resident memory over the distance of a 30-minute flight. Run it alone, as it counts the whole process.
+void MemoryInFlight(benchmark::State& state) {
+    constexpr int kMinutes = 30;
+    constexpr int kHopsPerMinute = 10;
+    constexpr float kHopSeconds = 60.0f / kHopsPerMinute;
+
+    BenchGame game(WindowBackend::Offscreen);
+    game.StartNewWorld();
+    state.counters["start_MiB"] = ResidentMebibytes();
+    game.TakeOff();
+    GetDevice<Renderer>().drawsEveryFrame = false;
+    PlayerLogic& player = *game.hub.mainPlayerLogic;
+    for (auto _ : state) {
+        for (int hop = 0; hop < kMinutes * kHopsPerMinute; ++hop) {
+            const Node& body = player.GetNode();
+            player.SetPositionDirect(body.Position() + body.Forward() * (player.speed * kHopSeconds));
+            game.app.Step(kFrameSeconds);
+            game.hub.terrain->FinishPipelineDirect();
+            GetDevice<Renderer>().Capture();
+
+            double& peak = state.counters[fmt::format("to_{}min_MiB", (hop / (10 * kHopsPerMinute) + 1) * 10)].value;
+            peak = std::max(peak, ResidentMebibytes());
+        }
+    }
+    Check(state, game.IsInWorld() && game.DistanceFlown() > 8000, "the player did not get far");
+}
+
+BENCHMARK(LaunchToMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartNewWorld)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameFrameStanding)->Name("GameFrame/Standing")->Iterations(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameFrameFlying)->Name("GameFrame/Flying")->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryInFlight)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

@@ -1,0 +1,301 @@
+// A monkey plays the real game. docs/testing.md says how to run it for longer, and with other seeds.
+
+#include "e2e/monkey/Hands.h"
+#include "e2e/monkey/Witness.h"
+#include "engine/core/Text.h"
+#include "engine/render/Renderer.h"
+#include "input/vr/VRManager.h"
+#include "engine/network/LanDiscovery.h"
+#include "net/BrickvaleNetManager.h"
+#include "support/FreePort.h"
+#include "presentation/ScreenFade.h"
+#include "support/game/GameTest.h"
+#include "ui/BrickvaleMenuLogic.h"
+#include "ui/FloatingMenuLogic.h"
+#include "ui/KVButtonLogic.h"
+#include "ui/KeyboardLogic.h"
+#include "ui/MaterialSelectionLogic.h"
+#include "ui/OptionsMenu.h"
+#include "world/materials/Materials.h"
+
+using namespace Brickvale;
+using namespace Engine;
+
+namespace Testing {
+namespace {
+
+/// Longer than any fade, and than the wait for a master server that does not answer.
+constexpr int kPatienceFrames = 600;
+/// More than the longest way through the menus.
+constexpr int kMaxPresses = 60;
+constexpr int kMaxVisibilityRange = 7;
+
+int Setting(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text ? Text::Parse<int>(text).value() : fallback;
+}
+
+class Monkey : public GameTest, public testing::WithParamInterface<Hands::Kind> {
+protected:
+    Monkey() {
+        setup.deployment.simulatedHeadset = GetParam() == Hands::Kind::Headset;
+        if (Setting("BRICKVALE_MONKEY_DRAWS", 0) != 0) {
+            setup.window = {.backend = WindowBackend::Offscreen};
+        }
+    }
+
+    ~Monkey() override {
+        Quit();
+        VRManager::SetPTEnabled(false);
+    }
+
+    void Play(int turns) {
+        Relaunch();
+        for (int turn = 0; turn < turns; ++turn) {
+            TakeTurn();
+            if (Application::Current().IsQuitRequested()) {
+                Relaunch();
+            }
+            witness.Check();
+        }
+        SaveAndReturn();
+        witness.Check();
+    }
+
+    const int seed = Setting("BRICKVALE_MONKEY_SEED", 1);
+    Witness witness;
+
+private:
+    struct Habit {
+        const char* name;
+        /// How often, relative to the others.
+        int weight;
+        void (Monkey::*act)();
+    };
+
+    void TakeTurn() {
+        constexpr Habit kHabits[] = {
+            {"press buttons", 12, &Monkey::PressAnyButtons},
+            {"flail", 5, &Monkey::Flail},
+            {"build", 8, &Monkey::Build},
+            {"walk", 2, &Monkey::Walk},
+            {"fly off", 1, &Monkey::FlyOff},
+            {"revisit an edit", 1, &Monkey::Revisit},
+            {"save and return", 1, &Monkey::SaveAndReturn},
+            {"host", 1, &Monkey::Host},
+        };
+        int roll = mDice.Range(0, std::accumulate(std::begin(kHabits), std::end(kHabits), 0,
+                                                  [](int sum, const Habit& habit) { return sum + habit.weight; }));
+        const Habit& habit = *std::ranges::find_if(kHabits, [&](const Habit& one) { return (roll -= one.weight) < 0; });
+        Log::Info("Monkey: {}", habit.name);
+        (this->*habit.act)();
+
+        // Far views only make it slow.
+        if (Hub().optionsMenu->VisibilityRange() > kMaxVisibilityRange) {
+            Hub().optionsMenu->SetTerrainVisibility(setup.visibilityRange, false);
+        }
+        if (Renderer::IsDrawing()) {
+            GetDevice<Renderer>().Capture();
+        }
+    }
+
+    void Relaunch() {
+        Launch();
+        witness.WatchGame();
+        mHands = Hands::Create(GetParam(), mDice);
+        if (Renderer::IsDrawing()) {
+            GetDevice<Renderer>().drawsEveryFrame = false;
+        }
+        // It must not call on strangers: neither at an address that it made up, nor in another test's game.
+        Hub().menu->GetNode().Find("JoinMenu/ByAddress")->SetActive(false);
+        BrickvaleNetManager::Instance()->discovery->port = FreePort();
+    }
+
+    static std::string PanelName() { return Hub().menuLogic->CurPanel()->name; }
+    static bool IsMenuShown() { return Hub().menu->GetNode().IsActive(); }
+
+    static std::vector<const Node*> LiveButtons() {
+        std::vector<const Node*> buttons;
+        for (const KVButtonLogic* button : Hub().menuLogic->CurPanel()->GetComponentsInChildren<KVButtonLogic>()) {
+            if (button->GetNode().IsActiveInTree() && button->ButState() != KVButtonLogic::State::Disabled) {
+                buttons.push_back(&button->GetNode());
+            }
+        }
+        return buttons;
+    }
+
+    /// Waits until the screen is clear and the menu at rest.
+    static void Settle() {
+        int calmFrames = 0;
+        for (int frame = 0; calmFrames < 3; ++frame) {
+            if (frame == kPatienceFrames) {
+                throw std::runtime_error("The screen stays dark");
+            }
+            Hands::Wait();
+            const ScreenFade& fade = *ScreenFade::Instance();
+            const bool isCalm = !fade.IsFading() && fade.CurrentAlpha() == 0 && !Hub().menu->InTransition();
+            calmFrames = isCalm ? calmFrames + 1 : 0;
+        }
+    }
+
+    void Press(const Node& button) {
+        Log::Info("Monkey: {} on {}", button.name, PanelName());
+        mHands->Press(button);
+    }
+
+    void ToggleMenu() {
+        Log::Info("Monkey: the menu's key on {}", PanelName());
+        mHands->ToggleMenu();
+    }
+
+    /// Presses the first of these that the panel offers.
+    void PressOneOf(const std::vector<std::string_view>& names) {
+        const std::vector<const Node*> buttons = LiveButtons();
+        for (const std::string_view name : names) {
+            if (const auto button = std::ranges::find(buttons, name, &Node::name); button != buttons.end()) {
+                return Press(**button);
+            }
+        }
+    }
+
+    /// Finds its way as a player does: by the buttons that `route` names for a panel, and out of any other panel. Now and
+    /// then it backs out instead, or it would go round for ever where OK is refused.
+    void Navigate(std::string_view goal, const std::function<bool()>& isThere,
+                  const std::map<std::string, std::vector<std::string_view>>& route) {
+        for (int presses = 0; Settle(), !isThere(); ++presses) {
+            if (presses == kMaxPresses) {
+                throw std::runtime_error(fmt::format("No way leads from {} to {}", PanelName(), goal));
+            }
+            if (!IsMenuShown()) {
+                ToggleMenu();
+            } else if (const auto step = route.find(PanelName()); step != route.end() && !mDice.OneIn(10)) {
+                PressOneOf(step->second);
+            } else {
+                PressOneOf({"Cancel", "Back", "OK"});
+            }
+        }
+    }
+
+    void EnterAnyWorld() {
+        const std::string slot = fmt::format("Slot{}", mDice.Range(0, 3));
+        Navigate("a world", [] { return Hub().InGame() && !IsMenuShown(); },
+                 {{"MainMenu", {"Play"}},
+                  {"LobbyMenu", {"ChooseWorld"}},
+                  {"WorldMenu", Hub().InGame() ? std::vector<std::string_view>{"Back"}
+                                               : std::vector<std::string_view>{"Start", slot, "Slot0", "New"}},
+                  {"DetailMenu", {"OK"}},
+                  {"ModeSelectionMenu", {Hub().InGame() ? "Back" : mDice.OneIn(2) ? "TableTop" : "FirstPerson"}},
+                  {"GameMenu", {"Resume"}}});
+    }
+
+    void PressAnyButtons() {
+        if (!IsMenuShown()) {
+            ToggleMenu();
+        }
+        for (int presses = mDice.Range(1, 8); presses > 0 && !Application::Current().IsQuitRequested(); --presses) {
+            // An impatient player clicks on while the screen fades.
+            if (!mDice.OneIn(3)) {
+                Settle();
+            }
+            if (KeyboardLogic::IsTyping() && mDice.OneIn(2)) {
+                Type();
+            } else if (const std::vector<const Node*> buttons = LiveButtons(); !buttons.empty()) {
+                Press(*mDice.Pick(buttons));
+            }
+        }
+    }
+
+    void Type() {
+        constexpr const char* kTexts[] = {"A", "Unnamed0", "7", "-2147483648", "99999999999", "../x", " ", "<color=", "é世"};
+        if (mDice.OneIn(2)) {
+            PressOneOf({"Clear"});
+        }
+        Controls().SendText(mDice.Pick(kTexts));
+        Hands::Wait();
+        Tap(Key::Enter);
+    }
+
+    void Flail() { mHands->Flail(); }
+
+    void Walk() {
+        EnterAnyWorld();
+        mHands->Walk();
+    }
+
+    /// Takes the materials in turn, so that a run of any length uses as many as it can.
+    void Build() {
+        EnterAnyWorld();
+        const std::vector<uint32_t>& materials = Terrain().materials->selectableIDs;
+        for (int edits = 0; edits < 10 && Hub().InGame(); ++edits) {
+            const bool dig = mDice.OneIn(4);
+            if (!dig) {
+                Hub().materialSelection->SetMaterial(materials[mNextMaterial++ % materials.size()]);
+            }
+            mHands->Edit(dig);
+        }
+    }
+
+    void JumpTo(Vector3 position) {
+        Player().flyModeFlag = mDice.OneIn(2);
+        Player().SetPositionDirect(position);
+        Hands::Wait(mDice.Range(1, 60));
+    }
+
+    void FlyOff() {
+        EnterAnyWorld();
+        JumpTo(Player().GetNode().Position() + Vector3(mDice.Spread(120), 10, mDice.Spread(120)));
+    }
+
+    void Revisit() {
+        EnterAnyWorld();
+        if (!witness.CurrentEdits().empty()) {
+            JumpTo(Witness::PositionOf(mDice.Pick(witness.CurrentEdits())) + Vector3::Up() * 2.0f);
+        }
+    }
+
+    /// Leaves by the way that saves.
+    void LeaveWorld() {
+        EnterAnyWorld();
+        const int savesWanted = witness.SaveCount() + (Hub().info.worldNameTemp.empty() ? 0 : 1);
+        Navigate("the lobby", [] { return !Hub().InGame(); }, {{"GameMenu", {"Leave"}}, {"MessageBox", {"OK"}}});
+        if (witness.SaveCount() < savesWanted) {
+            throw std::runtime_error("The world was left without being saved");
+        }
+    }
+
+    void SaveAndReturn() {
+        LeaveWorld();
+        if (mDice.OneIn(3)) {
+            Relaunch();
+        }
+        EnterAnyWorld();
+    }
+
+    void Host() {
+        LeaveWorld();
+        Navigate("the main menu", [] { return Hub().IsMainMenu() && !Hub().IsNetworkActive(); },
+                 {{"LobbyMenu", {"Leave"}}, {"MessageBox", {"OK"}}});
+        // Without a network the button is disabled.
+        Hub().StartLANLobby();
+    }
+
+    Dice mDice{seed};
+    size_t mNextMaterial = static_cast<size_t>(mDice.NextInt());
+    std::unique_ptr<Hands> mHands;
+};
+
+TEST_P(Monkey, FindsNoCrashNoDeadEndAndNoLostEdit) {
+    EXPECT_NO_THROW(Play(Setting("BRICKVALE_MONKEY_TURNS", 60))) << "Seed " << seed << "\n" << witness.EndOfLog();
+    fmt::print("Seed {}: {}\n", seed, witness.Summary());
+}
+
+std::string NameOf(const testing::TestParamInfo<Hands::Kind>& hands) {
+    return std::array{"MouseAndKeys", "Touch", "Headset"}.at(hands.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(With, Monkey,
+                         testing::Values(Hands::Kind::MouseAndKeys, Hands::Kind::Touch, Hands::Kind::Headset),
+                         NameOf);
+
+} // namespace
+} // namespace Testing
