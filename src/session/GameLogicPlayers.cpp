@@ -206,8 +206,11 @@ void GameLogic::SetMaterial(uint32_t material) {
     if (mainPlayerLogic) {
         mainPlayerLogic->matID = material;
     }
-    StartRoutine(CoroutineUtils::Chain(CoroutineUtils::WaitForEndOfFrame(),
-                                       CoroutineUtils::Do([this] { menu->showMenu = false; })));
+    const auto closeMenu = [this] {
+        menu->showMenu = false;
+        menu->showAlways = menu->showAlways && !InGame();
+    };
+    StartRoutine(CoroutineUtils::Chain(CoroutineUtils::WaitForEndOfFrame(), CoroutineUtils::Do(closeMenu)));
 }
 
 void GameLogic::SelectStartMaterial() {

@@ -134,9 +134,17 @@ void FloatingMenuLogic::PointWithFingertips() {
     for (TriggerLogic* trigger : GetCurrentTriggers()) {
         if (showAlways || !rightIsMain) {
             trigger->Contains(vr.leftIndexMarker->Position(), false);
+        } else {
+            trigger->SetTriggeredLeft(false);
         }
         if (showAlways || rightIsMain) {
             trigger->Contains(vr.rightIndexMarker->Position(), true);
+        } else {
+            trigger->SetTriggeredRight(false);
+        }
+        // When one fingertip leaves, what the other one still rests on counts again.
+        if (!mLastTrigger && (trigger->IsTriggeredLeft() || trigger->IsTriggeredRight())) {
+            mLastTrigger = trigger;
         }
     }
 }

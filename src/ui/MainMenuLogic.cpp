@@ -63,11 +63,13 @@ void MainMenuLogic::UpdateMenuAnchor() {
     FollowSmooth& follower = *menu.GetNode().GetComponent<FollowSmooth>();
 
     follower.facing = vr.centerEyeCam->GetNode();
-    follower.sameHeight = VRManager::IsVREnabled() && menu.showAlways;
+    // In a game the belt is in the way there, so the menu stays on the hand however it was opened.
+    const bool beforeEyes = menu.showAlways && !GameLogic::Instance()->InGame();
+    follower.sameHeight = VRManager::IsVREnabled() && beforeEyes;
     if (!VRManager::IsVREnabled()) {
         follower.target = follower.facing;
         follower.offsetVec = kOffsetOnScreen;
-    } else if (menu.showAlways) {
+    } else if (beforeEyes) {
         follower.target = vr.cameraIndexMarker;
         follower.offsetVec = kOffsetBeforeEyes;
     } else {

@@ -146,8 +146,15 @@ void TerrainPipeline::Release(Chunk3D& chunk) {
 void TerrainPipeline::FillPool(size_t count) {
     // Touching a megabyte of new memory costs more than all the work done on it, so the pool's threads share that.
     std::vector<std::optional<ChunkCells>> fresh(count - std::min(count, mPool.size()));
-    ParallelFor(
-        fresh.size(), [&](size_t i) { fresh[i].emplace(); }, mTerrain.multiThreading ? 0 : 1);
+    std::vector<ChunkCells> spare = std::exchange(mSpareCells, {});
+    const auto provide = [&](size_t i) {
+        if (i < spare.size()) {
+            std::ranges::fill(fresh[i].emplace(std::move(spare[i])).mLightMap, 0);
+        } else {
+            fresh[i].emplace();
+        }
+    };
+    ParallelFor(fresh.size(), provide, mTerrain.multiThreading ? 0 : 1);
     for (std::optional<ChunkCells>& cells : fresh) {
         mPool.push_back(&mTerrain.GetNode().AddChild("Chunk_undefined").AddComponent<Chunk3D>(std::move(*cells)));
     }
@@ -374,6 +381,7 @@ void TerrainPipeline::Clear() {
     mTerrain.chunkHashMap.Clear();
     for (Chunk3D* chunk : mTerrain.GetNode().GetComponentsInChildren<Chunk3D>(Inactive::Include)) {
         chunk->GetNode().DestroyNow();
+        mSpareCells.emplace_back(std::move(*chunk));
     }
 }
 

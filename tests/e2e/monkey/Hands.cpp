@@ -162,6 +162,10 @@ public:
     void Press(const Node& button) override {
         const VRManager& vr = *VRManager::Instance();
         const Node& rig = *GameLogic::Instance()->cameraProxy;
+        // Unless it holds the menu, the other hand points too, and might rest on another button.
+        if (!GameLogic::Instance()->InGame()) {
+            (vr.IsRightHandMain() ? mHeadset.left : mHeadset.right).pose->position.z = 0;
+        }
         const Vector3 point = button.Position() - button.Forward() * (0.01f * rig.WorldScale().x);
         MainHand().pose->position += rig.InverseTransformPoint(point) -
                                      rig.InverseTransformPoint(vr.IndexMarker(vr.IsRightHandMain()).Position());

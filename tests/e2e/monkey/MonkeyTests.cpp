@@ -1,4 +1,4 @@
-// A monkey plays the real game. docs/testing.md says how to run it for longer, and with other seeds.
+// A monkey plays the real game. docs/architecture.md says how to run it for longer, and with other seeds.
 
 #include "e2e/monkey/Hands.h"
 #include "e2e/monkey/Witness.h"
@@ -27,7 +27,7 @@ namespace {
 /// Longer than any fade, and than the wait for a master server that does not answer.
 constexpr int kPatienceFrames = 600;
 /// More than the longest way through the menus.
-constexpr int kMaxPresses = 60;
+constexpr int kMaxPresses = 200;
 constexpr int kMaxVisibilityRange = 7;
 
 int Setting(const char* name, int fallback) {
@@ -164,11 +164,11 @@ private:
                   const std::map<std::string, std::vector<std::string_view>>& route) {
         for (int presses = 0; Settle(), !isThere(); ++presses) {
             if (presses == kMaxPresses) {
-                throw std::runtime_error(fmt::format("No way leads from {} to {}", PanelName(), goal));
+throw std::runtime_error(fmt::format("No way leads from {} to {}", PanelName(), goal));
             }
             if (!IsMenuShown()) {
                 ToggleMenu();
-            } else if (const auto step = route.find(PanelName()); step != route.end() && !mDice.OneIn(10)) {
+            } else if (const auto step = route.find(PanelName()); step != route.end() && !mDice.OneIn(6)) {
                 PressOneOf(step->second);
             } else {
                 PressOneOf({"Cancel", "Back", "OK"});

@@ -14,7 +14,7 @@ namespace Testing {
 
 namespace {
 
-constexpr size_t kLinesKept = 150;
+constexpr size_t kLinesKept = 300;
 
 GameLogic& Hub() {
     return *GameLogic::Instance();
