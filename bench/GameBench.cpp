@@ -8,9 +8,10 @@
 #include "support/Sandbox.h"
 #include "world/terrain/ChunkTerrain.h"
 
+#include <unistd.h>
+
 #include <ctime>
 #include <fstream>
-#include <unistd.h>
 
 using namespace Brickvale;
 using namespace Engine;

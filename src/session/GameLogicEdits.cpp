@@ -76,6 +76,8 @@ void GameLogic::SetBlock(Vector3 pos, uint32_t blockID, const Ray& ray, const Ra
         return;
     }
 
+    // At the rim of the loaded land, trees that are yet to grow would cover the edit.
+    terrain->LoadForEditing(ChunkTerrain::GetIndexByPosition(target));
     const uint32_t existingBlock = terrain->GetBlock(target);
     const BlockBase& existingType = terrain->GetBlockBase(target);
     const BlockBase& attachType = terrain->GetBlockBase(attach);

@@ -93,7 +93,8 @@ private:
     ChunkQueue mToBuild;
     ChunkBuildJob mBuild;
     std::deque<Chunk3D*> mPool;
-    /// Taken from the chunks that `Clear` destroyed, or one world's memory would still be held when the next takes its own.
+    /// Taken from the chunks that `Clear` destroyed, or one world's memory would still be held when the next takes its
+    /// own.
     std::vector<ChunkCells> mSpareCells;
     int mChunkIDCount = 0;
 };

@@ -66,7 +66,7 @@ public:
 
     void Flail() override {
         constexpr const char* kPadButtons[] = {
-            "buttonSouth", "buttonWest", "buttonNorth", "buttonEast", "start",        "dpad/up",      "dpad/down",
+            "buttonSouth", "buttonWest", "buttonNorth", "buttonEast",   "start",        "dpad/up",      "dpad/down",
             "dpad/left",   "dpad/right", "leftTrigger", "rightTrigger", "leftShoulder", "rightShoulder"};
         constexpr Key kBusyKeys[] = {Key::Escape, Key::Tab, Key::Enter, Key::Backspace, Key::F, Key::Space};
         for (int frame = 0; frame < kFlailFrames; ++frame) {
