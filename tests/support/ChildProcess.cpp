@@ -112,6 +112,11 @@ void ChildProcess::Signal(int signal) {
     if (IsRunning()) {
         kill(mId, signal);
     }
+    if (signal == SIGSTOP && !mExitCode) {
+        // Its threads run on until one of them has taken the signal.
+        siginfo_t ignored{};
+        waitid(P_PID, static_cast<id_t>(mId), &ignored, WSTOPPED | WEXITED | WNOWAIT);
+    }
 }
 
 bool ChildProcess::IsRunning() {
