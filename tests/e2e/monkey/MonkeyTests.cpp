@@ -1,12 +1,15 @@
 // A monkey plays the real game. docs/architecture.md says how to run it for longer, and with other seeds.
 
+#include "e2e/monkey/DedicatedHost.h"
 #include "e2e/monkey/Hands.h"
 #include "e2e/monkey/Witness.h"
 #include "engine/core/Text.h"
 #include "engine/network/LanDiscovery.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/TextLabel.h"
 #include "input/vr/VRManager.h"
 #include "net/BrickvaleNetManager.h"
+#include "net/screens/CustomIPJoinLogic.h"
 #include "presentation/ScreenFade.h"
 #include "support/FreePort.h"
 #include "support/game/GameTest.h"
@@ -17,6 +20,10 @@
 #include "ui/MaterialSelectionLogic.h"
 #include "ui/OptionsMenu.h"
 #include "world/materials/Materials.h"
+
+#include <chrono>
+#include <span>
+#include <thread>
 
 using namespace Brickvale;
 using namespace Engine;
@@ -29,6 +36,14 @@ constexpr int kPatienceFrames = 600;
 /// More than the longest way through the menus.
 constexpr int kMaxPresses = 200;
 constexpr int kMaxVisibilityRange = 7;
+using Clock = std::chrono::steady_clock;
+
+/// For the host's process, which runs in real time.
+constexpr std::chrono::seconds kHostPatience{30};
+constexpr const char* kHostAddress = "127.0.0.1";
+/// The least real time that a guest's frame takes. Its game would otherwise find the host far slower than it is,
+/// and act much faster than a player, whose clicks the host takes in as they come.
+constexpr std::chrono::microseconds kGuestFrame{4000};
 
 int Setting(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -49,7 +64,19 @@ protected:
         VRManager::SetPTEnabled(false);
     }
 
+    /// Tells the end of the host's log too.
     void Play(int turns) {
+        try {
+            PlayTurns(turns);
+        } catch (const std::exception& error) {
+            if (!mHost) {
+                throw;
+            }
+            throw std::runtime_error(fmt::format("{}\nThe host's log ends:\n{}", error.what(), mHost->EndOfLog()));
+        }
+    }
+
+    void PlayTurns(int turns) {
         Relaunch();
         for (int turn = 0; turn < turns; ++turn) {
             TakeTurn();
@@ -60,6 +87,9 @@ protected:
         }
         SaveAndReturn();
         witness.Check();
+        if (mHost) {
+            ComeBackToTheHost();
+        }
     }
 
     const int seed = Setting("BRICKVALE_MONKEY_SEED", 1);
@@ -83,12 +113,27 @@ private:
             {"revisit an edit", 1, &Monkey::Revisit},
             {"save and return", 1, &Monkey::SaveAndReturn},
             {"host", 1, &Monkey::Host},
+            {"visit a host", 2, &Monkey::VisitHost},
         };
-        int roll = mDice.Range(0, std::accumulate(std::begin(kHabits), std::end(kHabits), 0,
+        // What a guest does, until it leaves.
+        constexpr Habit kGuestHabits[] = {
+            {"press buttons", 8, &Monkey::PressAnyButtons},
+            {"flail", 4, &Monkey::Flail},
+            {"build", 8, &Monkey::Build},
+            {"walk", 2, &Monkey::Walk},
+            {"fly off", 1, &Monkey::FlyOff},
+            {"revisit an edit", 1, &Monkey::Revisit},
+            {"leave the host", 4, &Monkey::LeaveHost},
+        };
+        const std::span<const Habit> habits = mIsGuest ? std::span<const Habit>(kGuestHabits) : kHabits;
+        int roll = mDice.Range(0, std::accumulate(habits.begin(), habits.end(), 0,
                                                   [](int sum, const Habit& habit) { return sum + habit.weight; }));
-        const Habit& habit = *std::ranges::find_if(kHabits, [&](const Habit& one) { return (roll -= one.weight) < 0; });
+        const Habit& habit = *std::ranges::find_if(habits, [&](const Habit& one) { return (roll -= one.weight) < 0; });
         Log::Info("Monkey: {}", habit.name);
         (this->*habit.act)();
+        if (mHost) {
+            mHost->Check();
+        }
 
         // Far views only make it slow.
         if (Hub().optionsMenu->VisibilityRange() > kMaxVisibilityRange) {
@@ -109,6 +154,14 @@ private:
         // It must not call on strangers: neither at an address that it made up, nor in another test's game.
         Hub().menu->GetNode().Find("JoinMenu/ByAddress")->SetActive(false);
         BrickvaleNetManager::Instance()->discovery->port = FreePort();
+        Application::Current().FrameStarted.Subscribe(mPacer, [this] { PaceGuest(); });
+    }
+
+    void PaceGuest() {
+        if (!Hub().IsGameOwner()) {
+            std::this_thread::sleep_until(mLastFrameStart + kGuestFrame);
+        }
+        mLastFrameStart = Clock::now();
     }
 
     static std::string PanelName() { return Hub().menuLogic->CurPanel()->name; }
@@ -177,6 +230,9 @@ private:
     }
 
     void EnterAnyWorld() {
+        if (mIsGuest) {
+            return EnterHostsWorld();
+        }
         const std::string slot = fmt::format("Slot{}", mDice.Range(0, 3));
         Navigate("a world", [] { return Hub().InGame() && !IsMenuShown(); },
                  {{"MainMenu", {"Play"}},
@@ -257,9 +313,13 @@ private:
         }
     }
 
-    /// Leaves by the way that saves.
     void LeaveWorld() {
         EnterAnyWorld();
+        LeaveThisWorld();
+    }
+
+    /// By the way that saves.
+    void LeaveThisWorld() {
         const int savesWanted = witness.SaveCount() + (Hub().info.worldNameTemp.empty() ? 0 : 1);
         Navigate("the lobby", [] { return !Hub().InGame(); }, {{"GameMenu", {"Leave"}}, {"MessageBox", {"OK"}}});
         if (witness.SaveCount() < savesWanted) {
@@ -275,17 +335,110 @@ private:
         EnterAnyWorld();
     }
 
+    void GoToMainMenu() {
+        // Out of what it began in the game first, such as leaving without saving.
+        Navigate("the game", [] { return !Hub().InGame() || !IsMenuShown(); },
+                 {{"GameMenu", {"Resume"}}, {"MessageBox", {"Cancel"}}});
+        if (Hub().InGame()) {
+            LeaveThisWorld();
+        }
+        Navigate("the main menu", [] { return Hub().IsMainMenu() && !Hub().IsNetworkActive(); },
+                 {{"GameMenu", {"Leave"}}, {"LobbyMenu", {"Leave"}}, {"MessageBox", {"OK"}}});
+    }
+
     void Host() {
         LeaveWorld();
-        Navigate("the main menu", [] { return Hub().IsMainMenu() && !Hub().IsNetworkActive(); },
-                 {{"LobbyMenu", {"Leave"}}, {"MessageBox", {"OK"}}});
+        GoToMainMenu();
         // Without a network the button is disabled.
         Hub().StartLANLobby();
+    }
+
+    static bool IsInHostsWorld() { return Hub().InGame() && !Hub().IsGameOwner(); }
+
+    /// Steps frames until `done` holds, for at most a time in which the host's process surely answers.
+    void AwaitHost(std::string_view what, const std::function<bool()>& done) {
+        for (const auto deadline = Clock::now() + kHostPatience; !done();) {
+            mHost->Check();
+            if (Clock::now() > deadline) {
+                throw std::runtime_error(fmt::format("The guest waited in vain for {}", what));
+            }
+            Hands::Wait();
+        }
+    }
+
+    /// From the main menu, through the address of the host, until the game begins to join it.
+    void JoinByAddress() {
+        Node& byAddress = *Hub().menu->GetNode().Find("JoinMenu/ByAddress");
+        byAddress.SetActive(true);
+        const std::string& address = byAddress.GetComponent<CustomIPJoinLogic>()->entry->text;
+        for (int presses = 0; !Hub().IsNetworkActive(); ++presses) {
+            if (presses == kMaxPresses) {
+                throw std::runtime_error(fmt::format("The host's address cannot be given on {}", PanelName()));
+            }
+            Settle();
+            if (!IsMenuShown()) {
+                ToggleMenu();
+            } else if (KeyboardLogic::IsTyping()) {
+                PressOneOf({"Clear"});
+                Controls().SendText(kHostAddress);
+                Hands::Wait();
+                Tap(Key::Enter);
+            } else if (PanelName() == "JoinMenu") {
+                PressOneOf({address == kHostAddress ? "ConnectByIP" : "EnterIP"});
+            } else {
+                GoToMainMenu();
+                PressOneOf({"Join"});
+            }
+        }
+        byAddress.SetActive(false);
+    }
+
+    /// From wherever it is, and starts the host if it has stopped.
+    void EnterHostsWorld() {
+        if (!IsInHostsWorld()) {
+            GoToMainMenu();
+            if (!mHost) {
+                mHost.emplace(setup.deployment.port);
+            }
+            mHost->Start();
+            JoinByAddress();
+            AwaitHost("the host's world", [] { return IsInHostsWorld() && !Terrain().IsLoading(); });
+        }
+        Navigate("the host's world", [] { return IsInHostsWorld() && !IsMenuShown(); }, {{"GameMenu", {"Resume"}}});
+    }
+
+    /// Joins a dedicated host on this machine, in the port that this game would host at, and plays there until it
+    /// leaves. The host's world must hold all that it saw happen there, also after the host was stopped.
+    void VisitHost() {
+        mIsGuest = true;
+        EnterHostsWorld();
+    }
+
+    /// Ends the host too, which saves its world.
+    void LeaveHost() {
+        mIsGuest = false;
+        GoToMainMenu();
+        mHost->Stop();
+    }
+
+    /// After the host has been stopped, so that its world comes from its files.
+    void ComeBackToTheHost() {
+        if (mHost->IsRunning()) {
+            LeaveHost();
+        }
+        VisitHost();
+        witness.Check();
+        LeaveHost();
     }
 
     Dice mDice{seed};
     size_t mNextMaterial = static_cast<size_t>(mDice.NextInt());
     std::unique_ptr<Hands> mHands;
+    std::optional<DedicatedHost> mHost;
+    Subscriber mPacer;
+    Clock::time_point mLastFrameStart;
+    /// Whether it means to be the host's guest.
+    bool mIsGuest = false;
 };
 
 TEST_P(Monkey, FindsNoCrashNoDeadEndAndNoLostEdit) {

@@ -38,7 +38,7 @@ void Witness::WatchGame() {
     mEdits.clear();
     Hub().terrain->SetBlockEvent.Subscribe(mSubscriber, [this](Vector3 at, uint32_t cell) { OnBlockSet(at, cell); });
     Hub().terrain->TerrainStreamLoaded.Subscribe(mSubscriber, [this] {
-        mEdits = mSavedEdits[TerrainFile()];
+        mEdits = Hub().IsGameOwner() ? mSavedEdits[TerrainFile()] : mHostsEdits;
         ++mLoadCount;
         mReloadedEditCount += mEdits.size();
     });
@@ -65,14 +65,18 @@ void Witness::Check() {
     }
 }
 
+bool Witness::IsFault(std::string_view line) {
+    return line.find("xception") != line.npos || line.starts_with("[CRITICAL ERROR]");
+}
+
 std::string Witness::EndOfLog() const {
     const std::scoped_lock lock(mLogMutex);
     return fmt::format("{}", fmt::join(mLastLines, "\n"));
 }
 
 std::string Witness::Summary() const {
-    return fmt::format("{} edits, {} saves, {} loads that brought back {} edits", mEditCount, mSaveCount, mLoadCount,
-                       mReloadedEditCount);
+    return fmt::format("{} edits ({} as a guest), {} saves, {} loads that brought back {} edits", mEditCount,
+                       mGuestEditCount, mSaveCount, mLoadCount, mReloadedEditCount);
 }
 
 void Witness::OnLogged(std::string_view line) {
@@ -85,8 +89,7 @@ void Witness::OnLogged(std::string_view line) {
     }
 
     const std::scoped_lock lock(mLogMutex);
-    const bool isException = line.find("xception") != line.npos || line.starts_with("[CRITICAL ERROR]");
-    if (isException && mException.empty()) {
+    if (IsFault(line) && mException.empty()) {
         mException = line;
     }
     mLastLines.emplace_back(line);
@@ -100,6 +103,10 @@ void Witness::OnBlockSet(Vector3 position, uint32_t cell) {
         const Vector3Int place = FloorToInt(position);
         mEdits[{place.x, place.y, place.z}] = cell;
         ++mEditCount;
+        if (!Hub().IsGameOwner()) {
+            mHostsEdits[{place.x, place.y, place.z}] = cell;
+            ++mGuestEditCount;
+        }
     }
 }
 

@@ -33,6 +33,8 @@ public:
 
     /// Throws if an exception was logged, or if the running world lacks an edit.
     void Check();
+    /// Whether a line of a log tells of an exception or worse.
+    static bool IsFault(std::string_view line);
     std::string EndOfLog() const;
     std::string Summary() const;
 
@@ -44,7 +46,11 @@ private:
     Edits mEdits;
     /// By the content of the terrain file, which stays the same when its world is renamed.
     std::map<Engine::Bytes, Edits> mSavedEdits;
+    /// What a guest saw happen in the world of the one host that it visits, which it must find there when it comes
+    /// back.
+    Edits mHostsEdits;
     int mEditCount = 0;
+    int mGuestEditCount = 0;
     int mSaveCount = 0;
     int mLoadCount = 0;
     size_t mReloadedEditCount = 0;
