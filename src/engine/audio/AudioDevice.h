@@ -34,7 +34,6 @@ public:
 
     /// Replaces an item of the same name.
     void AddItem(AudioItem item);
-    bool HasItem(std::string_view name) const { return mItems.contains(name); }
 
     /// Null if the item has only just been played, or is unknown, which is logged once.
     /// A device that was given no items at all says nothing.

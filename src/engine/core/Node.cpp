@@ -95,13 +95,6 @@ std::vector<Node*> Node::Children() const {
     return children;
 }
 
-size_t Node::SiblingIndex() const {
-    if (!mParent) {
-        return 0;
-    }
-    return std::ranges::find(mParent->mChildren, this, &std::unique_ptr<Node>::get) - mParent->mChildren.begin();
-}
-
 void Node::SetSiblingIndex(size_t index) {
     std::unique_ptr<Node> self = Detach();
     auto& siblings = mParent->mChildren;

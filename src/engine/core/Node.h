@@ -65,7 +65,6 @@ public:
     Node& Child(size_t index) const { return *mChildren.at(index); }
     /// A copy of the list, so that the tree may change while it is walked.
     std::vector<Node*> Children() const;
-    size_t SiblingIndex() const;
     void SetSiblingIndex(size_t index);
     /// The descendant at a path such as "Head/Camera", active or not; null if there is none.
     Node* Find(std::string_view path) const;

@@ -20,10 +20,6 @@ float UnscaledDelta() {
     return Clock().unscaledDelta;
 }
 
-float SmoothDelta() {
-    return Clock().smoothDelta;
-}
-
 float FixedDelta() {
     return FrameClock::kFixedStep;
 }

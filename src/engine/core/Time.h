@@ -9,8 +9,6 @@ namespace Engine::Time {
 float Delta();
 /// Like `Delta`, whatever the time scale.
 float UnscaledDelta();
-/// `Delta` averaged over the last few frames.
-float SmoothDelta();
 float FixedDelta();
 
 /// The sum of all `Delta`s.

@@ -1,7 +1,6 @@
 #include "engine/gui/Gui.h"
 
 #include "engine/gui/GuiPass.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlTexture.h"
@@ -152,13 +151,6 @@ void Label(std::string_view text, const Place& place, Color color) {
     const Slot slot(place);
     PaintText(text, FromIm(ImGui::GetCursorScreenPos()), color, place.size.x);
     ImGui::Dummy(ToIm(SizeOr(place, Measure(text, place.size.x))));
-}
-
-void WorldLabel(std::string_view text, Vector3 position, Color color) {
-    const Camera* camera = Camera::Main();
-    if (const Vector3 point = camera ? camera->WorldToScreenPoint(position) : Vector3(); point.z > 0) {
-        PaintText(text, Vector2(point.x, ImGui::GetIO().DisplaySize.y - point.y) - Measure(text) / 2, color);
-    }
 }
 
 void Picture(const std::shared_ptr<Texture>& texture, const Place& place) {

@@ -38,9 +38,6 @@ using Body = std::function<void()>;
 /// Has a dark shadow, so that it can be read over any scene. It wraps at its width, if it is given one.
 void Label(std::string_view text, const Place& place = {}, Color color = Color::White());
 
-/// Centred on a point of the scene, as the main camera sees it.
-void WorldLabel(std::string_view text, Vector3 position, Color color = Color::White());
-
 /// Keeps its proportions. Without a texture the place stays empty.
 void Picture(const std::shared_ptr<Texture>& texture, const Place& place = {});
 

@@ -64,7 +64,6 @@ public:
     /// The device that changed the action last.
     InputDeviceKind Source() const { return mSource; }
 
-    const std::vector<InputBinding>& Bindings() const { return mBindings; }
     /// The index of the binding whose own path this is, whether or not it is overridden.
     std::optional<size_t> FindBinding(std::string_view path) const;
     void OverrideBinding(size_t index, std::string path);

@@ -94,11 +94,6 @@ Quaternion Slerp(Quaternion from, Quaternion to, float t) {
     return Normalized(FromGlm(glm::slerp(ToGlm(from), ToGlm(to), Clamp01(t))));
 }
 
-Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
-    const float angle = Angle(from, to);
-    return angle <= maxDegrees || angle == 0.0f ? to : Slerp(from, to, maxDegrees / angle);
-}
-
 Vector3 Slerp(Vector3 from, Vector3 to, float t) {
     if (Length(from) <= kMinDirectionLength || Length(to) <= kMinDirectionLength) {
         return Lerp(from, to, t);

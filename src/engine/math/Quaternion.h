@@ -56,7 +56,6 @@ Quaternion Normalized(Quaternion rotation);
 float Angle(Quaternion a, Quaternion b);
 Quaternion Lerp(Quaternion from, Quaternion to, float t);
 Quaternion Slerp(Quaternion from, Quaternion to, float t);
-Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
 /// Turns the direction evenly and blends the length.
 Vector3 Slerp(Vector3 from, Vector3 to, float t);
 

@@ -11,10 +11,6 @@ Vector3 ProjectOnPlane(Vector3 vector, Vector3 normal) {
     return vector - Project(vector, normal);
 }
 
-Vector3 Reflect(Vector3 direction, Vector3 unitNormal) {
-    return direction - unitNormal * (2.0f * Dot(direction, unitNormal));
-}
-
 float Angle(Vector3 from, Vector3 to) {
     const float lengths = Length(from) * Length(to);
     return lengths > 0.0f ? std::acos(Clamp(Dot(from, to) / lengths, -1.0f, 1.0f)) * kRadiansToDegrees : 0.0f;

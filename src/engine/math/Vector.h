@@ -255,7 +255,6 @@ constexpr bool Approximately(Vector3 a, Vector3 b) {
 /// The share of `vector` along `axis`, which need not be of unit length.
 Vector3 Project(Vector3 vector, Vector3 axis);
 Vector3 ProjectOnPlane(Vector3 vector, Vector3 normal);
-Vector3 Reflect(Vector3 direction, Vector3 unitNormal);
 
 /// Degrees in 0..180; 0 if either vector is zero.
 float Angle(Vector3 from, Vector3 to);

@@ -44,7 +44,6 @@ public:
     void StartDiscovery();
     /// Ends the search; advertising goes on.
     void StopDiscovery();
-    bool IsSearching() const { return mSearcher != nullptr; }
 
 protected:
     void OnUpdate() override;

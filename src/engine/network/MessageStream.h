@@ -40,7 +40,6 @@ public:
 
     /// Returns the messages that `packet` completes. Throws DataError for an empty or oversized one.
     std::vector<Bytes> Feed(ByteSpan packet);
-    bool IsBetweenMessages() const { return mHeader.empty(); }
 
 private:
     size_t mLargestMessage;

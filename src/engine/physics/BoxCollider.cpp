@@ -9,11 +9,6 @@ void BoxCollider::SetSize(Vector3 size) {
     ForgetBounds();
 }
 
-void BoxCollider::SetCenter(Vector3 center) {
-    mCenter = center;
-    ForgetBounds();
-}
-
 Vector3 BoxCollider::ClosestPoint(Vector3 point) const {
     const Node& node = GetNode();
     const Bounds box = Bounds::FromCenterSize(mCenter, Abs(mSize));

@@ -12,7 +12,6 @@ public:
     Vector3 Size() const { return mSize; }
     Vector3 Center() const { return mCenter; }
     void SetSize(Vector3 size);
-    void SetCenter(Vector3 center);
 
     Vector3 ClosestPoint(Vector3 point) const override;
     void CollectSurfaces(const Bounds& region, std::vector<Surface>& surfaces) const override;

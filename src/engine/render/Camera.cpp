@@ -75,11 +75,6 @@ Vector3 Camera::WorldToScreenPoint(Vector3 point) const {
     return {Scale(Vector2(local.x / half.x + 1, local.y / half.y + 1) / 2, PixelSize()), local.z};
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 point) const {
-    const Vector2 size = PixelSize();
-    return ViewportToWorldPoint({point.x / size.x, point.y / size.y}, point.z);
-}
-
 void Camera::Render(const std::shared_ptr<Shader>& replacement) {
     if (GlBackend* backend = Renderer::Backend(); backend && target) {
         backend->DrawCamera(*this, replacement.get());

@@ -122,7 +122,6 @@ public:
 
     /// z is the distance in front of the camera, in world units.
     Vector3 WorldToScreenPoint(Vector3 point) const;
-    Vector3 ScreenToWorldPoint(Vector3 point) const;
 
     /// Draws into `target` now, also while disabled. `replacement` stands in for the shader of every material.
     /// Does nothing without a target or when nothing can draw.

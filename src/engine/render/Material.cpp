@@ -99,9 +99,4 @@ void Material::SetTextureOffset(Vector2 offset, std::string_view texture) {
     SetVector(TransformProperty(texture), {transform.x, transform.y, offset.x, offset.y});
 }
 
-void Material::SetTextureScale(Vector2 scale, std::string_view texture) {
-    const Vector2 offset = TextureOffset(texture);
-    SetVector(TransformProperty(texture), {scale.x, scale.y, offset.x, offset.y});
-}
-
 } // namespace Engine

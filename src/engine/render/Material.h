@@ -82,7 +82,6 @@ public:
     /// A texture's scale (xy) and offset (zw) reach the shader as the vector `<texture name>Transform`.
     Vector2 TextureOffset(std::string_view texture = "_MainTex") const;
     void SetTextureOffset(Vector2 offset, std::string_view texture = "_MainTex");
-    void SetTextureScale(Vector2 scale, std::string_view texture = "_MainTex");
 };
 
 } // namespace Engine

@@ -86,25 +86,6 @@ MeshBuilder& MeshBuilder::AddQuad(Vector3 centre, Vector3 right, Vector3 up, con
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddRoundedRectangle(Vector3 centre, Vector2 size, float radius, int cornerSteps) {
-    static constexpr Vector2 kCorners[] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-    radius = std::min({radius, size.x / 2, size.y / 2});
-    const Vector2 inner = size / 2 - Vector2(radius, radius);
-
-    const uint32_t hub = AddVertex(centre, Vector3::Back(), {0.5f, 0.5f});
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int step = 0; step <= cornerSteps; ++step) {
-            const Vector2 outwards = Around(Share(corner * cornerSteps + step, 4 * cornerSteps)).XZ();
-            const Vector2 point = Scale(inner, kCorners[corner]) + outwards * radius;
-            AddVertex(centre + Vector3(point, 0), Vector3::Back(), {point.x / size.x + 0.5f, point.y / size.y + 0.5f});
-        }
-    }
-    for (uint32_t vertex = hub + 1; vertex < NextVertex(); ++vertex) {
-        AddTriangle(hub, vertex + 1 < NextVertex() ? vertex + 1 : hub + 1, vertex);
-    }
-    return *this;
-}
-
 MeshBuilder& MeshBuilder::AddBox(Vector3 centre, Vector3 size) {
     const Vector3 half = size / 2;
     for (const BoxFace& face : kBoxFaces) {

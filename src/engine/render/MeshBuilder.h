@@ -28,9 +28,6 @@ public:
     /// Spans `centre` ± `right` ± `up`, and faces whoever sees `right` pointing right and `up` pointing up.
     MeshBuilder& AddQuad(Vector3 centre, Vector3 right, Vector3 up, const Rect& uv = {0, 0, 1, 1});
 
-    /// Flat in the xy plane, facing -z.
-    MeshBuilder& AddRoundedRectangle(Vector3 centre, Vector2 size, float radius, int cornerSteps = 6);
-
     MeshBuilder& AddBox(Vector3 centre, Vector3 size);
     MeshBuilder& AddRoundedBox(Vector3 centre, Vector3 size, float radius, int cornerSteps = 3);
 

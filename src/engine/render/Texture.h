@@ -69,7 +69,6 @@ public:
 
     const TextureSettings& Settings() const { return mSettings; }
     void SetFilter(TextureFilter filter) { mSettings.filter = filter; }
-    void SetWrap(TextureWrap wrap) { mSettings.wrap = wrap; }
 
     /// False for render targets, whose pixels exist only on the GPU. The functions below need a readable texture.
     bool IsReadable() const { return !mBytes.empty(); }

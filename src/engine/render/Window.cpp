@@ -96,12 +96,6 @@ bool Window::IsOnDisplay() const {
     return mHandle && !IsDriverInvisible();
 }
 
-void Window::SetTitle(const std::string& title) {
-    if (mHandle) {
-        SDL_SetWindowTitle(mHandle, title.c_str());
-    }
-}
-
 void Window::SetIcon(const Image& icon) {
     if (!mHandle || icon.IsEmpty()) {
         return;

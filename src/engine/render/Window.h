@@ -63,7 +63,6 @@ public:
     bool IsMinimized() const { return mMinimized; }
     bool IsFullScreen() const { return mFullScreen; }
 
-    void SetTitle(const std::string& title);
     void SetIcon(const Image& icon);
 
     /// A `refreshRate` of 0 leaves the choice to the display; it matters only in full screen.

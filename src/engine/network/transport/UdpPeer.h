@@ -31,7 +31,6 @@ public:
     void Send(ByteSpan packet, Channel channel);
     /// False while so much reliable data waits that the caller should keep its own.
     bool HasRoom() const { return mOutgoing.size() < kWindow; }
-    bool IsAllAcknowledged() const { return mOutgoing.empty(); }
 
     /// Takes a datagram whose kind and token have been read; returns the packets that it completes, in order.
     /// Throws DataError when it is malformed.
