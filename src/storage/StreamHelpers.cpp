@@ -22,6 +22,8 @@ namespace {
 static_assert(sizeof(Vector2) == 8 && sizeof(Vector3) == 12 && sizeof(Vector4) == 16 && sizeof(Color32) == 4);
 
 constexpr size_t kIntegerSize = 4;
+/// No bound but what the stream holds.
+constexpr size_t kAnyElementCount = std::numeric_limits<size_t>::max() / kIntegerSize;
 
 template <typename T>
 T ReadNumber(Stream& stream) {
@@ -70,14 +72,29 @@ void WriteCounted(Stream& stream, std::span<const T> elements) {
     WriteElements(stream, elements);
 }
 
+/// Arrays of 32-bit integers count their bytes rather than their elements. Bytes past the last whole element stay
+/// unread.
+template <typename T>
+void ReadByteCounted(Stream& stream, std::vector<T>& elements, size_t maxElements = kAnyElementCount) {
+    static_assert(sizeof(T) == kIntegerSize);
+    const size_t byteCount = ReadPrefix(stream, 1);
+    if (byteCount > maxElements * kIntegerSize) {
+        throw DataError(fmt::format("An array of {} bytes is too long.", byteCount));
+    }
+    ReadElements(stream, elements, byteCount / kIntegerSize);
+}
+
+template <typename T>
+void WriteByteCounted(Stream& stream, std::span<const T> elements) {
+    static_assert(sizeof(T) == kIntegerSize);
+    WritePrefix(stream, elements.size_bytes());
+    WriteElements(stream, elements);
+}
+
 template <typename T>
 std::span<const T> ReadIntoScratch(Stream& stream) {
     thread_local std::vector<T> scratch;
-    const size_t byteCount = ReadPrefix(stream, 1);
-    if (byteCount > kMaxScratchElements * kIntegerSize) {
-        throw DataError(fmt::format("An array of {} bytes is too long.", byteCount));
-    }
-    ReadElements(stream, scratch, byteCount / kIntegerSize);
+    ReadByteCounted(stream, scratch, kMaxScratchElements);
     return scratch;
 }
 
@@ -213,7 +230,7 @@ Bytes ReadByteArray(Stream& stream) {
 
 std::vector<int32_t> ReadInt32Array(Stream& stream) {
     std::vector<int32_t> values;
-    ReadElements(stream, values, ReadPrefix(stream, 1) / kIntegerSize);
+    ReadByteCounted(stream, values);
     return values;
 }
 
@@ -246,16 +263,14 @@ void WriteByteArray(Stream& stream, ByteSpan values) {
 }
 
 void WriteInt32Array(Stream& stream, std::span<const int32_t> values) {
-    WritePrefix(stream, values.size_bytes());
-    WriteElements(stream, values);
+    WriteByteCounted(stream, values);
 }
 
 void WriteUInt32Array(Stream& stream, std::span<const uint32_t> values) {
     if (values.size() > kMaxScratchElements) {
         throw std::length_error(fmt::format("An array of {} elements is too long.", values.size()));
     }
-    WritePrefix(stream, values.size_bytes());
-    WriteElements(stream, values);
+    WriteByteCounted(stream, values);
 }
 
 void WriteFloatArray(Stream& stream, std::span<const float> values) {
