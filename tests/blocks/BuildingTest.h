@@ -5,33 +5,6 @@
 
 namespace Testing {
 
-/// Values of the block catalogue.
-namespace Blocks {
-inline constexpr uint32_t kSoil = 3;
-inline constexpr uint32_t kStone = 7;
-inline constexpr uint32_t kWater = 9;
-inline constexpr uint32_t kLog = 17;
-inline constexpr uint32_t kGlass = 20;
-inline constexpr uint32_t kTorch = 50;
-inline constexpr uint32_t kPillar = 66;
-inline constexpr uint32_t kPumpkinLantern = 96;
-inline constexpr uint32_t kStairs = 404;
-inline constexpr uint32_t kSlab = 414;
-inline constexpr uint32_t kSlope = 424;
-inline constexpr uint32_t kDoor = 440;
-inline constexpr uint32_t kFence = 460;
-inline constexpr uint32_t kFlower = 556;
-inline constexpr uint32_t kIvy = 700;
-inline constexpr uint32_t kWire = 896;
-inline constexpr uint32_t kSwitch = 897 + 1024;
-inline constexpr uint32_t kBulb = 898 + 1024;
-inline constexpr uint32_t kSensor = 899 + 1024;
-inline constexpr uint32_t kPickAxe = 960;
-inline constexpr uint32_t kLighter = 961;
-inline constexpr uint32_t kPaint = 963;
-inline constexpr uint32_t kSheep = 1000;
-} // namespace Blocks
-
 /// A flat world with circuits, edited the way a player does it.
 class BuildingTest : public WorldTest {
 protected:

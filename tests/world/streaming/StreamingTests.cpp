@@ -9,11 +9,9 @@
 using namespace Brickvale;
 using namespace Engine;
 using namespace Testing;
+using namespace Testing::Blocks;
 
 namespace {
-
-constexpr uint32_t kStone = 7;
-constexpr uint32_t kLamp = 89;
 
 class Streaming : public WorldTest {
 protected:

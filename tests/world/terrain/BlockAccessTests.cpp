@@ -6,13 +6,12 @@
 using namespace Brickvale;
 using namespace Engine;
 using namespace Testing;
+using namespace Testing::Blocks;
 using testing::ElementsAre;
 
 namespace {
 
-constexpr uint32_t kStone = 7;
 constexpr uint32_t kWaterSurface = 1033;
-constexpr uint32_t kSlab = 414;
 
 class BlockAccess : public WorldTest {
 protected:

@@ -4,16 +4,10 @@
 using namespace Brickvale;
 using namespace Engine;
 using namespace Testing;
+using namespace Testing::Blocks;
 using namespace LightValue;
 
 namespace {
-
-constexpr uint32_t kStone = 7;
-constexpr uint32_t kWater = 9;
-constexpr uint32_t kLeaves = 18;
-constexpr uint32_t kGlass = 20;
-constexpr uint32_t kTorch = 50;
-constexpr uint32_t kLamp = 89;
 
 class Light : public WorldTest {
 protected:

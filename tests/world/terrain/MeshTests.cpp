@@ -11,13 +11,11 @@
 using namespace Brickvale;
 using namespace Engine;
 using namespace Testing;
+using namespace Testing::Blocks;
 using KVCommon::KVMathHelper::PackColor;
 
 namespace {
 
-constexpr uint32_t kStone = 7;
-constexpr uint32_t kWater = 9;
-constexpr uint32_t kGlass = 20;
 constexpr size_t kFace = 4;
 
 class Meshing : public WorldTest {

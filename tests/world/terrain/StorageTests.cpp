@@ -8,12 +8,10 @@
 using namespace Brickvale;
 using namespace Engine;
 using namespace Testing;
+using namespace Testing::Blocks;
 using namespace KVCommon::StreamHelpers;
 
 namespace {
-
-constexpr uint32_t kStone = 7;
-constexpr uint32_t kLamp = 89;
 
 const Bytes kEmptyStream{0, 16, 0, 0, 0, 0, 2, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
 
