@@ -27,7 +27,7 @@ void EB_Sensor::UpdateLogic(ChunkTerrain& t, ElectricNode& node) const {
     constexpr float kDusk = 0.2f;
     if (const Chunk3D* chunk = t.GetChunkByPos(node.Corner())) {
         const float sun = LightValue::ToColor(chunk->GetLight(node.Corner())).a;
-        const float sky = 0.299f * t.SkyColor.r + 0.587f * t.SkyColor.g + 0.114f * t.SkyColor.b;
+        const float sky = Luminance(t.SkyColor);
         node.energyLevel = sun * sky > kDusk ? 0 : kFullEnergy;
     }
 }

@@ -55,6 +55,11 @@ constexpr Color Lerp(Color from, Color to, float t) {
     return LerpUnclamped(from, to, Clamp01(t));
 }
 
+/// How bright the colour looks: the channels weighted by the eye's sensitivity to them. Alpha plays no part.
+constexpr float Luminance(Color color) {
+    return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+}
+
 constexpr Color ToColor(Color32 color) {
     return {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
 }

@@ -7,6 +7,11 @@ namespace {
 
 /// As a share of the radius.
 constexpr float kSkin = 0.04f;
+/// As shares of the skin, beyond the radius: how far out an overlap pushes the capsule, how near a surface must come
+/// to overlap it, and how near a floor must be to a contact to carry it.
+constexpr float kPushedOutSkin = 0.75f;
+constexpr float kOverlapSkin = 0.45f;
+constexpr float kFloorAtContactSkin = 0.1f;
 constexpr int kMaxSlides = 4;
 constexpr int kMaxPieces = 32;
 constexpr int kMaxPushes = 6;
@@ -92,7 +97,7 @@ bool CapsuleWalk::IsGround(const Contact& contact) const {
     }
     const auto isFloorAtContact = [&](const Surface& surface) {
         return surface.FaceNormal().y >= mShape.minGroundNormalY &&
-               surface.GapTo({contact.point, contact.point}).distance < mSkin * 0.1f;
+               surface.GapTo({contact.point, contact.point}).distance < mSkin * kFloorAtContactSkin;
     };
     return contact.normal.y > kMinLedgeNormalY && std::ranges::any_of(mSurfaces, isFloorAtContact);
 }
@@ -202,11 +207,11 @@ bool CapsuleWalk::Fall(float distance, float followDistance) {
 }
 
 bool CapsuleWalk::PushOutOfShallowOverlaps() {
-    const float wanted = mShape.radius + mSkin * 0.75f;
+    const float wanted = mShape.radius + mSkin * kPushedOutSkin;
     for (int i = 0; i < kMaxPushes; ++i) {
         const Segment axis = AxisAt(mFeet);
         const Bounds around = axis.GetBounds().Grown(wanted);
-        Gap deepest{.point = {}, .normal = {}, .distance = mShape.radius + mSkin * 0.45f};
+        Gap deepest{.point = {}, .normal = {}, .distance = mShape.radius + mSkin * kOverlapSkin};
         bool overlaps = false;
         for (const Surface& surface : mSurfaces) {
             if (!surface.GetBounds().Intersects(around)) {

@@ -64,8 +64,7 @@ std::shared_ptr<Texture> ToTexture2D(RenderTarget& target, bool linearToGamma, b
 std::shared_ptr<Texture> ConvertToNormalMap(const Texture& heights, float heightmapScale) {
     const float steepness = Clamp(heightmapScale, 0.0f, 0.3f) * 100;
     const auto heightAt = [&](int x, int y) {
-        const Color pixel = heights.GetPixel(Clamp(x, 0, heights.Width() - 1), Clamp(y, 0, heights.Height() - 1));
-        return 0.299f * pixel.r + 0.587f * pixel.g + 0.114f * pixel.b;
+        return Luminance(heights.GetPixel(Clamp(x, 0, heights.Width() - 1), Clamp(y, 0, heights.Height() - 1)));
     };
 
     Image normals(heights.Width(), heights.Height());
