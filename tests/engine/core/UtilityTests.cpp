@@ -1,7 +1,7 @@
 #include "engine/core/BackgroundJob.h"
 #include "engine/core/Deployment.h"
 #include "engine/core/Error.h"
-#include "engine/core/OrderedSet.h"
+#include "engine/core/OrderedMap.h"
 #include "engine/core/ParallelFor.h"
 #include "engine/core/Text.h"
 
@@ -38,16 +38,19 @@ TEST(BackgroundJobTest, FinishingHandsOverTheResultOrTheException) {
     EXPECT_THAT(worker, AllOf(Ne(std::thread::id()), Ne(std::this_thread::get_id())));
 }
 
-TEST(OrderedSetTest, KeepsInsertionOrderThroughRemovalsAndCopies) {
-    OrderedSet<int> original;
+TEST(OrderedMapTest, KeepsInsertionOrderThroughRemovalsAndCopies) {
+    OrderedMap<int, char> original;
     for (const int key : {5, 1, 9, 1, 3}) {
-        original.Add(key);
+        original.Add(key, static_cast<char>('a' + key));
     }
-    OrderedSet<int> copy = original;
+    OrderedMap<int, char> copy = original;
     original.Clear();
     copy.Remove(5);
-    copy.Add(5);
-    EXPECT_THAT(std::vector<int>(copy.begin(), copy.end()), ElementsAre(1, 9, 3, 5));
+    copy.Add(5, 'z');
+    using Entries = std::vector<std::pair<int, char>>;
+    EXPECT_THAT(Entries(copy.begin(), copy.end()), ElementsAre(Pair(1, 'b'), Pair(9, 'j'), Pair(3, 'd'), Pair(5, 'z')));
+    EXPECT_EQ(*copy.Find(9), 'j');
+    EXPECT_TRUE(original.IsEmpty());
 }
 
 TEST(TextTest, FormatsAndParses) {
