@@ -22,11 +22,11 @@ constexpr int kLodGroupSize = 12;
 
 /// Local coordinates that may lie outside the chunk, as the offset of the chunk that holds them.
 Vector2Int OwnerOffset(Vector3Int local) {
-    return {local.x >> 4, local.z >> 4};
+    return {ChunkCells::ChunkStepOf(local.x), ChunkCells::ChunkStepOf(local.z)};
 }
 
 Vector3Int InOwner(Vector3Int local) {
-    return {local.x & (ChunkCells::xdimS - 1), local.y, local.z & (ChunkCells::zdimS - 1)};
+    return {ChunkCells::WithinChunk(local.x), local.y, ChunkCells::WithinChunk(local.z)};
 }
 
 } // namespace

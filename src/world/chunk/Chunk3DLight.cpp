@@ -48,9 +48,9 @@ int Chunk3D::GetAdjLight(int index, int channel) const {
         const Vector3Int stored = GetPosBy1DIndex(index + step);
         const int x = stored.x - 1;
         const int z = stored.z - 1;
-        const int slot = NeighbourSlot(x >> 4, z >> 4);
+        const int slot = NeighbourSlot(ChunkStepOf(x), ChunkStepOf(z));
         const Chunk3D* owner = slot == kSelf ? this : chunkNeighbours[slot];
-        const int ownIndex = LocalIndex(x & (xdimS - 1), stored.y - 1, z & (zdimS - 1));
+        const int ownIndex = LocalIndex(WithinChunk(x), stored.y - 1, WithinChunk(z));
         return owner ? LightValue::Level(owner->mLightMap[ownIndex], channel) : 0;
     };
 

@@ -55,6 +55,9 @@ public:
     static constexpr int xdimS = 16;
     static constexpr int ydimS = 512;
     static constexpr int zdimS = 16;
+    /// The width in bits, for the chunk arithmetic on whole coordinates.
+    static constexpr int kWidthBits = 4;
+    static_assert(xdimS == 1 << kWidthBits && zdimS == 1 << kWidthBits);
 
     static constexpr int xoffset = ydim;
     static constexpr int zoffset = ydim * xdim;
@@ -90,10 +93,15 @@ public:
         return {index % zoffset / xoffset, index % ydim, index / zoffset};
     }
 
+    /// For a whole x or z, counted from local 0 of any chunk, also below it: how many chunks further on the chunk
+    /// that holds it lies, and its local coordinate there.
+    static constexpr int ChunkStepOf(int coordinate) { return coordinate >> kWidthBits; }
+    static constexpr int WithinChunk(int coordinate) { return coordinate & (xdimS - 1); }
+
     /// The local coordinates of a terrain position in whichever chunk holds it. y wraps too.
     static constexpr Engine::Vector3Int LocalCell(Engine::Vector3 position) {
         const Engine::Vector3Int cell = Engine::FloorToInt(position);
-        return {cell.x & (xdimS - 1), cell.y & (ydimS - 1), cell.z & (zdimS - 1)};
+        return {WithinChunk(cell.x), cell.y & (ydimS - 1), WithinChunk(cell.z)};
     }
     static constexpr Engine::Vector3 GetPosInChunkCoords(Engine::Vector3 position) {
         return Engine::ToFloat(LocalCell(position));

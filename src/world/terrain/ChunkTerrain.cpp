@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ShaderValues.h"
+#include "world/chunk/ChunkCells.h"
 #include "world/generators/TerrainGenBase.h"
 #include "world/materials/Materials.h"
 #include "world/terrain/CircuitSimulation.h"
@@ -36,7 +37,8 @@ int64_t ChunkTerrain::GetIndexByChunkCoord(int chunkX, int chunkZ) {
 }
 
 int64_t ChunkTerrain::GetIndexByPosition(Vector3 position) {
-    return GetIndexByChunkCoord(FloorToInt(position.x) >> 4, FloorToInt(position.z) >> 4);
+    return GetIndexByChunkCoord(ChunkCells::ChunkStepOf(FloorToInt(position.x)),
+                                ChunkCells::ChunkStepOf(FloorToInt(position.z)));
 }
 
 Vector2Int ChunkTerrain::GetChunkCoordByIndex(int64_t index) {
