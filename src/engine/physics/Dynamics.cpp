@@ -19,6 +19,10 @@ constexpr float kWorldExtent = 1e8f;
 constexpr float kPointRadius = 0.05f;
 constexpr float kContactReach = 0.05f;
 constexpr int kRoundSides = 8;
+/// As shares of a body's inner radius: a body that moves further than the first in a step is swept, as a sphere of
+/// the second, so that it cannot pass through a thin wall.
+constexpr float kSweptMotionShare = 0.5f;
+constexpr float kSweptSphereShare = 0.8f;
 
 btVector3 ToBullet(Vector3 vector) {
     return {vector.x, vector.y, vector.z};
@@ -207,8 +211,8 @@ private:
         mTwin->setRestitution(mOwner.bounciness);
         // The ground may be dug away under a resting body without a word, so none ever sleeps.
         mTwin->setActivationState(DISABLE_DEACTIVATION);
-        mTwin->setCcdMotionThreshold(mShape.innerRadius * 0.5f);
-        mTwin->setCcdSweptSphereRadius(mShape.innerRadius * 0.8f);
+        mTwin->setCcdMotionThreshold(mShape.innerRadius * kSweptMotionShare);
+        mTwin->setCcdSweptSphereRadius(mShape.innerRadius * kSweptSphereShare);
         mWorld.addRigidBody(mTwin.get(), btBroadphaseProxy::DefaultFilter,
                             mShape.collides ? btBroadphaseProxy::AllFilter : 0);
     }
