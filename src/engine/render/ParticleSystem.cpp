@@ -22,6 +22,7 @@ float Draw(const FloatRange& range) {
     return SeededRandom::Shared().Range(range.min, range.max);
 }
 
+/// In -1..1 on each axis. The axes read the noise at places far apart, so that they drift independently.
 Vector3 NoiseAt(Vector3 point, float time) {
     const auto wave = [time](float a, float b, float offset) { return PerlinNoise(a + offset, b + time) * 2 - 1; };
     return {wave(point.y, point.z, 11.3f), wave(point.z, point.x, 47.7f), wave(point.x, point.y, 83.1f)};
