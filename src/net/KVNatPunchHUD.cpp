@@ -5,6 +5,7 @@
 #include "engine/text/TextLabel.h"
 #include "net/screens/LobbyMenu.h"
 #include "net/transport/KVKcpTransport.h"
+#include "session/ActionQueue.h"
 #include "session/GameLogic.h"
 #include "ui/MessageBox.h"
 
@@ -21,6 +22,10 @@ std::string Describe(const DatagramSocket* socket) {
 }
 
 } // namespace
+
+KVNatPunchHUD::KVNatPunchHUD() : mDeferredActions(std::make_unique<ActionQueue>()) {}
+
+KVNatPunchHUD::~KVNatPunchHUD() = default;
 
 void KVNatPunchHUD::RegisterHost(CodeCallback registered, NATPunchClient::RequestCallback result) {
     if (mPunchClient) {
@@ -127,10 +132,10 @@ void KVNatPunchHUD::OnCreate() {
     mPunchClient->ServerUnregistered.Subscribe(*this, &KVNatPunchHUD::OnUnregistered);
     mPunchClient->HostListReceived.Subscribe(*this, [this](const auto& hosts) { mDiscoveredServers = hosts; });
     mPunchClient->PunchStateUpdate.Subscribe(*this, [this](NATPunchState own, NATPunchState peer) {
-        mDeferredActions.Add([=, this] { ShowPunchState(own, peer); });
+        mDeferredActions->Add([=, this] { ShowPunchState(own, peer); });
     });
     mPunchClient->PunchSucceeded.Subscribe(
-        *this, [this](const Endpoint& peer) { mDeferredActions.Add([=, this] { FinishPunch(peer); }); });
+        *this, [this](const Endpoint& peer) { mDeferredActions->Add([=, this] { FinishPunch(peer); }); });
 }
 
 void KVNatPunchHUD::OnStart() {
@@ -144,7 +149,7 @@ void KVNatPunchHUD::OnStart() {
 }
 
 void KVNatPunchHUD::OnUpdate() {
-    mDeferredActions.Drain();
+    mDeferredActions->Drain();
     mTimeSinceLastPunch += Time::UnscaledDelta();
     if (!mPunchClient || mTimeSinceLastPunch <= currentPunchThreshhold) {
         return;

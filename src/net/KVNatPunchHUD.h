@@ -3,10 +3,10 @@
 #include "engine/core/Singleton.h"
 #include "engine/math/Vector.h"
 #include "net/natpunch/NATPunchClient.h"
-#include "session/ActionQueue.h"
 
 namespace Brickvale {
 
+class ActionQueue;
 class KVKcpTransport;
 class MessageBox;
 
@@ -16,6 +16,9 @@ class KVNatPunchHUD final : public Engine::Singleton<KVNatPunchHUD> {
 public:
     using Action = std::function<void()>;
     using CodeCallback = std::function<void(const std::string& inviteCode)>;
+
+    KVNatPunchHUD();
+    ~KVNatPunchHUD() override;
 
     /// A name or an address. It is resolved at creation.
     std::string masterServer = "localhost";
@@ -72,7 +75,7 @@ private:
 
     std::unique_ptr<KVNatPunch::NATPunchClient> mPunchClient;
     /// Keeps dialogs and joins out of the transport's receive pass and the punch pass.
-    ActionQueue mDeferredActions;
+    std::unique_ptr<ActionQueue> mDeferredActions;
     float mTimeSinceLastPunch = 0.0f;
 
     std::string mInviteCode;

@@ -8,7 +8,6 @@
 #include "foundation/BoolToggle.h"
 #include "session/ActionQueue.h"
 #include "storage/BrickvaleNGProject.h"
-#include "ui/TextContentType.h"
 
 namespace Engine {
 class Camera;
@@ -41,6 +40,7 @@ class PlayerLogic;
 class QualityWrapper;
 class TutorialManager;
 class WorldSimulation;
+enum class TextContentType : int32_t;
 
 /// The hub of the running game, through which its other components meet. It starts the session, switches between the
 /// main menu, the player lobby and the game, gathers block edits for the network, loads and saves worlds, and keeps

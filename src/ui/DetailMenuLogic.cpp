@@ -9,6 +9,7 @@
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/MessageBox.h"
+#include "ui/TextContentType.h"
 #include "ui/WorldMenuLogic.h"
 
 #include <array>

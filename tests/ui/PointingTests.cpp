@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "input/vr/VRManager.h"
 #include "ui/FollowSmooth.h"
+#include "ui/TextContentType.h"
 #include "ui/TriggerLogic.h"
 
 using namespace Brickvale;

@@ -9,6 +9,7 @@
 #include "session/PlayerLogic.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/OptionsMenu.h"
+#include "ui/TextContentType.h"
 
 using namespace Engine;
 using KVNatPunch::NATPunchClient;
