@@ -15,7 +15,7 @@ namespace Brickvale {
 
 namespace {
 
-/// Shrinks the sheets until the fullest one fits the panel.
+/// Small enough for the fullest sheet to fit the panel; a test fails when one outgrows it.
 constexpr float kSheetScale = 0.53f;
 /// The picker's layout leaves the middle of a sheet this far from its origin, in metres.
 constexpr Vector2 kSheetMiddle{0.003f, 0.0347f};
