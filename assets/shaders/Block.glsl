@@ -73,10 +73,13 @@ vec3 Sway(vec3 world) {
 
 void main() {
     vec3 world = ToWorld(aPosition);
-#ifndef SHOWCASE
+#ifdef SHOWCASE
+    // A block in a menu is small and close to the eye.
+    gl_Position = LocalToClip(aPosition);
+#else
     world += mat3(uModel) * Sway(world) * aUV0.w;
-#endif
     gl_Position = ToClip(world);
+#endif
     vUV = aUV0.xy + fract(_Drift * uTime);
     vTile = aUV0.z;
 #ifdef CLIPPED

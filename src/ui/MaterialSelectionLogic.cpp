@@ -14,6 +14,8 @@
 #include "ui/TriggerLogic.h"
 #include "world/materials/Materials.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 namespace Brickvale {
@@ -183,6 +185,8 @@ std::shared_ptr<Material> MaterialSelectionLogic::ShowcaseCopyOf(const std::shar
         copy = original->Copy();
         copy->SetKeyword("_USECLIPRANGE", false);
         copy->SetKeyword("SHOWCASE", true);
+        // Drawn in the order of the panel's parts, so that the plate that the model stands on never cuts into it.
+        copy->renderQueue = std::max(copy->renderQueue, RenderQueue::kTransparent);
     }
     return copy;
 }

@@ -67,4 +67,21 @@ TEST_F(GamePictures, TheTableTopHasAFloorAndLongerShadowsButNoFogOrClouds) {
     EXPECT_EQ(settings.pipeline->shadowDistance, 2 * shadowDistance);
 }
 
+TEST_F(GamePictures, TheBlocksOfTheQuickBarKeepTheirShapeFarFromTheOrigin) {
+    Play();
+    // The bar's slots at the bottom of the window, blurred a little: far out, the whole bar may move by a pixel.
+    const auto bar = [](std::string_view name) {
+        const Image picture = GetDevice<Renderer>().Capture();
+        SaveShot(picture, name);
+        return picture.Cropped(picture.Width() / 2 - 240, 12, 480, 40).Resized(120, 10);
+    };
+    const float ground = static_cast<float>(FlatGroundLevel() + 1);
+    FlyTo({8, ground, 8});
+    StepSeconds(1);
+    const Image near = bar("quick-bar-near");
+    FlyTo({8008, ground, 8008});
+    StepSeconds(1);
+    EXPECT_LT(CountDifferences(near, bar("quick-bar-far"), 24), near.Width() * near.Height() / 50);
+}
+
 } // namespace
