@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 #include "content/scenes/GameScene.h"
 #include "engine/core/Application.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "presentation/ScreenFade.h"
@@ -8,6 +9,7 @@
 #include "support/Sandbox.h"
 #include "world/terrain/ChunkTerrain.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -31,6 +33,11 @@ double ThreadMilliseconds() {
     return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
 }
 
+double HeapMebibytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
+}
+
 double ResidentMebibytes() {
     double size = 0;
     double residentPages = 0;
@@ -38,8 +45,14 @@ double ResidentMebibytes() {
     return residentPages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+/// Set up as the game's program sets up its memory.
+class LikeTheProgram {
+public:
+    LikeTheProgram() { ReturnLargeBlocksAtOnce(); }
+};
+
 /// The whole game with its default options, at the main menu of an empty data folder.
-class BenchGame : QuietLog, Testing::Sandbox {
+class BenchGame : QuietLog, LikeTheProgram, Testing::Sandbox {
 public:
     explicit BenchGame(WindowBackend backend)
         : hub(BuildGame(app, {.deployment = Deployment::FromEnvironment(), .window = {.backend = backend}})) {
@@ -154,6 +167,7 @@ void MemoryInFlight(benchmark::State& state) {
             peak = std::max(peak, ResidentMebibytes());
         }
     }
+    state.counters["heap_MiB"] = HeapMebibytes();
     Check(state, game.IsInWorld() && game.DistanceFlown() > 8000, "the player did not get far");
 }
 

@@ -1,5 +1,6 @@
 #include "world/terrain/TerrainPipeline.h"
 
+#include "engine/core/FreeMemory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/ParallelFor.h"
@@ -20,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 /// Makes sure that the light pass reports an edited chunk even when no light changes.
 constexpr int kEditRelightWeight = 10;
+
+/// Once as the pipeline turns idle, and once more in a later step, when the last meshes have been drawn and have let go
+/// of their copies.
+constexpr int kFreeMemoryReturnsAfterStreaming = 2;
 
 /// How many chunks outside the area are kept for the edits of other players.
 constexpr int kMaxForcedChunks = 250;
@@ -59,6 +64,9 @@ void TerrainPipeline::Step(bool waitForBuild) {
     if (!mTerrain.target) {
         return;
     }
+    if (!IsLoading()) {
+        ReturnFreedMemory();
+    }
     const std::optional<Area> wanted = IsLoading() ? std::nullopt : WantedArea();
     if (wanted) {
         MoveArea(*wanted);
@@ -77,6 +85,7 @@ void TerrainPipeline::Step(bool waitForBuild) {
     }
     if (hadWork && !IsLoading()) {
         mTerrain.TerrainFinishBuild.Raise();
+        ReturnFreedMemory();
     }
 }
 
@@ -94,6 +103,7 @@ void TerrainPipeline::MoveArea(Area area) {
                             mArea ? mArea->center : INT64_MAX, area.center, position.x, position.y, position.z);
     Log::Info("{}", mLastMove);
     mArea = area;
+    mFreeMemoryReturnsDue = kFreeMemoryReturnsAfterStreaming;
 
     const Vector2Int center = ChunkTerrain::GetChunkCoordByIndex(area.center);
     std::vector<int64_t> missing;
@@ -117,6 +127,20 @@ void TerrainPipeline::MoveArea(Area area) {
     FillPool(missing.size());
     for (const int64_t index : missing) {
         CreateChunk(index);
+    }
+}
+
+/// Without this a long journey leaves tens of megabytes free but held between the chunks' present memory.
+void TerrainPipeline::ReturnFreedMemory() {
+    if (mFreeMemoryReturnsDue == 0 || (mReturningMemory.IsPending() && !mReturningMemory.IsDone())) {
+        return;
+    }
+    --mFreeMemoryReturnsDue;
+    Guarded("Returning free memory", [&] { mReturningMemory.Finish(); });
+    if (mTerrain.multiThreading) {
+        mReturningMemory.Start(ReturnFreeMemory);
+    } else {
+        ReturnFreeMemory();
     }
 }
 
@@ -216,6 +240,7 @@ void TerrainPipeline::TrimForced() {
         Chunk3D& leaving = **(lender != mForced.end() ? lender : mForced.begin());
         mForced.Remove(&leaving);
         Release(leaving);
+        mFreeMemoryReturnsDue = kFreeMemoryReturnsAfterStreaming;
     }
 }
 

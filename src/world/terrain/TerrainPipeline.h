@@ -77,6 +77,8 @@ private:
     void ReleaseAllBut(const std::unordered_set<int64_t>& kept);
     void Release(Chunk3D& chunk);
 
+    void ReturnFreedMemory();
+
     void LightOneChunk();
     void StartOneBuild();
     bool HandOverFinishedBuild(bool wait);
@@ -92,6 +94,9 @@ private:
     ChunkQueue mToLight;
     ChunkQueue mToBuild;
     ChunkBuildJob mBuild;
+    /// How often the allocator is still to give its free memory back after chunks were last released or loaded.
+    int mFreeMemoryReturnsDue = 0;
+    Engine::BackgroundJob mReturningMemory;
     std::deque<Chunk3D*> mPool;
     /// Taken from the chunks that `Clear` destroyed, or one world's memory would still be held when the next takes its
     /// own.
