@@ -206,7 +206,8 @@ public:
     Engine::Mesh* AssignLight(const MBO& buffer, int level);
 
     void SetLOD(int level);
-    /// Chooses the level and the near or far materials by the distance to the terrain's target.
+    /// Chooses the level and the near or far materials by the distance to the terrain's target. A far chunk lets its
+    /// near mesh go, and has it built again when it comes near; it keeps its collider.
     void UpdateGeomAndMaterialLOD();
     /// Switches off the level-0 renderer and the collider until the next mesh arrives.
     void HideNearMesh();

@@ -8,6 +8,7 @@
 #include "world/chunk/MBO.h"
 #include "world/materials/Materials.h"
 #include "world/terrain/ChunkTerrain.h"
+#include "world/terrain/TerrainPipeline.h"
 
 #include <algorithm>
 
@@ -18,6 +19,11 @@ using namespace Engine;
 namespace {
 
 constexpr int kLightChannel = 3;
+
+/// From this `ChunkTerrain::GetLODLevel` on, a chunk gives up its hidden near mesh, which is by far the larger one. It
+/// lies a step beyond the distance at which the near mesh is shown, so that a chunk at that distance is not built again
+/// and again as the target moves to and fro.
+constexpr int kNearMeshReleaseLevel = 3;
 
 /// Four signed bytes for each normal.
 Bytes CompactNormals(const std::vector<Vector3>& normals) {
@@ -119,7 +125,19 @@ void Chunk3D::SetLOD(int level) {
 
 void Chunk3D::UpdateGeomAndMaterialLOD() {
     const float distance = terrain->Get2DDistanceFromTarget(boundingBox.Center());
-    const int level = std::clamp(terrain->GetLODLevel(distance) - 1, 0, kLevelCount - 1);
+    const int detail = terrain->GetLODLevel(distance);
+    if (detail >= kNearMeshReleaseLevel && mr[0]->mesh) {
+        mr[0]->mesh = nullptr;
+        mLodMaterials[0] = {};
+    }
+    int level = std::clamp(detail - 1, 0, kLevelCount - 1);
+    if (level == 0 && !mr[0]->mesh && mr[1]->mesh) {
+        // The far mesh stands in until the near one is built again.
+        level = 1;
+        if (NeighboursComplete()) {
+            terrain->Pipeline().QueueForMeshing(*this);
+        }
+    }
     SetLOD(level);
 
     const bool isNear = !terrain->useMaterialLOD || terrain->DisableLOD() || distance < terrain->materialLODDistance;

@@ -339,6 +339,12 @@ void TerrainPipeline::QueueForLight(Chunk3D& chunk) {
     Enqueue(mToLight, chunk);
 }
 
+void TerrainPipeline::QueueForMeshing(Chunk3D& chunk) {
+    if (mBuild.Chunk() != &chunk && !mToLight.Contains(&chunk)) {
+        Enqueue(mToBuild, chunk, true);
+    }
+}
+
 void TerrainPipeline::QueueEdited(Chunk3D& chunk) {
     // An edit must not wait behind all the chunks that are being streamed in.
     if (!chunk.highPriority) {

@@ -47,6 +47,8 @@ public:
     void LoadForEditing(int64_t index);
     /// Appends the chunk to the light queue, from which it goes on to be meshed, unless it is in it.
     void QueueForLight(Chunk3D& chunk);
+    /// Puts a chunk first in the build queue, unless it is on its way to be lit or built.
+    void QueueForMeshing(Chunk3D& chunk);
     /// Puts an edited chunk first in the light queue, unless an earlier edit has put it there.
     void QueueEdited(Chunk3D& chunk);
 
