@@ -165,4 +165,26 @@ TEST_F(Meshing, EveryChunkGetsItsTurnToFollowTheTargetsDistance) {
     }
 }
 
+TEST_F(Meshing, AChunkGivesUpItsNearMeshFarAwayAndShowsItAgainWhenNear) {
+    constexpr int kTurnsForEveryChunk = 60;
+    StartWorld(Generator::Flat, 10);
+    Chunk3D& chunk = *terrain.GetChunkByPos({});
+    const size_t nearVertices = chunk.mr[0]->mesh->VertexCount();
+    ASSERT_GT(nearVertices, 0U);
+
+    MoveTo({120, 0, 0});
+    Step(kTurnsForEveryChunk);
+    ASSERT_EQ(terrain.GetChunkByPos({}), &chunk);
+    EXPECT_FALSE(chunk.mr[0]->mesh);
+    EXPECT_TRUE(chunk.mr[1]->IsActiveAndEnabled());
+    EXPECT_EQ(chunk.mc->TriangleCount(), nearVertices / 2);
+
+    MoveTo({});
+    Step(kTurnsForEveryChunk);
+    terrain.FinishPipelineDirect();
+    ASSERT_TRUE(chunk.mr[0]->mesh);
+    EXPECT_EQ(chunk.mr[0]->mesh->VertexCount(), nearVertices);
+    EXPECT_TRUE(chunk.mr[0]->IsActiveAndEnabled() && !chunk.mr[1]->IsActiveAndEnabled());
+}
+
 } // namespace
