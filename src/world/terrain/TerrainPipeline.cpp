@@ -130,16 +130,11 @@ void TerrainPipeline::MoveArea(Area area) {
     }
 }
 
-/// Without this a long journey leaves tens of megabytes free but held between the chunks' present memory.
+/// Without this a long journey leaves tens of megabytes free but held between the chunks' present memory. On this
+/// thread: on another it would hold up this one's allocations just as long, and slow whatever comes next.
 void TerrainPipeline::ReturnFreedMemory() {
-    if (mFreeMemoryReturnsDue == 0 || (mReturningMemory.IsPending() && !mReturningMemory.IsDone())) {
-        return;
-    }
-    --mFreeMemoryReturnsDue;
-    Guarded("Returning free memory", [&] { mReturningMemory.Finish(); });
-    if (mTerrain.multiThreading) {
-        mReturningMemory.Start(ReturnFreeMemory);
-    } else {
+    if (mFreeMemoryReturnsDue > 0) {
+        --mFreeMemoryReturnsDue;
         ReturnFreeMemory();
     }
 }

@@ -98,7 +98,6 @@ private:
     ChunkBuildJob mBuild;
     /// How often the allocator is still to give its free memory back after chunks were last released or loaded.
     int mFreeMemoryReturnsDue = 0;
-    Engine::BackgroundJob mReturningMemory;
     std::deque<Chunk3D*> mPool;
     /// Taken from the chunks that `Clear` destroyed, or one world's memory would still be held when the next takes its
     /// own.
