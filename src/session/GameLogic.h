@@ -289,6 +289,7 @@ private:
     void OnStart() override;
     void OnUpdate() override;
     void OnQuit() override;
+    void OnCloseRequested();
 
     void SetUpView();
     void SetUpMenus();
@@ -352,6 +353,8 @@ private:
     Engine::SystemTimer mAutoSaveTimer;
 
     bool mQuickJoin = false;
+    /// While the player is asked whether closing the window should end the game.
+    bool mAskingToQuit = false;
     /// Subscribes the one-shot handlers of an attempt to host or join; replacing it ends those that are left.
     std::optional<Engine::Subscriber> mSessionAttempt{std::in_place};
 };

@@ -22,9 +22,11 @@
 #include "session/GameLogic.h"
 #include "session/NotificationPanel.h"
 #include "session/OpenGround.h"
+#include "ui/BrickvaleMenuLogic.h"
 #include "ui/FloatingMenuLogic.h"
 #include "ui/FollowSmooth.h"
 #include "ui/GameMenuManager.h"
+#include "ui/MessageBox.h"
 #include "ui/OptionsMenu.h"
 #include "world/generators/TerrainGenBase.h"
 #include "world/materials/Materials.h"
@@ -87,6 +89,27 @@ void GameLogic::QuitGame() {
     Application::Current().RequestQuit();
 }
 
+/// Closing the window in a world asks first, as the menu's Quit does, since the world may hold unsaved edits. Closing
+/// it again while asked quits.
+void GameLogic::OnCloseRequested() {
+    if (!InGame() || std::exchange(mAskingToQuit, true)) {
+        QuitGame();
+        return;
+    }
+    const bool opensMenu = !menu->IsWantedOpen();
+    if (opensMenu) {
+        menu->ToggleUI();
+    }
+    const auto stay = [this, opensMenu] {
+        mAskingToQuit = false;
+        if (opensMenu && menu->IsWantedOpen()) {
+            menu->ToggleUI();
+        }
+    };
+    menuLogic->msgBox->Show(
+        Localization::Get("CONFIRM_QUIT"), [this] { QuitGame(); }, stay, true);
+}
+
 void GameLogic::OnCreate() {
     terrainProxy->SetActive(false);
     boardManager->GetNode().SetActive(false);
@@ -98,7 +121,7 @@ void GameLogic::OnCreate() {
         Log::Info("Over UI : {}", Text::FromBool(isOverUI));
         return isOverUI;
     };
-    Application::Current().CloseRequested.Subscribe(*this, &GameLogic::QuitGame);
+    Application::Current().CloseRequested.Subscribe(*this, &GameLogic::OnCloseRequested);
 }
 
 void GameLogic::OnStart() {

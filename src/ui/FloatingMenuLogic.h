@@ -39,6 +39,8 @@ public:
 
     /// Whether input belongs to the menu: it is open or opening, or a VR fingertip touches a trigger.
     bool IsOpen() const;
+    /// Open, or opening, or about to be, by the player's wish or the game's.
+    bool IsWantedOpen() const { return showMenu || showAlways; }
     bool InTransition() const { return mMenuTargetTime != mMenuActionTime; }
     InputMethod ActiveInput() const { return mActiveInput; }
 
@@ -77,7 +79,6 @@ protected:
 private:
     void ChooseCamera();
     void BindActions();
-    bool IsWantedOpen() const { return showMenu || showAlways; }
     void FollowWrist();
     void ApplyFade();
 

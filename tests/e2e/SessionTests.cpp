@@ -1,12 +1,16 @@
 #include "engine/audio/Audio.h"
 #include "engine/formats/Files.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/text/Localization.h"
 #include "net/BrickvaleNetManager.h"
 #include "presentation/KVEnvironment.h"
 #include "presentation/WorldSimulation.h"
 #include "session/WorldFiles.h"
 #include "support/ChildProcess.h"
 #include "support/game/GameTest.h"
+#include "ui/BrickvaleMenuLogic.h"
+#include "ui/FloatingMenuLogic.h"
+#include "ui/MessageBox.h"
 #include "world/materials/Materials.h"
 
 #include <gmock/gmock.h>
@@ -60,6 +64,33 @@ TEST_F(SessionTest, GoingRoundThroughAGameAndBackLogsNoProblem) {
     EXPECT_TRUE(Application::Current().IsQuitRequested());
     Quit();
     EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+TEST_F(SessionTest, ClosingTheWindowInAWorldAsksFirst) {
+    LaunchIntoFlatWorld();
+    Application::Current().RequestClose();
+    Step();
+    EXPECT_EQ(OpenMessage(), Localization::Get("CONFIRM_QUIT"));
+    EXPECT_TRUE(Hub().menu->IsWantedOpen()) << "the question must be seen";
+    EXPECT_FALSE(Application::Current().IsQuitRequested());
+
+    Hub().menuLogic->msgBox->Cancel();
+    StepSeconds(1);
+    EXPECT_FALSE(Application::Current().IsQuitRequested());
+    EXPECT_FALSE(Hub().menu->IsWantedOpen()) << "the game goes on as it was";
+
+    Application::Current().RequestClose();
+    Step();
+    Confirm();
+    EXPECT_TRUE(Application::Current().IsQuitRequested());
+}
+
+TEST_F(SessionTest, ClosingTheWindowTwiceWhileAskedQuits) {
+    LaunchIntoFlatWorld();
+    Application::Current().RequestClose();
+    Step();
+    Application::Current().RequestClose();
+    EXPECT_TRUE(Application::Current().IsQuitRequested());
 }
 
 TEST_F(SessionTest, LeavingWhileAWorldLoadsStaysInTheMenu) {
