@@ -40,7 +40,8 @@ int32_t PlayerAnimator::PackedState() const {
 void PlayerAnimator::SetPackedState(int32_t state) {
     const auto bits = static_cast<uint32_t>(state);
     direction = static_cast<Direction>(bits % kDirectionCount);
-    speed = std::min(static_cast<float>(bits / kDirectionCount) / kSpeedSteps, kMaxSpeed);
+    const uint32_t steps = bits / kDirectionCount;
+    speed = std::min(static_cast<float>(steps) / kSpeedSteps, kMaxSpeed);
 }
 
 void PlayerAnimator::OnLateUpdate() {

@@ -32,7 +32,8 @@ Tile DynamiteTop() {
     Tile tile(kRed(-5));
     for (int stick = 0; stick < 16; ++stick) {
         const float x = static_cast<float>(stick % 4 * 8) + 3.5f;
-        const float y = static_cast<float>(stick / 4 * 8) + 3.5f;
+        const int row = stick / 4;
+        const float y = static_cast<float>(row * 8) + 3.5f;
         tile.Ball(x, y, 4, kRed());
         tile.Disc(x, y, 1, kCream(-1));
     }

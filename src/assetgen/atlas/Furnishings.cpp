@@ -178,7 +178,8 @@ Tile MetalPlate(const Paint& metal) {
     Tile tile([&](int x, int y) {
         const int diagonal = x + y;
         const bool inSheen = (diagonal > 15 && diagonal < 24) || (diagonal > 26 && diagonal < 30);
-        return metal((inSheen ? 1.3f : 0.0f) - static_cast<float>(y / 8) * 0.15f);
+        const int band = y / 8;
+        return metal((inSheen ? 1.3f : 0.0f) - static_cast<float>(band) * 0.15f);
     });
     tile.Frame(0, 0, kSize, kSize, metal(-2));
     tile.Bevel(1, 1, kSize - 2, kSize - 2, 2);

@@ -80,7 +80,8 @@ Tile CoveredSoil(const Tile& cover, int depth) {
 Tile Ripples(const Color& ground, const Color& crest, const Color& trough, int spacing) {
     return Tile([&](int x, int y) {
         const int shifted = Tile::Wrap(y + static_cast<int>(std::lround(1.6f * Wave(x, 1) + Wave(x + y * 2, 2))));
-        const bool broken = Wave(x + shifted / spacing * 11, 1) > 0.72f;
+        const int ripple = shifted / spacing;
+        const bool broken = Wave(static_cast<float>(x + ripple * 11), 1) > 0.72f;
         const int phase = shifted % spacing;
         if (broken || phase > 2) {
             return ground;
