@@ -35,9 +35,11 @@ void CircuitTick10000(benchmark::State& state) {
     terrain.FinishPipelineDirect();
 
     Vector3 cell;
+    constexpr int kHalfSide = kSide / 2;
     for (int i = 0; i < kSide * kSide; ++i) {
-        cell = {static_cast<float>(i % kSide - kSide / 2), kFloor, static_cast<float>(i / kSide - kSide / 2)};
-        terrain.SetBlock(cell, i == 0 ? kClosedSwitch : (i / kSide == kSide - 1 ? kLitLamp : kWire));
+        const int row = i / kSide;
+        cell = {static_cast<float>(i % kSide - kHalfSide), kFloor, static_cast<float>(row - kHalfSide)};
+        terrain.SetBlock(cell, i == 0 ? kClosedSwitch : (row == kSide - 1 ? kLitLamp : kWire));
     }
     terrain.FinishPipelineDirect();
 

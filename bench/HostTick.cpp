@@ -94,7 +94,8 @@ void HostTick16(benchmark::State& state, float spacing) {
         const uint16_t port = BrickvaleNetManager::Instance()->transport->ServerUri().port;
         std::list<Builder> builders;
         for (int i = 0; i < kGuestCount; ++i) {
-            const Vector3 home(static_cast<float>(i % 4) - 1.5f, 0.0f, static_cast<float>(i / 4) - 1.5f);
+            const int row = i / 4;
+            const Vector3 home(static_cast<float>(i % 4) - 1.5f, 0.0f, static_cast<float>(row) - 1.5f);
             builders.emplace_back(
                 port, home * spacing + Vector3::Up() * static_cast<float>(hub.terrain->GetXZHeight({}) + 2), 10.0f);
             while (builders.back().Guest().IsActive() && builders.back().Guest().PlayerId() == 0) {

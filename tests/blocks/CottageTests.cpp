@@ -132,11 +132,13 @@ private:
         Box({11, -2, 2}, {14, -1, 4}, 0);
         Box({11, -3, 2}, {14, -3, 4}, 12);
         for (int cell = 0; cell < 24; ++cell) {
-            Place(kWater, At(11 + cell % 4, cell / 12 - 2, 2 + cell / 4 % 3));
+            const int layer = cell / 12;
+            Place(kWater, At(11 + cell % 4, layer - 2, 2 + cell / 4 % 3));
         }
         for (int plant = 0; plant < 8; ++plant) {
             constexpr std::array kPlants{518U, 555U, 556U, 557U, 558U, 543U, 1567U, 559U};
-            Place(kPlants[plant], At(1 + plant % 4, 0, 2 + plant / 4 * 2));
+            const int row = plant / 4;
+            Place(kPlants[plant], At(1 + plant % 4, 0, 2 + row * 2));
         }
         Box({-3, 3, 7}, {1, 4, 11}, 189);
         Box({-2, 5, 8}, {0, 5, 10}, 189);

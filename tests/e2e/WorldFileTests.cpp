@@ -20,7 +20,6 @@ using namespace Brickvale;
 using namespace Engine;
 using namespace Testing;
 using testing::HasSubstr;
-using testing::IsEmpty;
 
 namespace {
 

@@ -145,7 +145,7 @@ TEST_F(KeyboardTest, EscapeCancelsTheEntryButLeavesTheGameMenuOpen) {
 }
 
 TEST_F(KeyboardTest, AMessageAboutTheEnteredTextStaysShowing) {
-    Hub().OpenKeyboardInput([this] { Panels().msgBox->Show("Refused"); }, TextContentType::Standard, {});
+    Hub().OpenKeyboardInput([] { Panels().msgBox->Show("Refused"); }, TextContentType::Standard, {});
     Menu::Click("OK");
     EXPECT_EQ(Menu::TextOf("Message"), "Refused");
     Menu::Click("OK");

@@ -291,12 +291,13 @@ TEST_F(WithHeadset, TheLandEndsAtTheBoardsEdgeAndMovesAcrossIt) {
     const auto& clipping = *Hub().terrainProxy->GetComponent<ClippingPlanes>();
     EXPECT_TRUE(clipping.PointInsideClipping(center + Vector3(-31, 0, 31)));
     EXPECT_FALSE(clipping.PointInsideClipping(center + Vector3(-33, 0, 0)));
+    const int eyeWidth = board.Width() / 2;
     const auto seenAt = [&](Vector3 point) {
         const EyeView& eye = Camera::Main()->eyes->front();
         const Vector3 ahead = Camera::Main()->GetNode().InverseTransformPoint(point) - eye.position;
         const Vector2 share(InverseLerp(eye.tanLeft, eye.tanRight, ahead.x / ahead.z),
                             InverseLerp(eye.tanDown, eye.tanUp, ahead.y / ahead.z));
-        return board.At(RoundToInt(share.x * (board.Width() / 2 - 1)), RoundToInt(share.y * (board.Height() - 1)));
+        return board.At(RoundToInt(share.x * (eyeWidth - 1)), RoundToInt(share.y * (board.Height() - 1)));
     };
     const auto isGrey = [](Color32 pixel) { return pixel.r == pixel.g && pixel.g == pixel.b; };
     EXPECT_FALSE(isGrey(seenAt(center + Vector3(-22, 0, 10))));

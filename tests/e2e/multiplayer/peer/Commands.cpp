@@ -166,11 +166,13 @@ std::string Heard(Arguments& arguments) {
     }
     const std::vector<float> stereo = audio.RenderLoopback(std::max(Time::UnscaledDelta(), 0.02f));
     const float step = 2.0f * std::numbers::pi_v<float> * arguments.Next<float>() / kSampleRate;
-    const auto frames = static_cast<float>(stereo.size() / 2);
+    const size_t frameCount = stereo.size() / 2;
+    const auto frames = static_cast<float>(frameCount);
     Vector2 match;
     float power = 0.0f;
     for (size_t i = 0; i < stereo.size(); i += 2) {
-        const float phase = step * static_cast<float>(i / 2);
+        const size_t frame = i / 2;
+        const float phase = step * static_cast<float>(frame);
         match += Vector2(std::cos(phase), std::sin(phase)) * (stereo[i] / frames);
         power += stereo[i] * stereo[i] / frames;
     }
