@@ -210,6 +210,7 @@ private:
     void RescueFromTerrain();
     void UpdateView();
     void MoveBody();
+    void StandOnNewBlock(float heightBefore);
     void ApplyGravity();
     void UpdateAnimation(Engine::Vector3 input);
 

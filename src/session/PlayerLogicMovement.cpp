@@ -143,8 +143,10 @@ void PlayerLogic::MoveBody() {
     if (Hub().terrain->GetBlockBase(body.Position() + Vector3::Up() * kBaseProbeHeight).Solid) {
         return;
     }
+    const float heightBefore = body.Position().y;
     const CollisionFlags touched = characterController->Move(displacement);
     mStepLag += characterController->SteppedHeight();
+    StandOnNewBlock(heightBefore);
     if (IsGrounded()) {
         mVertical = Vector3::Down() * (kGroundPush * Time::Delta());
     } else if (HasFlag(touched, CollisionFlags::Above)) {
@@ -155,6 +157,20 @@ void PlayerLogic::MoveBody() {
     const bool atSurface = mInFluid && !IsFluid(mBlockCamera);
     if (atSurface && move != Vector3::Zero() && HasFlag(touched, CollisionFlags::Sides)) {
         mVertical.y = kJumpSpeed;
+    }
+}
+
+/// A cell takes its block at once, but the block's collider comes only with the chunk's next mesh. Until then the top
+/// of a full block holds up a player who came down onto it, or one who was lifted out of it would fall back in, be
+/// lifted again and so on.
+void PlayerLogic::StandOnNewBlock(float heightBefore) {
+    Node& body = GetNode();
+    const Vector3 feet = body.Position();
+    const float top = std::floor(feet.y) + 1.0f;
+    const BlockBase& below = Hub().terrain->GetBlockBase(feet);
+    if (feet.y < top && heightBefore >= top && below.Solid && below.IsCollider) {
+        body.SetPosition({feet.x, top, feet.z});
+        mVertical = {};
     }
 }
 

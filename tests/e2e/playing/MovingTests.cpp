@@ -63,6 +63,20 @@ TEST_P(MovingTest, JumpsOntoOneBlockButNotTwo) {
     }
 }
 
+/// The block's collider comes a few frames after the block, with the chunk's mesh.
+TEST_P(MovingTest, StandsOnABlockPutAtItsFeetWithoutBouncing) {
+    StepSeconds(0.5f);
+    Terrain().SetBlock(origin, kStone);
+    Step();
+    float lowest = Feet().y;
+    for (float seconds = 0; seconds < 1; seconds += frameSeconds) {
+        Step();
+        lowest = std::min(lowest, Feet().y);
+    }
+    EXPECT_NEAR(lowest, 1, 0.02f);
+    EXPECT_THAT(Feet(), IsNear(Vector3(0.5f, 1, 0.5f), 0.02f));
+}
+
 TEST_P(MovingTest, FloatsDivesAndClimbsOutOfWater) {
     Fill({-2, -6, 2}, {2, -1, 9}, kWater);
     Fill({-2, 0, 10}, {2, 0, 19}, kStone);
