@@ -58,12 +58,14 @@ void FollowSmooth::OnEnable() {
     if (rotAdaptionSpeed > 0.0f) {
         GetNode().SetRotation(GetTargetRot());
     }
+    RememberPlaceOnCarrier();
 }
 
 void FollowSmooth::OnLateUpdate() {
     if (!target) {
         return;
     }
+    MoveWithCarrier();
     if (sameHeight && VRManager::IsVREnabled()) {
         RecentreWhenDrifted();
     } else {
@@ -78,14 +80,31 @@ void FollowSmooth::OnLateUpdate() {
     } else {
         node.SetPosition(Lerp(node.Position(), mLastTargetPos, move));
     }
-    if (rotAdaptionSpeed <= 0.0f) {
-        return;
-    }
-    if (localMode) {
+    if (rotAdaptionSpeed > 0.0f && localMode) {
         node.SetLocalRotation(Slerp(node.LocalRotation(), GetTargetRot(), turn));
-    } else {
+    } else if (rotAdaptionSpeed > 0.0f) {
         node.SetRotation(Slerp(node.Rotation(), GetTargetRot(), turn));
     }
+    RememberPlaceOnCarrier();
+}
+
+void FollowSmooth::MoveWithCarrier() {
+    if (!carrier || localMode || !mPlaceOnCarrier || mPlaceOnCarrier->carrier != carrier.Get()) {
+        return;
+    }
+    GetNode().SetPose(carrier->TransformPoint(mPlaceOnCarrier->position),
+                      carrier->Rotation() * mPlaceOnCarrier->rotation);
+    mLastTargetPos = carrier->TransformPoint(mPlaceOnCarrier->lastTargetPos);
+}
+
+void FollowSmooth::RememberPlaceOnCarrier() {
+    if (!carrier) {
+        mPlaceOnCarrier.reset();
+        return;
+    }
+    const Node& node = GetNode();
+    mPlaceOnCarrier = {carrier.Get(), carrier->InverseTransformPoint(node.Position()),
+                       Inverse(carrier->Rotation()) * node.Rotation(), carrier->InverseTransformPoint(mLastTargetPos)};
 }
 
 float FollowSmooth::ViewerScale() const {
@@ -109,7 +128,6 @@ void FollowSmooth::RecentreWhenDrifted() {
 
     if (mThresholdTriggered || alignment < std::cos(angleThreshold * kDegreesToRadians) ||
         std::abs(wanted.y - mLastTargetPos.y) > kMaxHeightDrift * ViewerScale() || drift > kMaxDrift * ViewerScale()) {
-        Log::Info("{}", drift);
         mLastTargetPos = wanted;
         mThresholdTriggered = alignment <= kCentred;
     }

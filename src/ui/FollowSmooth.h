@@ -2,6 +2,8 @@
 
 #include "engine/core/Node.h"
 
+#include <optional>
+
 namespace Brickvale {
 
 /// Keeps its node at an offset from a target and turned to a viewer, gliding there after all updates of the frame.
@@ -24,6 +26,9 @@ public:
     Engine::Ref<Engine::Node> target;
     /// The viewer; optional unless `sameHeight` is set.
     Engine::Ref<Engine::Node> facing;
+    /// Carries the follower along at once, so that it glides only against this node. Optional; for a menu on the
+    /// wrist the rig, which would else leave it far behind the hand while the player walks or falls.
+    Engine::Ref<Engine::Node> carrier;
     /// Stays upright at the viewer's height and, in VR, moves only once it has drifted out of place.
     bool sameHeight = false;
     /// Without a viewer: takes over the target's roll too.
@@ -41,10 +46,20 @@ private:
     float ViewerScale() const;
     Engine::Quaternion RotationForViewer() const;
     void RecentreWhenDrifted();
+    void MoveWithCarrier();
+    void RememberPlaceOnCarrier();
 
     Engine::Vector3 mTargetPosNoYOffset;
     Engine::Vector3 mLastTargetPos;
     bool mThresholdTriggered = false;
+    /// In the carrier's space, as it was at the end of the last frame.
+    struct PlaceOnCarrier {
+        const Engine::Node* carrier;
+        Engine::Vector3 position;
+        Engine::Quaternion rotation;
+        Engine::Vector3 lastTargetPos;
+    };
+    std::optional<PlaceOnCarrier> mPlaceOnCarrier;
 };
 
 } // namespace Brickvale

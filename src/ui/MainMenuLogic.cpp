@@ -66,6 +66,8 @@ void MainMenuLogic::UpdateMenuAnchor() {
     // In a game the belt is in the way there, so the menu stays on the hand however it was opened.
     const bool beforeEyes = menu.showAlways && !GameLogic::Instance()->InGame();
     follower.sameHeight = VRManager::IsVREnabled() && beforeEyes;
+    // One before the eyes stands in the world until the viewer has moved away from it.
+    follower.carrier = VRManager::IsVREnabled() && !beforeEyes ? GameLogic::Instance()->cameraProxy : nullptr;
     if (!VRManager::IsVREnabled()) {
         follower.target = follower.facing;
         follower.offsetVec = kOffsetOnScreen;

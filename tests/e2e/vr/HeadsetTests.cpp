@@ -130,6 +130,25 @@ TEST_F(WithHeadset, TheWristOpensTheMenuAndAFingertipPicksFromIt) {
     EXPECT_FALSE(Hub().menu->IsOpen());
 }
 
+TEST_F(WithHeadset, TheMenuOnTheWristStaysOnTheHandWhileThePlayerFalls) {
+    LaunchIntoFlatWorld();
+    *Left().pose = {{0, 1.38f, 0.28f}, Quaternion::FromEuler(0, 0, 90)};
+    StepSeconds(1.5f);
+    ASSERT_TRUE(Hub().menu->IsOpen());
+    const Node& button = *Hub().menuLogic->CurPanel()->Find("Entries/Options");
+    const Vector3 atRest = Rig().InverseTransformPoint(button.Position());
+
+    const Vector3 start = Player().GetNode().Position();
+    Player().SetPositionDirect(start + Vector3(0, 6, 0));
+    float farthest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        farthest = std::max(farthest, Distance(Rig().InverseTransformPoint(button.Position()), atRest));
+    }
+    EXPECT_THAT(Player().GetNode().Position(), IsNear(start, 0.05f));
+    EXPECT_LT(farthest, 0.005f);
+}
+
 TEST_F(WithHeadset, TheTriggerBuildsTheGripDigsAndTheOffHandTeleports) {
     LaunchWithPictures();
     CreateWorld("Test");
