@@ -10,6 +10,8 @@
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "session/PlayerLogic.h"
+#include "ui/FloatingMenuLogic.h"
+#include "ui/TriggerLogic.h"
 
 using namespace Brickvale;
 using namespace Engine;
@@ -21,6 +23,8 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 30.0f;
 constexpr Vector2 kScreenSize(1280, 720);
 constexpr int kFlailFrames = 12;
+/// How long a finger follows a button that moves, as a menu that grows or glides into place, before it presses anyway.
+constexpr int kAimFrames = 30;
 
 Input& Controls() {
     return GetDevice<Input>();
@@ -159,6 +163,7 @@ public:
         mHeadset.scripted = true;
     }
 
+    /// Looks where the button is and follows it with the fingertip until it lights up under it, as a player does.
     void Press(const Node& button) override {
         const VRManager& vr = *VRManager::Instance();
         const Node& rig = *GameLogic::Instance()->cameraProxy;
@@ -166,10 +171,12 @@ public:
         if (!GameLogic::Instance()->InGame()) {
             (vr.IsRightHandMain() ? mHeadset.left : mHeadset.right).pose->position.z = 0;
         }
-        const Vector3 point = button.Position() - button.Forward() * (0.01f * rig.WorldScale().x);
-        MainHand().pose->position += rig.InverseTransformPoint(point) -
-                                     rig.InverseTransformPoint(vr.IndexMarker(vr.IsRightHandMain()).Position());
-        Wait(2);
+        for (int frame = 0; frame < kAimFrames && !IsTouched(button); frame += 2) {
+            const Vector3 point = button.Position() - button.Forward() * (0.01f * rig.WorldScale().x);
+            MainHand().pose->position += rig.InverseTransformPoint(point) -
+                                         rig.InverseTransformPoint(vr.IndexMarker(vr.IsRightHandMain()).Position());
+            Wait(2);
+        }
         Squeeze(MainHand().trigger);
         Rest();
     }
@@ -206,6 +213,11 @@ public:
     }
 
 private:
+    static bool IsTouched(const Node& button) {
+        const TriggerLogic* touched = GameLogic::Instance()->menu->LastTrigger();
+        return touched && &touched->GetNode() == &button;
+    }
+
     XrController& MainHand() { return VRManager::Instance()->IsRightHandMain() ? mHeadset.right : mHeadset.left; }
 
     XrPose AnyPose() {

@@ -233,6 +233,8 @@ private:
         if (mIsGuest) {
             return EnterHostsWorld();
         }
+        // The way depends on whether a world is open, which a fade may be about to change.
+        Settle();
         const std::string slot = fmt::format("Slot{}", mDice.Range(0, 3));
         Navigate("a world", [] { return Hub().InGame() && !IsMenuShown(); },
                  {{"MainMenu", {"Play"}},
@@ -442,9 +444,6 @@ private:
 };
 
 TEST_P(Monkey, FindsNoCrashNoDeadEndAndNoLostEdit) {
-    if (GetParam() == Hands::Kind::Headset && Setting("BRICKVALE_MONKEY_TURNS", 0) == 0) {
-        GTEST_SKIP() << "Only in long runs: in about one run of thirty, its presses keep missing the menu on the wrist";
-    }
     EXPECT_NO_THROW(Play(Setting("BRICKVALE_MONKEY_TURNS", 60))) << "Seed " << seed << "\n" << witness.EndOfLog();
     fmt::print("Seed {}: {}\n", seed, witness.Summary());
 }
