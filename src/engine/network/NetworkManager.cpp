@@ -151,6 +151,13 @@ void NetworkManager::Receive() {
     if (!transport) {
         return;
     }
+    // The side that is not in use is pumped all the same: a connection that has ended still delivers what it sent.
+    if (mMode != NetworkMode::ClientOnly) {
+        transport->ClientEarlyUpdate();
+    }
+    if (!IsServer()) {
+        transport->ServerEarlyUpdate();
+    }
     if (mMode == NetworkMode::ClientOnly) {
         mClient.Receive();
         return;
@@ -174,6 +181,12 @@ void NetworkManager::Send() {
         mClient.Send(withChanges);
     } else if (IsServer()) {
         mServer.Send(withChanges);
+    }
+    if (mMode != NetworkMode::ClientOnly) {
+        transport->ClientLateUpdate();
+    }
+    if (!IsServer()) {
+        transport->ServerLateUpdate();
     }
 }
 

@@ -177,6 +177,20 @@ TEST_F(Session, ALeaverTakesItsObjectsAlongAndCanComeBack) {
     EXPECT_TRUE(ann.clock->GetNode().IsActive());
 }
 
+TEST_F(Session, AGuestThatLeavesOverALossyLinkRightAfterABurstLosesNothing) {
+    SamplePeer& guest = Join();
+    network.conditions = {.loss = 0.2, .delay = 0.05, .jitter = 0.02};
+    std::vector<Bytes> blobs;
+    for (uint32_t i = 1; i <= 100; ++i) {
+        blobs.push_back(PatternBytes(1500, i));
+        guest.Client().Send(BlobMessage{blobs.back()});
+    }
+    guest.Stop();
+    EXPECT_THAT(guest.events, testing::Contains("disconnected"));
+    ASSERT_TRUE(StepUntil([&] { return !host.events.empty() && host.events.back() == "client left"; }));
+    EXPECT_TRUE(host.blobs == blobs);
+}
+
 TEST_F(Session, AHandlerMayStopTheHost) {
     SamplePeer& guest = Join();
     int handled = 0;

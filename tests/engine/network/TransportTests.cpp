@@ -158,6 +158,70 @@ TEST(Transport, AClientThatStartsAgainOnItsPortReplacesItsOldConnection) {
     EXPECT_THAT(link.events, ElementsAre("1 came", "1 left", "2 came"));
 }
 
+TEST(Transport, WhatWasSentRightBeforeAConnectionEndsStillArrivesOverAPoorLink) {
+    enum class End { ClientLeaves, ServerDisconnects, ServerStops };
+    const LinkConditions links[] = {{.loss = 0.2, .delay = 0.05, .jitter = 0.02}, {.loss = 0.05, .delay = 0.15}};
+    for (const End end : {End::ClientLeaves, End::ServerDisconnects, End::ServerStops}) {
+        for (const LinkConditions& conditions : links) {
+            SCOPED_TRACE(fmt::format("end {}, link {}", static_cast<int>(end), &conditions - links));
+            Link link;
+            link.network.conditions = conditions;
+            ASSERT_TRUE(link.Connect());
+            link.Run(1);
+            link.events.clear();
+
+            std::vector<Bytes> sent;
+            for (uint32_t i = 1; i <= 200; ++i) {
+                sent.push_back(PatternBytes(i * 37 % (UdpProtocol::kMaxPacketSize + 1), i));
+                end == End::ClientLeaves ? link.client.Send(sent.back(), Channel::Reliable)
+                                         : link.server.Send(1, sent.back(), Channel::Reliable);
+            }
+            switch (end) {
+            case End::ClientLeaves:
+                link.client.Disconnect();
+                EXPECT_FALSE(link.client.IsActive());
+                break;
+            case End::ServerDisconnects:
+                link.server.Disconnect(1);
+                EXPECT_THAT(link.events, ElementsAre("1 left"));
+                break;
+            case End::ServerStops:
+                link.server.Stop();
+                EXPECT_FALSE(link.server.IsActive());
+                EXPECT_EQ(link.server.NativeSocket(), nullptr);
+                break;
+            }
+            link.RunUntil([&] { return !link.client.IsLeaving() && !link.server.IsLeaving(); }, 3);
+            EXPECT_FALSE(link.client.IsLeaving() || link.server.IsLeaving());
+            EXPECT_TRUE((end == End::ClientLeaves ? link.atServer : link.atClient) == sent);
+            // Then the notice, which ends the other side too.
+            link.Run(0.5);
+            EXPECT_FALSE(link.client.IsActive());
+            EXPECT_EQ(link.events,
+                      end == End::ServerStops ? std::vector<std::string>{} : std::vector<std::string>{"1 left"});
+        }
+    }
+}
+
+TEST(Transport, AnEndedConnectionGivesUpSoonOnAPeerThatHasGone) {
+    for (const bool serverEnds : {false, true}) {
+        SCOPED_TRACE(serverEnds);
+        Link link;
+        ASSERT_TRUE(link.Connect());
+        link.network.conditions.loss = 1;
+        for (int i = 0; i < 100; ++i) {
+            link.client.Send(Bytes(1000), Channel::Reliable);
+            link.server.Send(1, Bytes(1000), Channel::Reliable);
+        }
+        link.Run(0.5);
+        serverEnds ? link.server.Stop() : link.client.Disconnect();
+        EXPECT_TRUE(link.client.IsLeaving() || link.server.IsLeaving());
+        const double start = link.network.now;
+        link.RunUntil([&] { return !link.client.IsLeaving() && !link.server.IsLeaving(); }, 10);
+        EXPECT_LE(link.network.now - start, 2.1);
+    }
+}
+
 TEST(Transport, AFullOrAbsentServerIsReported) {
     Link link;
     link.server.settings.maxConnections = 0;

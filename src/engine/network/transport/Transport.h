@@ -7,7 +7,8 @@
 namespace Engine {
 
 /// Carries small packets between a server and its clients. Whoever uses it sets the callbacks and makes the four
-/// per-frame calls. Operations on a connection that has gone do nothing.
+/// per-frame calls, also for a side that is not in use: an ended connection may still be delivering what it sent.
+/// Operations on a connection that has gone do nothing.
 class Transport : public Component {
 public:
     ClientCallbacks clientCallbacks;
@@ -20,6 +21,7 @@ public:
     virtual size_t GetMaxPayloadSize(Channel channel) const { return GetMaxPacketSize(channel); }
     /// Seconds of silence that end a connection.
     virtual void SetTimeout(double seconds) = 0;
+    /// Ends both sides, and may wait a little for what they had sent to arrive.
     virtual void Shutdown() = 0;
 
     /// The outcome is reported through the callbacks.

@@ -18,6 +18,9 @@ UdpClient::~UdpClient() {
     if (mPeer) {
         mPeer->Close(mClock.Seconds());
     }
+    for (const Leaving& leaving : mLeaving) {
+        leaving.peer->Close(mClock.Seconds());
+    }
 }
 
 void UdpClient::Connect(const std::string& host, uint16_t port) {
@@ -47,8 +50,14 @@ void UdpClient::Connect(const std::string& host, uint16_t port) {
 }
 
 void UdpClient::Disconnect() {
-    if (mPeer) {
-        mPeer->Close(mClock.Seconds());
+    const double now = mClock.Seconds();
+    if (IsConnected()) {
+        mPeer->Leave(now);
+    }
+    if (IsConnected() && !mPeer->HasLeft(now)) {
+        mLeaving.push_back({std::move(mSocket), std::move(mPeer)});
+    } else if (mPeer) {
+        mPeer->Close(now);
     }
     Finish();
 }
@@ -61,6 +70,10 @@ void UdpClient::Send(ByteSpan packet, Channel channel) {
 
 void UdpClient::Receive(double now) {
     now = mClock.Advance(now);
+    for (Leaving& leaving : mLeaving) {
+        ReceiveLeaving(leaving, now);
+    }
+    std::erase_if(mLeaving, [](const Leaving& leaving) { return !leaving.peer; });
     try {
         ReceiveDatagrams();
     } catch (const SystemError& error) {
@@ -75,6 +88,14 @@ void UdpClient::Receive(double now) {
 
 void UdpClient::Flush(double now) {
     now = mClock.Advance(now);
+    std::erase_if(mLeaving, [now](const Leaving& leaving) {
+        if (leaving.peer->HasLeft(now)) {
+            leaving.peer->Close(now);
+            return true;
+        }
+        leaving.peer->Flush(now);
+        return false;
+    });
     if (IsConnected()) {
         mPeer->Flush(now);
     } else if (IsActive() && now - mLastHandshake >= kHandshakeInterval) {
@@ -153,6 +174,37 @@ void UdpClient::HandleDatagram(ByteSpan datagram) {
         if (IsConnected() && mNonce == attempt) {
             callbacks.received(packet.data, packet.channel);
         }
+    }
+}
+
+/// Takes acknowledgements, and drops what the server still sends. Its notice, or a socket that fails, ends the leave.
+void UdpClient::ReceiveLeaving(Leaving& leaving, double now) {
+    std::array<uint8_t, UdpProtocol::kMaxDatagramSize> buffer;
+    try {
+        for (int i = 0; i < UdpProtocol::kDatagramsPerPass; ++i) {
+            const std::optional<Datagram> datagram = leaving.socket->Receive(buffer);
+            if (!datagram) {
+                return;
+            }
+            if (datagram->sender != leaving.peer->Remote() || datagram->truncated) {
+                continue;
+            }
+            try {
+                NetReader reader(datagram->data);
+                const auto kind = static_cast<Kind>(reader.ReadByte());
+                if (reader.ReadFixed<uint64_t>() != leaving.peer->Token()) {
+                    continue;
+                }
+                if (kind == Kind::Close) {
+                    leaving.peer.reset();
+                    return;
+                }
+                leaving.peer->Receive(kind, reader, now);
+            } catch (const DataError&) {
+            }
+        }
+    } catch (const SystemError&) {
+        leaving.peer.reset();
     }
 }
 

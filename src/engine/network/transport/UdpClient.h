@@ -17,10 +17,14 @@ public:
 
     /// Uses the socket that is already there, if it can reach the host, so that the local port stays the same.
     void Connect(const std::string& host, uint16_t port);
+    /// Ends the connection at once for the caller. What it had sent reliably goes on being resent, by the calls to
+    /// `Receive` and `Flush` that follow, until it is acknowledged or the server seems gone; then the notice follows.
     void Disconnect();
     /// Connecting or connected.
     bool IsActive() const { return mState != State::Idle; }
     bool IsConnected() const { return mState == State::Connected; }
+    /// A connection that has been ended still delivers what it had sent.
+    bool IsLeaving() const { return !mLeaving.empty(); }
 
     /// Dropped unless connected.
     void Send(ByteSpan packet, Channel channel);
@@ -43,6 +47,11 @@ protected:
 private:
     enum class State { Idle, Greeting, Joining, Connected };
 
+    struct Leaving {
+        std::unique_ptr<DatagramSocket> socket;
+        std::unique_ptr<UdpPeer> peer;
+    };
+
     void OpenSocket();
     void SendHandshake();
     void ReceiveDatagrams();
@@ -51,11 +60,13 @@ private:
     void HandleClose(NetReader& reader);
     void Fail(TransportError error, const std::string& reason);
     void Finish();
+    void ReceiveLeaving(Leaving& leaving, double now);
 
     State mState = State::Idle;
     std::unique_ptr<DatagramSocket> mSocket;
     Endpoint mRemote;
     std::unique_ptr<UdpPeer> mPeer;
+    std::vector<Leaving> mLeaving;
     uint64_t mNonce = 0;
     uint64_t mIssueTime = 0;
     AttentiveClock mClock;

@@ -13,6 +13,11 @@ constexpr double kKeepAliveInterval = 0.5;
 /// A datagram is lost once one this many numbers later has arrived.
 constexpr uint64_t kReorderTolerance = 3;
 constexpr int kCloseRepeats = 3;
+/// The longest that a peer which leaves goes on resending. Long enough for a few resends over a poor link, short
+/// enough that leaving or stopping never seems to hang.
+constexpr double kLongestLinger = 2.0;
+/// The other end acknowledges at least twice a second: after this long without a word it has gone.
+constexpr double kSilenceOfTheGone = 1.0;
 constexpr uint32_t kLongestRoundTripMs = 60'000;
 
 /// Wraps after seven weeks; only differences are used.
@@ -61,6 +66,10 @@ void UdpPeer::Flush(double now) {
     }
     ResendOverdue(now);
     SendPackets(now);
+}
+
+bool UdpPeer::HasLeft(double now) const {
+    return IsAllAcknowledged() || now - mLeftAt >= kLongestLinger || Silence(now) >= kSilenceOfTheGone;
 }
 
 void UdpPeer::Close(double now) {

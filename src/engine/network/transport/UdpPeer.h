@@ -31,6 +31,7 @@ public:
     void Send(ByteSpan packet, Channel channel);
     /// False while so much reliable data waits that the caller should keep its own.
     bool HasRoom() const { return mOutgoing.size() < kWindow; }
+    bool IsAllAcknowledged() const { return mOutgoing.empty(); }
 
     /// Takes a datagram whose kind and token have been read; returns the packets that it completes, in order.
     /// Throws DataError when it is malformed.
@@ -38,6 +39,11 @@ public:
     /// Sends what is due: acknowledgements, resends, new packets, the keep-alive.
     void Flush(double now);
     void AcknowledgeSoon() { mAcksOwed = kAckRepeats; }
+    /// Begins a graceful close: `Flush` goes on sending and resending what is queued until `HasLeft`.
+    void Leave(double now) { mLeftAt = now; }
+    /// True once a peer that leaves has nothing more to wait for: all is acknowledged, the other end has gone quiet,
+    /// or the linger has lasted long enough.
+    bool HasLeft(double now) const;
     /// Sends what the window still allows, then the notice. Nothing is resent afterwards.
     void Close(double now);
 
@@ -84,6 +90,7 @@ private:
     uint64_t mToken;
     double mLastHeard;
     double mLastAckSent;
+    double mLeftAt = 0.0;
 
     uint64_t mNextNumber = 1;
     std::deque<Outgoing> mOutgoing; ///< From `mOldestSequence` on.

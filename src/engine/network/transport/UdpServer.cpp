@@ -21,27 +21,34 @@ constexpr size_t kMostSpentTokens = 4096;
 
 UdpServer::~UdpServer() {
     Stop();
+    EndLeaving();
 }
 
 void UdpServer::Start(uint16_t port) {
+    // The port may be the one that the leaving connections still hold.
+    EndLeaving();
     Start(UdpSocket::Listen(port));
 }
 
 void UdpServer::Start(std::unique_ptr<DatagramSocket> socket) {
     BV_ASSERT(!IsActive());
+    EndLeaving();
     socket->SetBufferSizes(UdpProtocol::kSocketBufferBytes);
     std::ranges::generate(mSecret, SecureRandomBits);
     mSocket = std::move(socket);
+    mListening = true;
 }
 
 void UdpServer::Stop() {
-    for (auto& [id, client] : mClients) {
-        client.peer.Close(mClock.Seconds());
+    for (auto& [id, client] : std::exchange(mClients, {})) {
+        Leave(std::move(client.peer));
     }
-    mClients.clear();
     mIdByEndpoint.clear();
     mSpentTokens.clear();
-    mSocket.reset();
+    mListening = false;
+    if (mLeaving.empty()) {
+        mSocket.reset();
+    }
 }
 
 void UdpServer::Send(ConnectionId id, ByteSpan packet, Channel channel) {
@@ -57,7 +64,7 @@ bool UdpServer::HasRoom(ConnectionId id) const {
 
 void UdpServer::Disconnect(ConnectionId id) {
     if (const auto found = mClients.find(id); found != mClients.end()) {
-        found->second.peer.Close(mClock.Seconds());
+        Leave(std::move(found->second.peer));
         Remove(id);
     }
 }
@@ -82,11 +89,22 @@ void UdpServer::Flush(double now) {
     for (auto& [id, client] : mClients) {
         client.peer.Flush(now);
     }
+    std::erase_if(mLeaving, [now](UdpPeer& peer) {
+        if (peer.HasLeft(now)) {
+            peer.Close(now);
+            return true;
+        }
+        peer.Flush(now);
+        return false;
+    });
+    if (!mListening && mLeaving.empty()) {
+        mSocket.reset();
+    }
 }
 
 void UdpServer::ReceiveDatagrams() {
     std::array<uint8_t, UdpProtocol::kMaxDatagramSize> buffer;
-    for (int i = 0; i < UdpProtocol::kDatagramsPerPass && IsActive(); ++i) {
+    for (int i = 0; i < UdpProtocol::kDatagramsPerPass && mSocket; ++i) {
         std::optional<Datagram> datagram;
         try {
             datagram = mSocket->Receive(buffer);
@@ -96,7 +114,7 @@ void UdpServer::ReceiveDatagrams() {
         if (!datagram) {
             return;
         }
-        if (!datagram->truncated && !Divert(*datagram)) {
+        if (!datagram->truncated && (!IsActive() || !Divert(*datagram))) {
             HandleDatagram(*datagram);
         }
     }
@@ -107,13 +125,17 @@ void UdpServer::HandleDatagram(const Datagram& datagram) {
     try {
         const auto kind = static_cast<Kind>(reader.ReadByte());
         const auto token = reader.ReadFixed<uint64_t>();
-        if (kind == Kind::Hello) {
+        if (!IsActive()) {
+            HandleLeaving(datagram.sender, token, kind, reader);
+        } else if (kind == Kind::Hello) {
             HandleHello(datagram, token, reader);
         } else if (kind == Kind::Join) {
             HandleJoin(datagram.sender, token, reader);
         } else if (const auto known = mIdByEndpoint.find(datagram.sender);
                    known != mIdByEndpoint.end() && mClients.at(known->second).peer.Token() == token) {
             HandleTraffic(known->second, kind, reader);
+        } else {
+            HandleLeaving(datagram.sender, token, kind, reader);
         }
     } catch (const DataError&) {
         // Dropped in silence, or anybody could fill the log.
@@ -174,6 +196,38 @@ void UdpServer::HandleTraffic(ConnectionId id, Kind kind, NetReader& reader) {
         if (mClients.contains(id)) {
             callbacks.received(id, packet.data, packet.channel);
         }
+    }
+}
+
+/// Takes acknowledgements, and drops what the client still sends. Its notice ends the leave.
+void UdpServer::HandleLeaving(const Endpoint& sender, uint64_t token, Kind kind, NetReader& reader) {
+    const auto found = std::ranges::find_if(
+        mLeaving, [&](const UdpPeer& peer) { return peer.Remote() == sender && peer.Token() == token; });
+    if (found == mLeaving.end()) {
+        return;
+    }
+    if (kind == Kind::Close) {
+        mLeaving.erase(found);
+    } else {
+        found->Receive(kind, reader, mClock.Seconds());
+    }
+}
+
+void UdpServer::Leave(UdpPeer peer) {
+    peer.Leave(mClock.Seconds());
+    if (peer.HasLeft(mClock.Seconds())) {
+        peer.Close(mClock.Seconds());
+    } else {
+        mLeaving.push_back(std::move(peer));
+    }
+}
+
+void UdpServer::EndLeaving() {
+    for (UdpPeer& peer : std::exchange(mLeaving, {})) {
+        peer.Close(mClock.Seconds());
+    }
+    if (!mListening) {
+        mSocket.reset();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/network/transport/UdpPeer.h"
 
 #include <array>
+#include <list>
 #include <map>
 #include <memory>
 
@@ -21,13 +22,17 @@ public:
     /// Throws SystemError when the port cannot be had.
     void Start(uint16_t port);
     void Start(std::unique_ptr<DatagramSocket> socket);
-    /// Tells every client, but raises no callback.
+    /// Ends every connection as `Disconnect` does, but raises no callback. The socket is kept while they leave.
     void Stop();
-    bool IsActive() const { return mSocket != nullptr; }
+    bool IsActive() const { return mListening; }
+    /// Connections that have been ended still deliver what they had sent.
+    bool IsLeaving() const { return !mLeaving.empty(); }
 
     /// These four accept the id of a client that has gone.
     void Send(ConnectionId id, ByteSpan packet, Channel channel);
     bool HasRoom(ConnectionId id) const;
+    /// Ends the connection at once for the caller. What was sent to the client reliably goes on being resent, by the
+    /// calls to `Receive` and `Flush` that follow, until it is acknowledged or the client seems gone.
     void Disconnect(ConnectionId id);
     std::optional<Endpoint> ClientEndpoint(ConnectionId id) const;
 
@@ -36,7 +41,7 @@ public:
     void Flush(double now);
 
     /// Null unless active.
-    DatagramSocket* NativeSocket() const { return mSocket.get(); }
+    DatagramSocket* NativeSocket() const { return IsActive() ? mSocket.get() : nullptr; }
 
 protected:
     /// Sees each datagram first; true takes it away from the protocol. It may stop the server.
@@ -53,6 +58,10 @@ private:
     void HandleHello(const Datagram& datagram, uint64_t nonce, NetReader& reader);
     void HandleJoin(const Endpoint& sender, uint64_t token, NetReader& reader);
     void HandleTraffic(ConnectionId id, UdpProtocol::Kind kind, NetReader& reader);
+    void HandleLeaving(const Endpoint& sender, uint64_t token, UdpProtocol::Kind kind, NetReader& reader);
+    void Leave(UdpPeer peer);
+    /// Sends the notices at once, and lets the socket go unless listening.
+    void EndLeaving();
     void Accept(const Endpoint& sender, uint64_t token, uint64_t issueTime);
     void DropSilentClients();
     void Remove(ConnectionId id);
@@ -61,6 +70,8 @@ private:
     bool HasExpired(uint64_t issueTime) const;
 
     std::unique_ptr<DatagramSocket> mSocket;
+    bool mListening = false;
+    std::list<UdpPeer> mLeaving;
     std::map<ConnectionId, Client> mClients;
     std::map<Endpoint, ConnectionId> mIdByEndpoint;
     /// (issue time, token) of ended connections, until they expire: a replayed join must not bring one back.

@@ -4,6 +4,9 @@
 #include "engine/network/transport/UdpClient.h"
 #include "engine/network/transport/UdpServer.h"
 
+#include <chrono>
+#include <thread>
+
 namespace Engine {
 
 UdpTransport::UdpTransport() : UdpTransport(std::make_unique<UdpClient>(), std::make_unique<UdpServer>()) {}
@@ -27,9 +30,25 @@ void UdpTransport::SetTimeout(double seconds) {
     mServer->settings.timeout = seconds;
 }
 
+/// The last chance to deliver what was sent before the connections ended, as no frame may follow: the game may be
+/// quitting. Both ends are pumped for a short while as the frames would have done, by a clock of their own, since the
+/// frame's clock stands still meanwhile.
 void UdpTransport::Shutdown() {
+    using SteadyClock = std::chrono::steady_clock;
+    constexpr std::chrono::duration<double> kLongestWait(2.5);
+    constexpr auto kPause = std::chrono::milliseconds(1);
     ClientDisconnect();
     ServerStop();
+    const double frameTime = Time::RealNow();
+    const SteadyClock::time_point start = SteadyClock::now();
+    while ((mClient->IsLeaving() || mServer->IsLeaving()) && SteadyClock::now() - start < kLongestWait) {
+        std::this_thread::sleep_for(kPause);
+        const double now = frameTime + std::chrono::duration<double>(SteadyClock::now() - start).count();
+        mClient->Receive(now);
+        mClient->Flush(now);
+        mServer->Receive(now);
+        mServer->Flush(now);
+    }
 }
 
 void UdpTransport::ClientConnect(const Uri& server) {
