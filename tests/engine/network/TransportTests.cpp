@@ -213,12 +213,11 @@ TEST(Transport, AnEndedConnectionGivesUpSoonOnAPeerThatHasGone) {
             link.client.Send(Bytes(1000), Channel::Reliable);
             link.server.Send(1, Bytes(1000), Channel::Reliable);
         }
-        link.Run(0.5);
         serverEnds ? link.server.Stop() : link.client.Disconnect();
         EXPECT_TRUE(link.client.IsLeaving() || link.server.IsLeaving());
         const double start = link.network.now;
         link.RunUntil([&] { return !link.client.IsLeaving() && !link.server.IsLeaving(); }, 10);
-        EXPECT_LE(link.network.now - start, 2.1);
+        EXPECT_LE(link.network.now - start, 3.1);
     }
 }
 

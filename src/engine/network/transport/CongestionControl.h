@@ -22,6 +22,7 @@ public:
 
     size_t Window() const { return mWindow; }
     double ResendTimeout() const;
+    double RoundTrip() const { return mSmoothed; }
 
 private:
     static constexpr size_t kSmallestWindow = 32;

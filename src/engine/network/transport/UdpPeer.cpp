@@ -13,11 +13,12 @@ constexpr double kKeepAliveInterval = 0.5;
 /// A datagram is lost once one this many numbers later has arrived.
 constexpr uint64_t kReorderTolerance = 3;
 constexpr int kCloseRepeats = 3;
-/// The longest that a peer which leaves goes on resending. Long enough for a few resends over a poor link, short
-/// enough that leaving or stopping never seems to hang.
-constexpr double kLongestLinger = 2.0;
-/// The other end acknowledges at least twice a second: after this long without a word it has gone.
-constexpr double kSilenceOfTheGone = 1.0;
+/// The longest that a peer which leaves goes on resending: enough for several resends over a poor link.
+constexpr double kLongestLinger = 5.0;
+/// The other end acknowledges at least twice a second, but its frames may stall. It has gone once it has been silent
+/// for this long, and for a few round trips.
+constexpr double kSilenceOfTheGone = 3.0;
+constexpr double kRoundTripsOfSilence = 4.0;
 constexpr uint32_t kLongestRoundTripMs = 60'000;
 
 /// Wraps after seven weeks; only differences are used.
@@ -69,7 +70,8 @@ void UdpPeer::Flush(double now) {
 }
 
 bool UdpPeer::HasLeft(double now) const {
-    return IsAllAcknowledged() || now - mLeftAt >= kLongestLinger || Silence(now) >= kSilenceOfTheGone;
+    return IsAllAcknowledged() || now - mLeftAt >= kLongestLinger ||
+           Silence(now) >= std::max(kSilenceOfTheGone, kRoundTripsOfSilence * mCongestion.RoundTrip());
 }
 
 void UdpPeer::Close(double now) {

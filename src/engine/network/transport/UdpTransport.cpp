@@ -35,7 +35,7 @@ void UdpTransport::SetTimeout(double seconds) {
 /// frame's clock stands still meanwhile.
 void UdpTransport::Shutdown() {
     using SteadyClock = std::chrono::steady_clock;
-    constexpr std::chrono::duration<double> kLongestWait(2.5);
+    constexpr std::chrono::duration<double> kLongestWait(2.0);
     constexpr auto kPause = std::chrono::milliseconds(1);
     ClientDisconnect();
     ServerStop();
