@@ -5,6 +5,8 @@
 #include "e2e/monkey/Witness.h"
 #include "engine/core/Text.h"
 #include "engine/network/LanDiscovery.h"
+#include "engine/network/transport/UdpClient.h"
+#include "engine/network/transport/UdpTransport.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLabel.h"
 #include "input/vr/VRManager.h"
@@ -420,6 +422,10 @@ private:
     void LeaveHost() {
         mIsGuest = false;
         GoToMainMenu();
+        // What the guest did last may still be on its way, as it is for a player who leaves.
+        AwaitHost("the guest's last edits to be taken", [] {
+            return !static_cast<UdpTransport&>(*BrickvaleNetManager::Instance()->transport).Client().IsLeaving();
+        });
         mHost->Stop();
     }
 
