@@ -168,7 +168,9 @@ private:
     // PlayerLogicInput.cpp.
     void BindInput();
     void ReadInput();
-    void UpdatePlayerInput(bool mayBegin);
+    /// A menu button that the grip presses may end the session, which destroys this player at once. These return
+    /// whether it is still there, and nothing of it may be touched otherwise.
+    [[nodiscard]] bool UpdatePlayerInput(bool mayBegin);
     void UpdateFirstPerson(bool mayBegin);
     void Look();
     void OnTouchButton(int index);
@@ -177,7 +179,7 @@ private:
     void OnTableTopChanged(bool tableTop);
 
     // PlayerLogicBuilding.cpp.
-    void UpdateBuildGestures(bool mayBegin);
+    [[nodiscard]] bool UpdateBuildGestures(bool mayBegin);
     void PrepareMarker();
     bool Pick(const Engine::Ray& ray);
     void PickAlongPointer();

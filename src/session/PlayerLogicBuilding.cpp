@@ -60,7 +60,7 @@ void PlayerLogic::PlaceTNT() {
     Log::Info("Place TNT");
 }
 
-void PlayerLogic::UpdateBuildGestures(bool mayBegin) {
+bool PlayerLogic::UpdateBuildGestures(bool mayBegin) {
     FloatingMenuLogic& menu = *Hub().menu;
     if (mActions.addBlock.Ended()) {
         const bool pointsAtMenu = VRManager::IsVREnabled() && menu.LastTrigger();
@@ -72,6 +72,9 @@ void PlayerLogic::UpdateBuildGestures(bool mayBegin) {
     if (mActions.removeBlock.Ended()) {
         // The mouse button has already clicked the menu on its way down.
         const bool clickedMenu = !mActions.removeBlock.IsFromMouse() && menu.CheckForUIInteraction();
+        if (IsDestroyed()) {
+            return false;
+        }
         if (!clickedMenu && mShowMarker && mRemoveMode && IsMarkerShown()) {
             BlockAction();
         }
@@ -85,6 +88,7 @@ void PlayerLogic::UpdateBuildGestures(bool mayBegin) {
     if (mayBegin && mActions.removeBlock.Began()) {
         mShowMarker = mRemoveMode = true;
     }
+    return true;
 }
 
 void PlayerLogic::PrepareMarker() {

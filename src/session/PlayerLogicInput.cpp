@@ -66,7 +66,9 @@ void PlayerLogic::ReadInput() {
     }
 
     const bool mayBegin = !std::exchange(mMenuHadInput, Hub().menu->IsOpen());
-    UpdatePlayerInput(mayBegin);
+    if (!UpdatePlayerInput(mayBegin)) {
+        return;
+    }
     PrepareMarker();
     if (Hub().IsTableTopMode()) {
         UpdateTableTop();
@@ -75,7 +77,7 @@ void PlayerLogic::ReadInput() {
     }
 }
 
-void PlayerLogic::UpdatePlayerInput(bool mayBegin) {
+bool PlayerLogic::UpdatePlayerInput(bool mayBegin) {
     GameLogic& hub = Hub();
     if (mActions.showMaterials->WasPressed()) {
         if (hub.InGame() && !hub.menu->IsOpen()) {
@@ -89,7 +91,9 @@ void PlayerLogic::UpdatePlayerInput(bool mayBegin) {
     if (mActions.clockPlus->WasPressed() && !hub.menu->IsOpen()) {
         hub.worldSimulation->ChangeWorldTime(kClockStepMinutes);
     }
-    UpdateBuildGestures(mayBegin);
+    if (!UpdateBuildGestures(mayBegin)) {
+        return false;
+    }
 
     const int heldCount = mActions.addBlock.IsHeld() + mActions.removeBlock.IsHeld() + mActions.teleport.IsHeld();
     mMultipleActionLock = heldCount >= 2 || (mMultipleActionLock && heldCount > 0);
@@ -97,6 +101,7 @@ void PlayerLogic::UpdatePlayerInput(bool mayBegin) {
         ResetAllAction();
         HidePointers();
     }
+    return true;
 }
 
 void PlayerLogic::UpdateFirstPerson(bool mayBegin) {

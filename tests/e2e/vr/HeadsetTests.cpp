@@ -1,3 +1,4 @@
+#include "engine/network/socket/Endpoint.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Localization.h"
@@ -12,13 +13,19 @@
 #include "input/vr/TutorialManager.h"
 #include "input/vr/VRManager.h"
 #include "input/vr/VignetteController.h"
+#include "support/ChildProcess.h"
+#include "support/FreePort.h"
 #include "support/MathMatchers.h"
+#include "support/TemporaryFolder.h"
 #include "support/game/GameTest.h"
 #include "support/render/RenderTest.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/FloatingMenuLogic.h"
 #include "ui/OptionsMenu.h"
 #include "ui/TriggerLogic.h"
+
+#include <chrono>
+#include <thread>
 
 namespace Brickvale {
 namespace {
@@ -61,11 +68,12 @@ protected:
         Step(3);
     }
 
-    void Pick(const Node* button) {
+    /// With the trigger, or else with the grip, which the player's digging hears first.
+    void Pick(const Node* button, bool XrController::*press = &XrController::trigger) {
         ASSERT_TRUE(button && button->IsActiveInTree());
         const XrPose resting = *Right().pose;
         Touch(button->Position() - button->Forward() * (0.01f * Rig().WorldScale().x));
-        Squeeze(Right().trigger);
+        Squeeze(Right().*press);
         Right().pose = resting;
         StepSeconds(0.5f);
     }
@@ -128,6 +136,40 @@ TEST_F(WithHeadset, TheWristOpensTheMenuAndAFingertipPicksFromIt) {
     Left().pose = resting;
     StepSeconds(0.5f);
     EXPECT_FALSE(Hub().menu->IsOpen());
+}
+
+/// A guest's player is gone as soon as the network stops, which happens within the press of its menu button.
+TEST_F(WithHeadset, AGuestLeavesTheHostsWorldWithEitherButtonOfTheHand) {
+    Launch();
+    const Testing::TemporaryFolder hostData;
+    const uint16_t port = Testing::FreePort();
+    Testing::ChildProcess host({Testing::ChildProcess::Built("brickvale"), "-batchmode", "-world", "Host"},
+                               {{"XDG_DATA_HOME", hostData.Path()}, {"BRICKVALE_PORT", std::to_string(port)}});
+    ASSERT_TRUE(host.WaitForOutput("World loaded : Host"));
+
+    // The host runs in real time, and the connection gives up after a while of game time without an answer.
+    const auto awaitHost = [this](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::duration<float>(frameSeconds));
+            Step();
+        }
+        return done();
+    };
+    const XrPose resting = *Left().pose;
+    for (bool XrController::*press : {&XrController::trigger, &XrController::grip}) {
+        SCOPED_TRACE(press == &XrController::grip ? "grip" : "trigger");
+        Hub().JoinHostByIP(Uri{"kcp", "127.0.0.1", port});
+        ASSERT_TRUE(awaitHost([] { return Hub().InGame() && Hub().mainPlayerLogic && !Terrain().IsLoading(); }));
+        *Left().pose = {{0, 1.38f, 0.28f}, Quaternion::FromEuler(0, 0, 90)};
+        StepSeconds(1.5f);
+        ASSERT_TRUE(Hub().menu->IsOpen());
+        Pick(Hub().menuLogic->CurPanel()->Find("Entries/Leave"), press);
+        EXPECT_FALSE(Hub().IsNetworkActive());
+        EXPECT_FALSE(Hub().InGame());
+        Left().pose = resting;
+        StepSeconds(0.5f);
+    }
 }
 
 TEST_F(WithHeadset, TheMenuOnTheWristStaysOnTheHandWhileThePlayerFalls) {
