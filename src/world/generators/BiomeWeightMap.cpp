@@ -1,5 +1,6 @@
 #include "world/generators/BiomeWeightMap.h"
 
+#include "engine/core/Error.h"
 #include "engine/core/ParallelFor.h"
 #include "engine/math/Scalar.h"
 
@@ -29,17 +30,21 @@ std::array<int, kBoxCount> BoxRadii(int deviation) {
 }
 
 /// A running mean along each row, with the edge values extended. It is written transposed, so two calls blur both ways.
+/// It goes through plain pointers: checked indexing made the game's start several times slower in checked builds.
 void BlurRowsAndTranspose(const std::vector<float>& source, std::vector<float>& target, int side, int radius) {
+    BV_ASSERT(source.size() == size_t{1} * side * side && target.size() == source.size());
     const double share = 1.0 / (2 * radius + 1);
     for (int y = 0; y < side; ++y) {
-        const auto at = [&](int x) { return source[std::clamp(x, 0, side - 1) + side * y]; };
+        const float* const row = source.data() + ptrdiff_t{side} * y;
+        const auto at = [&](int x) { return row[std::clamp(x, 0, side - 1)]; };
         double sum = 0;
         for (int x = -radius - 1; x < radius; ++x) {
             sum += at(x);
         }
+        float* const column = target.data() + y;
         for (int x = 0; x < side; ++x) {
             sum += at(x + radius) - at(x - radius - 1);
-            target[y + side * x] = static_cast<float>(sum * share);
+            column[ptrdiff_t{side} * x] = static_cast<float>(sum * share);
         }
     }
 }
