@@ -10,6 +10,7 @@
 #include "world/terrain/TerrainPipeline.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Brickvale {
 
@@ -36,7 +37,7 @@ void Chunk3D::Init(ChunkTerrain& parent, int chunkX, int chunkZ, int64_t index) 
         mChunkID = parent.Pipeline().TakeChunkID();
         CreateChildren();
     } else {
-        std::ranges::fill(mLightMap, 0);
+        std::memset(mLightMap.data(), 0, mLightMap.size() * sizeof(uint16_t));
     }
     terrain = &parent;
     materials = parent.materials;

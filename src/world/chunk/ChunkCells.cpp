@@ -3,11 +3,14 @@
 #include "world/materials/BlockValue.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Brickvale {
 
 void ChunkCells::ClearCells() {
-    std::ranges::fill(mBlockData, BlockValue::kAir);
+    // A plain fill is a loop in checked builds, where it cost a fifth of a chunk's light and mesh.
+    static_assert(BlockValue::kAir == 0);
+    std::memset(mBlockData.data(), 0, mBlockData.size() * sizeof(uint32_t));
 }
 
 void ChunkCells::FillColumn(int x, int z, int bottom, int top, uint32_t cell) {
