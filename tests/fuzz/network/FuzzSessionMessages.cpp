@@ -1,9 +1,19 @@
 #include "engine/core/Application.h"
+#include "engine/network/transport/UdpClient.h"
+#include "engine/network/transport/UdpServer.h"
+#include "engine/network/transport/UdpTransport.h"
 #include "fuzz/network/Pieces.h"
 #include "support/network/SampleSession.h"
 
 using namespace Engine;
 using namespace Testing;
+
+namespace {
+
+/// Longer than any connection lingers as it leaves.
+constexpr int kLeavingFrames = 24;
+
+} // namespace
 
 /// The first byte of a piece says who sends the rest, and whether as a whole message or as a packet of the stream.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -35,6 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         app.Step(0.05f);
         app.Step(0.05f);
+    }
+
+    // Both ends leave in frames, as a game that goes on would let them. Else tearing down waits in real time for an end
+    // that lingers to be acknowledged by one that is no longer pumped.
+    guest.udp->ClientDisconnect();
+    host.udp->ServerStop();
+    for (int frame = 0; frame < kLeavingFrames && (guest.udp->Client().IsLeaving() || host.udp->Server().IsLeaving());
+         ++frame) {
+        app.Step(0.25f);
     }
     return 0;
 }
