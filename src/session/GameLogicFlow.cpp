@@ -214,6 +214,8 @@ void GameLogic::ExitGameNoSave() {
 
 void GameLogic::AskToLeave(std::string_view question, Action confirmed) {
     if (!IsGameOwner()) {
+        // An edit of this frame is otherwise sent with the next, when the connection is gone.
+        SendModifiedBlocks();
         if (BrickvaleNetManager::Instance()->Stop()) {
             Log::Info("Network has been stopped.");
         }

@@ -184,6 +184,9 @@ TEST_F(Multiplayer, ADedicatedHostIsListedAndKeepsWhatItsGuestsBuiltFarApart) {
     Agree(bo, {&ann}, At(-5002, 302));
     ann.Await("cell " + At(5020, 0, -2), "0");
     EXPECT_NE(ann.Ask("cell " + At(5020, 0, -6)), "0");
+    bo.Do({"exit " + At(-5003, 302) + " " + std::to_string(kStone)});
+    bo.Await("state", "main");
+    ann.Await("cell " + At(-5003, 302), "1");
 
     server->Signal(SIGTERM);
     ASSERT_EQ(server->Wait(), 0);
@@ -193,6 +196,7 @@ TEST_F(Multiplayer, ADedicatedHostIsListedAndKeepsWhatItsGuestsBuiltFarApart) {
     ann.Join(deployment.port);
     EXPECT_EQ(ann.Ask("cell " + At(5002, 2)), "64");
     EXPECT_EQ(ann.Ask("cell " + At(-5002, 302)), "1");
+    EXPECT_EQ(ann.Ask("cell " + At(-5003, 302)), "1");
     EXPECT_EQ(ann.Ask("cell " + At(5020, 0, -2)), "0");
 }
 

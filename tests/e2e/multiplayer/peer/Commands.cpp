@@ -213,6 +213,12 @@ const std::map<std::string, void (*)(Arguments&)> kActions = {
     {"microphone", [](Arguments& arguments) { Hub().microphoneEnabled = arguments.Next() == "on"; }},
     {"day", [](Arguments& arguments) { Hub().worldSimulation->worldTime = arguments.Next<int>() * 1440.0; }},
     {"use", Use},
+    // An edit, and leaving the game in the same frame.
+    {"exit",
+     [](Arguments& arguments) {
+         Use(arguments);
+         Hub().ExitGame();
+     }},
     {"scramble", Scramble},
     {"fly",
      [](Arguments& arguments) {
