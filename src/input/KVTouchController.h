@@ -82,6 +82,8 @@ public:
     void SetButtonShown(int index, bool shown);
 
     int TouchCount() const { return static_cast<int>(mTrackedTouches.size()); }
+    /// The finger that may yet tap, swipe or press long, if one is down.
+    std::optional<int> SwipeFingerId() const { return mSwipe ? std::optional(mSwipe->id) : std::nullopt; }
     bool IsInSwipeNonClick(Engine::Vector2 position) const;
     bool IsInClickableArea(Engine::Vector2 position) const { return !canMoveAndSwipe || !IsInSwipeNonClick(position); }
 

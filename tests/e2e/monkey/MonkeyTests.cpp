@@ -4,11 +4,14 @@
 #include "e2e/monkey/Hands.h"
 #include "e2e/monkey/Witness.h"
 #include "engine/core/Text.h"
+#include "engine/input/Input.h"
 #include "engine/network/LanDiscovery.h"
 #include "engine/network/transport/UdpClient.h"
 #include "engine/network/transport/UdpTransport.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLabel.h"
+#include "input/BrickvaleTouchController.h"
 #include "input/vr/VRManager.h"
 #include "net/BrickvaleNetManager.h"
 #include "net/screens/CustomIPJoinLogic.h"
@@ -20,7 +23,9 @@
 #include "ui/KVButtonLogic.h"
 #include "ui/KeyboardLogic.h"
 #include "ui/MaterialSelectionLogic.h"
+#include "ui/MessageBox.h"
 #include "ui/OptionsMenu.h"
+#include "ui/TriggerLogic.h"
 #include "world/materials/Materials.h"
 
 #include <chrono>
@@ -46,6 +51,10 @@ constexpr const char* kHostAddress = "127.0.0.1";
 /// The least real time that a guest's frame takes. Its game would otherwise find the host far slower than it is,
 /// and act much faster than a player, whose clicks the host takes in as they come.
 constexpr std::chrono::microseconds kGuestFrame{4000};
+
+std::string Pixel(Vector2 point) {
+    return fmt::format("({:.0f}, {:.0f})", point.x, point.y);
+}
 
 int Setting(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -195,12 +204,57 @@ private:
 
     void Press(const Node& button) {
         Log::Info("Monkey: {} on {}", button.name, PanelName());
+        mLastPressed = button.name;
         mHands->Press(button);
     }
 
     void ToggleMenu() {
         Log::Info("Monkey: the menu's key on {}", PanelName());
         mHands->ToggleMenu();
+    }
+
+    /// What decides whether a press can act: where the last button pressed lies, what the menu, the camera and the
+    /// touch overlay are doing, and what else may be open.
+    std::string DeadEnd() const {
+        const FloatingMenuLogic& menu = *Hub().menu;
+        std::string state =
+            fmt::format("the menu {} {}, {}wanted open, {}fading", IsMenuShown() ? "shows" : "is hidden", PanelName(),
+                        menu.showMenu || menu.showAlways ? "" : "not ", menu.InTransition() ? "" : "not ");
+        // Before the search below, which moves the pointer.
+        if (const TriggerLogic* pointed = menu.LastTrigger()) {
+            state += fmt::format("; the menu's pointer rests on {}", pointed->GetNode().name);
+        }
+        const std::vector<const Node*> buttons = LiveButtons();
+        if (const auto pressed = std::ranges::find(buttons, mLastPressed, &Node::name);
+            pressed != buttons.end() && Camera::Main()) {
+            const Vector2 point = Camera::Main()->WorldToScreenPoint((*pressed)->Position()).XY();
+            const TriggerLogic* found = Hub().menu->ScreenPosInTrigger(point);
+            state += fmt::format("; {} lies at {}, where the menu finds {}", mLastPressed, Pixel(point),
+                                 found ? found->GetNode().name : "nothing");
+        }
+        const Camera& eyes = *VRManager::Instance()->centerEyeCam;
+        state += fmt::format("; the main camera is {} ({}), with a field of view of {}",
+                             Camera::Main() ? Camera::Main()->GetNode().Path() : "missing",
+                             Camera::Main() == &eyes ? "the eyes" : "not the eyes", eyes.fieldOfView);
+        state += fmt::format("; a message box is {}open, {}typing; {}in a game, {}paused, {}table-top",
+                             Hub().menuLogic->msgBox->IsOpen() ? "" : "not ", KeyboardLogic::IsTyping() ? "" : "not ",
+                             Hub().InGame() ? "" : "not ", Hub().IsPaused() ? "" : "not ",
+                             Hub().IsTableTopMode() ? "" : "not ");
+
+        std::vector<std::string> fingers;
+        for (const Touch& touch : Controls().Touches()) {
+            fingers.push_back(fmt::format("{} at {}", touch.id, Pixel(touch.position)));
+        }
+        state +=
+            fmt::format("; fingers down: {}", fingers.empty() ? "none" : fmt::format("{}", fmt::join(fingers, ", ")));
+        if (const BrickvaleTouchController* overlay = Hub().touchController; overlay && overlay->IsActiveAndEnabled()) {
+            const std::optional<int> swiper = overlay->SwipeFingerId();
+            state += fmt::format("; the overlay follows {} of them, {}, {}in use{}{}", overlay->TouchCount(),
+                                 swiper ? fmt::format("finger {} may tap", *swiper) : "none may tap",
+                                 overlay->IsInUse() ? "" : "not ", overlay->clickOnly ? ", clicks only" : "",
+                                 overlay->canMoveAndSwipe ? ", moves and swipes" : "");
+        }
+        return state;
     }
 
     /// Presses the first of these that the panel offers.
@@ -219,7 +273,7 @@ private:
                   const std::map<std::string, std::vector<std::string_view>>& route) {
         for (int presses = 0; Settle(), !isThere(); ++presses) {
             if (presses == kMaxPresses) {
-                throw std::runtime_error(fmt::format("No way leads from {} to {}", PanelName(), goal));
+                throw std::runtime_error(fmt::format("No way leads from {} to {}; {}", PanelName(), goal, DeadEnd()));
             }
             if (!IsMenuShown()) {
                 ToggleMenu();
@@ -444,6 +498,8 @@ private:
     std::unique_ptr<Hands> mHands;
     std::optional<DedicatedHost> mHost;
     Subscriber mPacer;
+    /// The name of the button that it pressed last.
+    std::string mLastPressed;
     Clock::time_point mLastFrameStart;
     /// Whether it means to be the host's guest.
     bool mIsGuest = false;
