@@ -254,6 +254,11 @@ private:
                                  overlay->IsInUse() ? "" : "not ", overlay->clickOnly ? ", clicks only" : "",
                                  overlay->canMoveAndSwipe ? ", moves and swipes" : "");
         }
+        // In a game, only the player's own handlers take taps on the menu.
+        if (const PlayerLogic* player = Hub().mainPlayerLogic) {
+            state += fmt::format("; the player {}hears taps",
+                                 KVTouchController::SwipePrimary.IsSubscribed(*player) ? "" : "never ");
+        }
         return state;
     }
 
