@@ -47,6 +47,8 @@ public:
 
     /// Fades out and runs the action in the dark. During a fade, the action waits for the end of that one instead.
     void Do(Action action, bool forceNoFade = false);
+    /// Forgets the actions that wait for a fade to end, as they no longer apply.
+    void DropWaitingActions() { mToDoActions.clear(); }
 
     /// Fades from full darkness, unless the timed fades have left the screen clear.
     void FadeIn();

@@ -103,6 +103,8 @@ void GameLogic::ActivateScene(Node& newScene) {
 void GameLogic::GotoMain(bool noFade) {
     const auto leave = [this](bool) {
         ShutdownNetwork();
+        // Nor may a world that was yet to be loaded once the screen was dark.
+        ScreenFade::Instance()->DropWaitingActions();
         ActivateScene(*startLobby);
         info = {};
         ClearWorld(*terrain);

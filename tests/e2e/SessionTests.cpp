@@ -103,6 +103,18 @@ TEST_F(SessionTest, LeavingWhileAWorldLoadsStaysInTheMenu) {
     Hub().GotoMain(true);
     StepSeconds(5.0f);
     EXPECT_TRUE(Hub().IsMainMenu());
+
+    // Also while the screen darkens, before the load has begun, which must not take a player who has left into the
+    // world, and without a body at that.
+    Terrain().perCycleLoadingTime = 1.0f;
+    Hub().GotoPlayerLobby();
+    ASSERT_TRUE(StepUntil([] { return Hub().mainPlayerLogic != nullptr; }));
+    Hub().LoadSlotInternal("Test", false);
+    Step();
+    Hub().GotoMain(true);
+    StepSeconds(5.0f);
+    EXPECT_TRUE(Hub().IsMainMenu());
+    EXPECT_FALSE(Hub().gameScene->IsActive());
 }
 
 TEST_F(SessionTest, TheDirectStartsLandInTheirWorldAsTheMainPlayerOrSayThatItIsDamaged) {
