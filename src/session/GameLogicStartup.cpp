@@ -145,6 +145,8 @@ void GameLogic::OnStart() {
 
 void GameLogic::OnQuit() {
     mAutoSaveTimer.Stop();
+    // A guest's edits of the last frame are otherwise lost with the connection.
+    SendModifiedBlocks();
     if (isDedicatedServer && !info.worldNameTemp.empty() && !WriteWorld(info.worldNameTemp)) {
         Application::Current().RequestQuit(EXIT_FAILURE);
     }

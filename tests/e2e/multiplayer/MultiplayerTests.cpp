@@ -187,6 +187,9 @@ TEST_F(Multiplayer, ADedicatedHostIsListedAndKeepsWhatItsGuestsBuiltFarApart) {
     bo.Do({"exit " + At(-5003, 302) + " " + std::to_string(kStone)});
     bo.Await("state", "main");
     ann.Await("cell " + At(-5003, 302), "1");
+    bo.Join(deployment.port);
+    bo.Do({"fly " + At(-5000, 300, 5), "quit-game " + At(-5004, 302) + " " + std::to_string(kStone)});
+    ann.Await("cell " + At(-5004, 302), "1");
 
     server->Signal(SIGTERM);
     ASSERT_EQ(server->Wait(), 0);

@@ -219,6 +219,12 @@ const std::map<std::string, void (*)(Arguments&)> kActions = {
          Use(arguments);
          Hub().ExitGame();
      }},
+    // An edit, and quitting the whole game in the same frame.
+    {"quit-game",
+     [](Arguments& arguments) {
+         Use(arguments);
+         Hub().QuitGame();
+     }},
     {"scramble", Scramble},
     {"fly",
      [](Arguments& arguments) {

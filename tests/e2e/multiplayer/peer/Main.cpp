@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         renderer->drawsEveryFrame = false;
     }
 
-    for (;;) {
+    while (!app.IsQuitRequested()) {
         if (!Frame(app, true)) {
             continue;
         }
@@ -87,4 +87,5 @@ int main(int argc, char** argv) {
             Log::Info("[[{}]]", error.what());
         }
     }
+    return app.ExitCode();
 }
