@@ -134,9 +134,7 @@ void Chunk3D::UpdateGeomAndMaterialLOD() {
     if (level == 0 && !mr[0]->mesh && mr[1]->mesh) {
         // The far mesh stands in until the near one is built again.
         level = 1;
-        if (NeighboursComplete()) {
-            terrain->Pipeline().QueueForMeshing(*this);
-        }
+        terrain->Pipeline().QueueForMeshing(*this);
     }
     SetLOD(level);
 

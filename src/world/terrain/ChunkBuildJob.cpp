@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "world/terrain/ChunkTerrain.h"
 
+#include <chrono>
+
 namespace Brickvale {
 
 using namespace Engine;
@@ -10,15 +12,26 @@ using namespace Engine;
 ChunkBuildJob::ChunkBuildJob(int materialCount) : mBuffers{MBO(materialCount), MBO(materialCount)} {}
 
 void ChunkBuildJob::Start(Chunk3D& chunk, bool inBackground) {
+    Prepare(chunk);
+    if (inBackground) {
+        mJob.Start([this] { BuildNow(); });
+    } else {
+        BuildNow();
+    }
+}
+
+void ChunkBuildJob::Prepare(Chunk3D& chunk) {
     BV_ASSERT(!mChunk);
     chunk.CopyForMeshing(mCopy);
-    const float unLitFactor = chunk.terrain->unLitFactor;
-    if (inBackground) {
-        mJob.Start([this, unLitFactor] { BuildLevels(unLitFactor); });
-    } else {
-        BuildLevels(unLitFactor);
-    }
+    mUnLitFactor = chunk.terrain->unLitFactor;
     mChunk = &chunk;
+}
+
+void ChunkBuildJob::BuildNow() {
+    const auto start = std::chrono::steady_clock::now();
+    BuildLevels(mUnLitFactor);
+    mBuildMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 void ChunkBuildJob::BuildLevels(float unLitFactor) {

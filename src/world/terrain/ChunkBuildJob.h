@@ -6,6 +6,7 @@
 #include "world/chunk/MBO.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Brickvale {
 
@@ -19,6 +20,11 @@ public:
     Chunk3D* Chunk() const { return mChunk; }
 
     void Start(Chunk3D& chunk, bool inBackground);
+    /// The first half of `Start`: takes the copy. `BuildNow` may then run on any one thread, until `HandOver`.
+    void Prepare(Chunk3D& chunk);
+    void BuildNow();
+    /// How long the last build took, once it has been handed over or is known to be done.
+    int64_t BuildMicroseconds() const { return mBuildMicroseconds; }
     /// Whether `HandOver` would not have to wait.
     bool IsReady() const { return mChunk && (!mJob.IsPending() || mJob.IsDone()); }
     /// Waits for the meshes and gives them to the chunk.
@@ -30,6 +36,8 @@ private:
     void BuildLevels(float unLitFactor);
 
     Chunk3D* mChunk = nullptr;
+    float mUnLitFactor = 1;
+    int64_t mBuildMicroseconds = 0;
     ChunkCells mCopy;
     ChunkMesher mMesher;
     std::array<MBO, Chunk3D::kLevelCount> mBuffers;

@@ -9,6 +9,7 @@
 #include "world/materials/Materials.h"
 #include "world/terrain/CircuitSimulation.h"
 #include "world/terrain/TerrainPipeline.h"
+#include "world/terrain/TerrainWorkers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -67,11 +68,17 @@ void ChunkTerrain::CreatePipeline() {
     if (!materials->Compiled()) {
         materials->Compile();
     }
+    // The workers stand on the pipeline; `Clear` has stopped them.
+    mWorkers.reset();
     mPipeline = std::make_unique<TerrainPipeline>(*this);
 }
 
 void ChunkTerrain::Clear() {
     Log::Info("Clear Terrain");
+    if (mWorkers) {
+        mWorkers->StopThreads(true);
+        mWorkers->ClearLog();
+    }
     if (mPipeline) {
         mPipeline->Clear();
     }
@@ -83,14 +90,14 @@ void ChunkTerrain::Clear() {
 }
 
 void ChunkTerrain::OnUpdate() {
-    if (electricGraph) {
-        electricGraph->InternalUpdate();
-    }
-    UpdateInternal();
+    BuildStep();
 }
 
 /// The build job reads the block types, so it must not outlast them.
 void ChunkTerrain::OnDestroy() {
+    if (mWorkers) {
+        mWorkers->Shutdown();
+    }
     if (mPipeline) {
         mPipeline->CancelBuild();
     }
@@ -119,13 +126,21 @@ void ChunkTerrain::UpdateInternal(bool waitForBuild) {
     static const ShaderProperty kSunLight("_SunLight");
     ShaderGlobals().SetColor(kSunLight, SkyColor * ambientIntensity);
     visibilityRange = std::clamp(visibilityRange, 1, kMaxVisibilityRange);
-    Pipeline().Step(waitForBuild);
+    if (HasWorkers()) {
+        mWorkers->Step(waitForBuild);
+    } else {
+        Pipeline().Step(waitForBuild);
+    }
 }
 
 void ChunkTerrain::FinishPipelineDirect() {
     do {
         UpdateInternal(true);
-    } while (target && !Pipeline().IsSettled());
+    } while (target && !IsSettled());
+}
+
+bool ChunkTerrain::IsSettled() {
+    return HasWorkers() ? !IsLoading() && !Pipeline().HasWantedArea() : Pipeline().IsSettled();
 }
 
 void ChunkTerrain::FinishPipeline(std::function<void()> done, Component* runner) {
@@ -140,7 +155,7 @@ Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
     UpdateInternal(true);
     int mostWork = std::max(WorkItemCount(), 1);
     Clock::time_point sliceStart = Clock::now();
-    while (target && !Pipeline().IsSettled()) {
+    while (target && !IsSettled()) {
         UpdateInternal(true);
         if (std::chrono::duration<float, std::milli>(Clock::now() - sliceStart).count() > perCycleLoadingTime) {
             mostWork = std::max(mostWork, WorkItemCount());
@@ -177,14 +192,23 @@ void ChunkTerrain::LoadForEditing(Vector3 position) {
 }
 
 bool ChunkTerrain::IsLoading() const {
+    if (HasWorkers()) {
+        return mWorkers->IsLoading();
+    }
     return mPipeline && mPipeline->IsLoading();
 }
 
 int ChunkTerrain::WorkItemCount() const {
+    if (HasWorkers()) {
+        return mWorkers->WorkItemCount();
+    }
     return mPipeline ? mPipeline->WorkItemCount() : 0;
 }
 
 int ChunkTerrain::MainItemCount() const {
+    if (HasWorkers()) {
+        return mWorkers->MainItemCount();
+    }
     return mPipeline ? mPipeline->MainItemCount() : 0;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -31,7 +32,10 @@ class BlockBase;
 class Chunk3D;
 class CircuitSimulation;
 class Materials;
+class ChunkWorkerThread;
 class TerrainPipeline;
+class TerrainWorkers;
+struct ThreadData;
 
 /// The block world: it streams chunks in and out round a target, answers reads, edits and ray casts, and saves what was
 /// edited. Its node stays at the origin. A position names the cell that it lies in. Main thread only.
@@ -70,6 +74,14 @@ public:
     bool generateMeshCollider = true;
     /// The milliseconds that `FinishPipeline` works in each frame.
     float perCycleLoadingTime = 100;
+
+    /// The worker mode, an alternative to the staged pipeline that runs only after `CheckThreads`: this many threads
+    /// load, light and mesh chunks at once, and the main thread's steps hand their meshes over.
+    int threadCount = 4;
+    /// The steps without any change in the remaining work after which `IsDeadLocked` reports.
+    int maxStepsWithoutProgress = 10000;
+    /// The chunks that the worker and sequential modes have shown. Released chunks leave it.
+    std::unordered_set<Chunk3D*> visibleChunks;
 
     bool useLOD = true;
     /// Scales the distances at which detail is given up.
@@ -172,6 +184,43 @@ public:
     int WorkRemainCount() const { return WorkItemCount() + MainItemCount(); }
     TerrainPipeline& Pipeline();
 
+    /// Starts worker threads until there are `threadCount`, when `multiThreading` is on; otherwise prepares for the
+    /// work to be done by the main thread's steps. From then on `UpdateInternal` runs the worker mode. Main thread.
+    void CheckThreads();
+    /// Asks every worker to stop after its present work; with `waitForEnd` waits for them, hands over what they
+    /// finished and returns the terrain to the staged pipeline, which carries on with the remaining work. Main thread.
+    void StopThreads(bool waitForEnd);
+    /// Does one piece of a worker's work: loads, lights or meshes one chunk. -1 counts as 0. Any thread, one call for
+    /// each index at a time.
+    bool ExecuteThreadWork(int index);
+    /// Hands one finished mesh over. Main thread; always false.
+    bool ExecuteMainWork();
+    /// Takes a chunk out of the first of the load, light and build queues that holds it, or drops its finished meshes.
+    bool RemoveChunkFromWorkingQueues(Chunk3D& chunk);
+    /// Called once a step: true, with a report in the log, when the remaining work has not changed for more than
+    /// `maxStepsWithoutProgress` calls. Main thread.
+    bool IsDeadLocked();
+    /// The worker mode is running, with threads or without.
+    bool HasWorkers() const;
+    const std::vector<std::unique_ptr<ChunkWorkerThread>>& BuildThreads() const;
+    const std::vector<std::unique_ptr<Brickvale::ThreadData>>& ThreadData() const;
+    int ThreadsWorking() const;
+    int ThreadsRunning() const;
+    /// Counts a diagnostic message, by the step at which it came. Any thread.
+    void AddLog(const std::string& message);
+    /// Logs each message with its count.
+    void PrintLog();
+
+    /// The sequential mode: one whole update on the calling thread, in which the area round the target is loaded,
+    /// lit and meshed. Not while the worker mode runs. Main thread.
+    void Update2();
+    /// Builds the whole area round the target at once, in whichever mode runs, and logs how long that took.
+    void Build(int maxLoopCount);
+    /// Makes the terrain ready for `Build`, unless workers are still running.
+    void BuildInit();
+    /// What a frame does: the circuits, then a pipeline step.
+    void BuildStep();
+
     /// From 0 (near) to 3.
     int GetLODLevel(float distance) const;
     float Get2DDistanceFromTarget(Engine::Vector3 position) const;
@@ -200,7 +249,11 @@ private:
     void CreatePipeline();
     Engine::Routine FinishPipelineOverFrames(std::function<void()> done);
 
+    bool IsSettled();
+    TerrainWorkers& Workers();
+
     std::unique_ptr<TerrainPipeline> mPipeline;
+    std::unique_ptr<TerrainWorkers> mWorkers;
     bool mDisableLOD = false;
     bool mStopped = false;
 };

@@ -55,6 +55,18 @@ int64_t MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
 }
 
+/// Adds the time since it was made to a stage's total when it goes.
+class StageTimer {
+public:
+    explicit StageTimer(std::atomic<int64_t>& total) : mTotal(total) {}
+    StageTimer(const StageTimer&) = delete;
+    ~StageTimer() { mTotal += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - mStart).count(); }
+
+private:
+    std::atomic<int64_t>& mTotal;
+    Clock::time_point mStart = Clock::now();
+};
+
 } // namespace
 
 TerrainPipeline::TerrainPipeline(ChunkTerrain& terrain)
@@ -72,7 +84,7 @@ void TerrainPipeline::Step(bool waitForBuild) {
         MoveArea(*wanted);
     }
     if (wanted || !mToLoad.empty()) {
-        LoadChunks();
+        LoadChunks(mTerrain.multiThreading ? 0 : 1);
     }
 
     const bool hadWork = IsLoading();
@@ -95,6 +107,14 @@ std::optional<TerrainPipeline::Area> TerrainPipeline::WantedArea() const {
     }
     const Area area{ChunkTerrain::GetIndexByPosition(mTerrain.target->LocalPosition()), mTerrain.visibilityRange};
     return area.center == ChunkTerrain::kNoChunk || area == mArea ? std::nullopt : std::optional(area);
+}
+
+bool TerrainPipeline::MoveToWantedArea() {
+    const std::optional<Area> wanted = WantedArea();
+    if (wanted) {
+        MoveArea(*wanted);
+    }
+    return wanted.has_value();
 }
 
 void TerrainPipeline::MoveArea(Area area) {
@@ -152,12 +172,14 @@ void TerrainPipeline::ReleaseAllBut(const std::unordered_set<int64_t>& kept) {
 }
 
 void TerrainPipeline::Release(Chunk3D& chunk) {
+    const StageTimer timer(mTimes.remove);
     if (mBuild.Chunk() == &chunk) {
         mBuild.Cancel();
     }
     mToLight.Remove(&chunk);
     mToBuild.Remove(&chunk);
     mTerrain.chunkHashMap.Remove(chunk.mChunkIndex);
+    mTerrain.visibleChunks.erase(&chunk);
     chunk.Release();
     mPool.push_back(&chunk);
 }
@@ -222,7 +244,7 @@ void TerrainPipeline::LoadForEditing(int64_t index) {
             ForceLoad(ChunkTerrain::GetIndexByChunkCoord(center.x + dx, center.y + dz));
         }
     }
-    LoadChunks();
+    LoadChunks(mTerrain.multiThreading ? 0 : 1);
     mTerrain.GetChunkByIndex(index)->hasAllFeatures = true;
     ForceLoad(index);
     TrimForced();
@@ -239,18 +261,15 @@ void TerrainPipeline::TrimForced() {
     }
 }
 
-void TerrainPipeline::LoadChunks() {
+void TerrainPipeline::LoadChunks(size_t maxThreads) {
     const Clock::time_point start = Clock::now();
     const std::vector<Chunk3D*> chunks = std::exchange(mToLoad, {});
     ParallelFor(
-        chunks.size(), [&](size_t i) { Fill(*chunks[i]); }, mTerrain.multiThreading ? 0 : 1);
+        chunks.size(), [&](size_t i) { Fill(*chunks[i]); }, maxThreads);
     const Clock::time_point filled = Clock::now();
 
     for (Chunk3D* chunk : chunks) {
-        FindAndConnectNeighbours(*chunk);
-        chunk->RestoreNeighbourFeatures();
-        chunk->ShareOverhangs();
-        chunk->RegisterCircuits();
+        Connect(*chunk);
     }
     // All trees stand before any sunlight falls, since they reach into neighbouring chunks.
     const int features = AddFeatures();
@@ -286,12 +305,19 @@ void TerrainPipeline::Fill(Chunk3D& chunk) const {
     chunk.hasData = true;
 }
 
-void TerrainPipeline::FindAndConnectNeighbours(Chunk3D& chunk) {
+void TerrainPipeline::Connect(Chunk3D& chunk, const std::function<bool(const Chunk3D&)>& isFilled) {
+    FindAndConnectNeighbours(chunk, isFilled);
+    chunk.RestoreNeighbourFeatures();
+    chunk.ShareOverhangs();
+    chunk.RegisterCircuits();
+}
+
+void TerrainPipeline::FindAndConnectNeighbours(Chunk3D& chunk, const std::function<bool(const Chunk3D&)>& isFilled) {
     for (int slot = 0; slot < Chunk3D::kNeighbourCount; ++slot) {
         const Vector2Int offset = Chunk3D::SlotOffset(slot);
         Chunk3D* other = mTerrain.GetChunkByIndex(
             ChunkTerrain::GetIndexByChunkCoord(chunk.mChunkX + offset.x, chunk.mChunkZ + offset.y));
-        if (other && !chunk.chunkNeighbours[slot]) {
+        if (other && !chunk.chunkNeighbours[slot] && (!isFilled || other == &chunk || isFilled(*other))) {
             chunk.ConnectNeighbour(slot, *other);
             if (other != &chunk) {
                 other->ConnectNeighbour(Chunk3D::OppositeSlot(slot), chunk);
@@ -304,11 +330,24 @@ int TerrainPipeline::AddFeatures() {
     int count = 0;
     for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
         if (!chunk->hasFeatures && chunk->NeighboursComplete() && mTerrain.terrainGenerator) {
-            Guarded("Surface features", [&] { mTerrain.terrainGenerator->GenerateSurfaceFeatures(*chunk); });
+            AddFeaturesTo(*chunk);
             ++count;
         }
     }
     return count;
+}
+
+void TerrainPipeline::AddFeaturesTo(Chunk3D& chunk) {
+    Guarded("Surface features", [&] { mTerrain.terrainGenerator->GenerateSurfaceFeatures(chunk); });
+}
+
+void TerrainPipeline::Decorate(Chunk3D& chunk) {
+    if (!chunk.hasFeatures && mTerrain.terrainGenerator) {
+        AddFeaturesTo(chunk);
+    }
+    if (!chunk.hasSunlight) {
+        AddSunlightTo(chunk);
+    }
 }
 
 int TerrainPipeline::AddSunlight() {
@@ -319,28 +358,38 @@ int TerrainPipeline::AddSunlight() {
         }
     }
     for (Chunk3D* chunk : chunks) {
-        chunk->InitSunlight();
-        for (Chunk3D* neighbour : chunk->chunkNeighbours) {
-            if (neighbour != chunk && neighbour->hasMesh) {
-                Enqueue(mToBuild, *neighbour);
-            }
-        }
-        QueueForLight(*chunk);
+        AddSunlightTo(*chunk);
     }
     return static_cast<int>(chunks.size());
+}
+
+void TerrainPipeline::AddSunlightTo(Chunk3D& chunk) {
+    chunk.InitSunlight();
+    for (Chunk3D* neighbour : chunk.chunkNeighbours) {
+        if (neighbour != &chunk && neighbour->hasMesh) {
+            Enqueue(mToBuild, *neighbour);
+        }
+    }
+    QueueForLight(chunk);
 }
 
 void TerrainPipeline::QueueForLight(Chunk3D& chunk) {
     Enqueue(mToLight, chunk);
 }
 
+std::unique_lock<std::recursive_mutex> TerrainPipeline::LockForWorkers() {
+    return mWorkLock ? std::unique_lock(*mWorkLock) : std::unique_lock<std::recursive_mutex>();
+}
+
 void TerrainPipeline::QueueForMeshing(Chunk3D& chunk) {
-    if (mBuild.Chunk() != &chunk && !mToLight.Contains(&chunk)) {
+    const auto lock = LockForWorkers();
+    if (chunk.NeighboursComplete() && mBuild.Chunk() != &chunk && !mToLight.Contains(&chunk)) {
         Enqueue(mToBuild, chunk, true);
     }
 }
 
 void TerrainPipeline::QueueEdited(Chunk3D& chunk) {
+    const auto lock = LockForWorkers();
     // An edit must not wait behind all the chunks that are being streamed in.
     if (!chunk.highPriority) {
         mToLight.Remove(&chunk);
@@ -353,10 +402,13 @@ void TerrainPipeline::QueueEdited(Chunk3D& chunk) {
 }
 
 void TerrainPipeline::LightOneChunk() {
-    if (mToLight.IsEmpty()) {
-        return;
+    if (!mToLight.IsEmpty()) {
+        LightChunk(Dequeue(mToLight));
     }
-    Chunk3D& chunk = Dequeue(mToLight);
+}
+
+void TerrainPipeline::LightChunk(Chunk3D& chunk) {
+    const StageTimer timer(mTimes.propagate);
     const bool changesLight = chunk.LightQueued();
     for (int channel = 0; channel < LightValue::kChannelCount; ++channel) {
         for (Chunk3D* reached : chunk.PropagateLight(channel)) {
@@ -390,9 +442,17 @@ void TerrainPipeline::StartOneBuild() {
 bool TerrainPipeline::HandOverFinishedBuild(bool wait) {
     const bool isDue = mBuild.IsReady() || (wait && mBuild.Chunk());
     if (isDue) {
+        const StageTimer timer(mTimes.mesh);
         mBuild.HandOver();
+        mTimes.buildAndLight += mBuild.BuildMicroseconds();
     }
     return isDue;
+}
+
+void TerrainPipeline::BuildNow(Chunk3D& chunk) {
+    HandOverFinishedBuild(true);
+    mBuild.Start(chunk, false);
+    HandOverFinishedBuild(true);
 }
 
 void TerrainPipeline::Clear() {

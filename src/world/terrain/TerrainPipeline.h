@@ -5,8 +5,11 @@
 #include "world/terrain/ChunkBuildJob.h"
 #include "world/terrain/StreamingArea.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -20,10 +23,25 @@ class ChunkTerrain;
 /// once all their neighbours are there, lit, meshed, and at last released into a pool.
 ///
 /// Main thread only. Loading runs in a parallel loop that the step waits for, in which each thread touches one chunk
-/// alone; meshing runs in the background on a copy. So nothing here needs a lock.
+/// alone; meshing runs in the background on a copy. So nothing here needs a lock, except while the terrain's worker
+/// threads take their work from the same queues (`TerrainWorkers`).
 class TerrainPipeline {
 public:
     using ChunkQueue = KVCommon::Container::KVLinkedList<Chunk3D*>;
+
+    /// Microseconds spent in the stages since they were last zeroed, for the terrain's statistics. Any thread.
+    struct StageTimes {
+        /// Light.
+        std::atomic<int64_t> propagate = 0;
+        /// Meshing and vertex light, wherever they ran.
+        std::atomic<int64_t> buildAndLight = 0;
+        /// Handing the meshes over.
+        std::atomic<int64_t> mesh = 0;
+        /// Releasing chunks.
+        std::atomic<int64_t> remove = 0;
+
+        void Zero() { propagate = buildAndLight = mesh = remove = 0; }
+    };
 
     /// The terrain's materials must be compiled.
     explicit TerrainPipeline(ChunkTerrain& terrain);
@@ -47,7 +65,7 @@ public:
     void LoadForEditing(int64_t index);
     /// Appends the chunk to the light queue, from which it goes on to be meshed, unless it is in it.
     void QueueForLight(Chunk3D& chunk);
-    /// Puts a chunk first in the build queue, unless it is on its way to be lit or built.
+    /// Puts a chunk first in the build queue, unless it lacks a neighbour or is on its way to be lit or built.
     void QueueForMeshing(Chunk3D& chunk);
     /// Puts an edited chunk first in the light queue, unless an earlier edit has put it there.
     void QueueEdited(Chunk3D& chunk);
@@ -55,6 +73,38 @@ public:
     /// Numbers the chunk objects, which take turns by it to check their level of detail.
     int TakeChunkID() { return mChunkIDCount++; }
     int ChunkIDCount() const { return mChunkIDCount; }
+
+    StageTimes& Times() { return mTimes; }
+
+    // The pieces of a step, from which the terrain's worker and sequential modes are made as well. They are for the
+    // main thread, or for a thread that holds the worker lock.
+
+    /// While set, the main thread takes it before it reaches the queues on its own account (edits and levels of
+    /// detail).
+    void SetWorkLock(std::recursive_mutex* lock) { mWorkLock = lock; }
+    /// Moves the area round the target, unless it is the present one. The chunks that it creates wait in `LoadQueue`.
+    bool MoveToWantedArea();
+    bool HasWantedArea() const { return WantedArea().has_value(); }
+    /// Makes the next move recompute the area, even round the same place.
+    void ForgetArea() { mArea.reset(); }
+    std::vector<Chunk3D*>& LoadQueue() { return mToLoad; }
+    ChunkQueue& MutableLightQueue() { return mToLight; }
+    ChunkQueue& BuildQueue() { return mToBuild; }
+    /// Fills and connects the chunks of `LoadQueue` as a step does, on at most this many threads (0: one a core).
+    void LoadChunks(size_t maxThreads);
+    /// Any thread, for a chunk that nothing else touches meanwhile.
+    void Fill(Chunk3D& chunk) const;
+    /// Connects a filled chunk to those of its neighbours that `isFilled` accepts (all, when it is empty), and shares
+    /// with them what their structures place in each other.
+    void Connect(Chunk3D& chunk, const std::function<bool(const Chunk3D&)>& isFilled = {});
+    /// Surface features and then sunlight, unless the chunk has them. Its neighbours must all be there.
+    void Decorate(Chunk3D& chunk);
+    /// Spreads the light of a chunk that has left the light queue, and queues it for meshing.
+    void LightChunk(Chunk3D& chunk);
+    /// Stores a chunk if need be, and pools it.
+    void Release(Chunk3D& chunk);
+    /// Meshes a chunk on the calling thread and hands its meshes over, after a build that was under way.
+    void BuildNow(Chunk3D& chunk);
 
 private:
     struct Area {
@@ -71,13 +121,13 @@ private:
     Chunk3D& CreateChunk(int64_t index);
 
     void TrimForced();
-    void LoadChunks();
-    void Fill(Chunk3D& chunk) const;
-    void FindAndConnectNeighbours(Chunk3D& chunk);
+    void FindAndConnectNeighbours(Chunk3D& chunk, const std::function<bool(const Chunk3D&)>& isFilled);
     int AddFeatures();
+    void AddFeaturesTo(Chunk3D& chunk);
     int AddSunlight();
+    void AddSunlightTo(Chunk3D& chunk);
     void ReleaseAllBut(const std::unordered_set<int64_t>& kept);
-    void Release(Chunk3D& chunk);
+    std::unique_lock<std::recursive_mutex> LockForWorkers();
 
     void ReturnFreedMemory();
 
@@ -103,6 +153,8 @@ private:
     /// own.
     std::vector<ChunkCells> mSpareCells;
     int mChunkIDCount = 0;
+    StageTimes mTimes;
+    std::recursive_mutex* mWorkLock = nullptr;
 };
 
 } // namespace Brickvale
