@@ -45,6 +45,7 @@ void ChunkBuildJob::BuildLevels(float unLitFactor) {
 void ChunkBuildJob::HandOver() {
     Chunk3D& chunk = *std::exchange(mChunk, nullptr);
     mJob.Finish();
+    const auto start = std::chrono::steady_clock::now();
     if (mBuffers[0].HasOverflowed()) {
         Log::Warning("Chunk {} / {} has more geometry than a mesh can hold", chunk.mChunkX, chunk.mChunkZ);
     }
@@ -56,6 +57,8 @@ void ChunkBuildJob::HandOver() {
     chunk.highPriority = wasEditedMeanwhile;
     chunk.UpdateGeomAndMaterialLOD();
     chunk.chunkState = Chunk3D::ChunkState::Lighted;
+    mHandOverMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 void ChunkBuildJob::Cancel() {

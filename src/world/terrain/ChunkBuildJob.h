@@ -25,6 +25,8 @@ public:
     void BuildNow();
     /// How long the last build took, once it has been handed over or is known to be done.
     int64_t BuildMicroseconds() const { return mBuildMicroseconds; }
+    /// How long the last `HandOver` took once the meshes were ready.
+    int64_t HandOverMicroseconds() const { return mHandOverMicroseconds; }
     /// Whether `HandOver` would not have to wait.
     bool IsReady() const { return mChunk && (!mJob.IsPending() || mJob.IsDone()); }
     /// Waits for the meshes and gives them to the chunk.
@@ -38,6 +40,7 @@ private:
     Chunk3D* mChunk = nullptr;
     float mUnLitFactor = 1;
     int64_t mBuildMicroseconds = 0;
+    int64_t mHandOverMicroseconds = 0;
     ChunkCells mCopy;
     ChunkMesher mMesher;
     std::array<MBO, Chunk3D::kLevelCount> mBuffers;

@@ -442,9 +442,9 @@ void TerrainPipeline::StartOneBuild() {
 bool TerrainPipeline::HandOverFinishedBuild(bool wait) {
     const bool isDue = mBuild.IsReady() || (wait && mBuild.Chunk());
     if (isDue) {
-        const StageTimer timer(mTimes.mesh);
         mBuild.HandOver();
         mTimes.buildAndLight += mBuild.BuildMicroseconds();
+        mTimes.mesh += mBuild.HandOverMicroseconds();
     }
     return isDue;
 }

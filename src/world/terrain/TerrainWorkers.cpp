@@ -32,7 +32,9 @@ TerrainWorkers::~TerrainWorkers() {
 }
 
 void TerrainWorkers::CheckThreads() {
-    const std::scoped_lock lock(mLock);
+    // Started without the lock, since a worker's stop report takes the lock under its own.
+    std::vector<ChunkWorkerThread*> added;
+    std::unique_lock lock(mLock);
     mPipeline.SetWorkLock(&mLock);
     const int materialCount = mTerrain.materials->MaterialCount();
     while (mTerrain.multiThreading && std::ssize(buildThreads) < mTerrain.threadCount) {
@@ -45,11 +47,14 @@ void TerrainWorkers::CheckThreads() {
         auto worker = std::make_unique<ChunkWorkerThread>(
             index, [this, &data](int) { ThreadFunc(data); }, [this, &data](int) { ThreadStopCallbackFunc(data); });
         ++threadsRunning;
-        buildThreads.push_back(std::move(worker));
-        buildThreads.back()->Start();
+        added.push_back(buildThreads.emplace_back(std::move(worker)).get());
     }
     if (threadData.empty()) {
         threadData.push_back(std::make_unique<ThreadData>(materialCount));
+    }
+    lock.unlock();
+    for (ChunkWorkerThread* worker : added) {
+        worker->Start();
     }
 }
 
@@ -266,12 +271,10 @@ void TerrainWorkers::HandOver(ThreadData& data) {
         Log::Error("Chunk {} not in chunkHashMap list", chunk.GetNode().name);
         data.job.Cancel();
     } else {
-        const auto start = std::chrono::steady_clock::now();
         data.job.HandOver();
         TerrainPipeline::StageTimes& times = mPipeline.Times();
         times.buildAndLight += data.job.BuildMicroseconds();
-        times.mesh +=
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        times.mesh += data.job.HandOverMicroseconds();
         mTerrain.visibleChunks.insert(&chunk);
     }
     mChanged.notify_all();
