@@ -1,12 +1,17 @@
 #include "content/scenes/workshop/Workshop.h"
 
+#include "content/scenes/workshop/TerrainBuildScene.h"
+
 #include <vector>
 
 namespace Brickvale {
 
 std::span<const WorkshopScene> WorkshopScenes() {
     // One entry a scene, in the order in which they are listed.
-    static const std::vector<WorkshopScene> kScenes = {};
+    static const std::vector<WorkshopScene> kScenes = {
+        {"terrain-build", "Builds the land round a camera at once: -mode workers, staged or sequential",
+         BuildTerrainBuildScene},
+    };
     return kScenes;
 }
 
