@@ -142,6 +142,28 @@ void StreamRange10(benchmark::State& state) {
     }
 }
 
+/// The same area, loaded, lit and meshed by the terrain's worker mode, with starting and stopping its threads.
+void BuildRange10InWorkerMode(benchmark::State& state) {
+    constexpr int kThreads = 4;
+    BenchWorld world(kRange);
+    world.terrain.threadCount = kThreads;
+    for (auto _ : state) {
+        world.terrain.CheckThreads();
+        world.MoveTo({});
+        world.terrain.StopThreads(true);
+
+        state.PauseTiming();
+        const bool isWhole =
+            world.terrain.chunkHashMap.Count() == kLoadedAtRange10 && world.ShownChunks() == kShownAtRange10;
+        world.terrain.Clear();
+        world.terrain.SetEnabled(false);
+        world.app.Step(0);
+        malloc_trim(0);
+        state.ResumeTiming();
+        Check(state, isWhole, "chunks are missing");
+    }
+}
+
 void EditToMesh(benchmark::State& state) {
     BenchWorld world(kRange);
     world.MoveTo({});
@@ -221,6 +243,11 @@ void MemoryOnAFlight(benchmark::State& state) {
 BENCHMARK(GenerateAndLightColumn)->Unit(benchmark::kMillisecond)->Iterations(448);
 BENCHMARK(MeshColumn)->Unit(benchmark::kMillisecond)->Iterations(128);
 BENCHMARK(StreamRange10)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(BuildRange10InWorkerMode)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
 BENCHMARK(EditToMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(100);
 BENCHMARK(SaveWorld1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(10);
 BENCHMARK(LoadWorld1000)->Unit(benchmark::kMillisecond)->Iterations(10);
