@@ -100,20 +100,16 @@ void TerrainWorkers::Shutdown() {
 }
 
 void TerrainWorkers::Reap(bool handOver) {
-    std::vector<std::unique_ptr<ChunkWorkerThread>> ended;
-    {
-        const std::scoped_lock lock(mLock);
-        while (handOver && !mFinished.empty()) {
-            HandOver(*mFinished.front());
-            mFinished.pop_front();
-        }
-        mFinished.clear();
-        ended = std::move(buildThreads);
-        buildThreads.clear();
-    }
-    // Waits for the threads, which need the lock to report their stop.
+    std::vector<std::unique_ptr<ChunkWorkerThread>> ended = std::move(buildThreads);
+    buildThreads.clear();
+    // Waits for the threads, which need the lock to finish their present work and to report their stop.
     ended.clear();
     const std::scoped_lock lock(mLock);
+    for (ThreadData* data : std::exchange(mFinished, {})) {
+        if (handOver) {
+            HandOver(*data);
+        }
+    }
     threadData.clear();
     mFilling.clear();
     threadsRunning = 0;
@@ -124,6 +120,10 @@ void TerrainWorkers::Reap(bool handOver) {
 void TerrainWorkers::Step(bool wait) {
     if (!buildThreads.empty() && threadsRunning == 0) {
         Reap(true);
+    }
+    if (!IsActive()) {
+        mPipeline.Step(wait);
+        return;
     }
     bool hadWork = false;
     {
