@@ -25,8 +25,6 @@ struct ThreadData {
     /// The chunk whose meshes wait for the main thread; the worker takes no build meanwhile. Under the worker lock.
     Chunk3D* ch = nullptr;
     ChunkBuildJob job;
-    /// On a piece of work. Under the worker lock.
-    bool working = false;
     /// Its stop has been counted.
     bool stopped = false;
 };
