@@ -337,6 +337,11 @@ int TerrainPipeline::AddFeatures() {
     return count;
 }
 
+void TerrainPipeline::DecorateCompleted() {
+    AddFeatures();
+    AddSunlight();
+}
+
 void TerrainPipeline::AddFeaturesTo(Chunk3D& chunk) {
     Guarded("Surface features", [&] { mTerrain.terrainGenerator->GenerateSurfaceFeatures(chunk); });
 }

@@ -99,6 +99,8 @@ public:
     void Connect(Chunk3D& chunk, const std::function<bool(const Chunk3D&)>& isFilled = {});
     /// Surface features and then sunlight, unless the chunk has them. Its neighbours must all be there.
     void Decorate(Chunk3D& chunk);
+    /// The same for every chunk whose neighbours are all there, as a step does after loading: features first.
+    void DecorateCompleted();
     /// Spreads the light of a chunk that has left the light queue, and queues it for meshing.
     void LightChunk(Chunk3D& chunk);
     /// Stores a chunk if need be, and pools it.

@@ -110,6 +110,10 @@ void TerrainWorkers::Reap(bool handOver) {
             HandOver(*data);
         }
     }
+    // The staged pipeline decorates chunks only in a step that loads some, and all may have been loaded.
+    if (handOver) {
+        mPipeline.DecorateCompleted();
+    }
     threadData.clear();
     mFilling.clear();
     threadsRunning = 0;
