@@ -75,8 +75,9 @@ void ChunkTerrain::CreatePipeline() {
 
 void ChunkTerrain::Clear() {
     Log::Info("Clear Terrain");
+    // What the workers finished is dropped with the chunks.
     if (mWorkers) {
-        mWorkers->StopThreads(true);
+        mWorkers->Shutdown();
         mWorkers->ClearLog();
     }
     if (mPipeline) {
