@@ -145,7 +145,8 @@ public:
     /// World names listed on the configuration screen.
     std::vector<std::string> files;
     int previewWidth = 64;
-    int butWidth = 20;
+    /// Of the buttons beside each blueprint's picture.
+    int butWidth = 36;
     /// The blueprint panel, in GUI pixels from the top left.
     Engine::Rect bpRect;
 
@@ -246,6 +247,8 @@ private:
     // Blueprint mode, in InGameEditorBlueprints.cpp. Returns false when the rest of the frame is to be skipped.
     bool RunBlueprintTools(const Engine::Input& input);
     void ShowBlueprints();
+    void ShowBlueprintRow(size_t index);
+    void AskToDelete(const std::shared_ptr<Blueprint>& blueprint);
 
     // The window, in InGameEditorGui.cpp.
     void DrawStatus();

@@ -225,40 +225,52 @@ void InGameEditor::DeleteBlueprint(int index) {
 }
 
 void InGameEditor::ShowBlueprints() {
-    const float width = static_cast<float>(previewWidth) + kPanelMargin;
+    const float width = static_cast<float>(previewWidth + butWidth) + kPanelMargin;
     const auto screen = ToFloat(Vector2Int(Screen::Width(), Screen::Height()));
     bpRect = {screen.x - width, kPanelTop, width, screen.y - kPanelTop};
-    const auto picture = static_cast<float>(previewWidth);
-    const auto button = static_cast<float>(butWidth);
     Gui::Area(bpRect, [&] {
         Gui::ScrollView(Gui::Place::Sized(width, bpRect.height), scrollPosition2, [&] {
-            for (size_t i = 0; i < blueprints.size(); ++i) {
-                const std::shared_ptr<Blueprint> blueprint = blueprints[i];
-                Gui::Row([&] {
-                    if (Gui::PictureButton(blueprintImages[i], Gui::Place::Sized(picture, picture))) {
-                        SetBlueprint(static_cast<int>(i));
-                    }
-                    const Rect pictureRect = Gui::LastRect();
-                    Gui::Column([&] {
-                        if (Gui::Button("USE", Gui::Place::Sized(button, button))) {
-                            Log::Info("Switch Visibility : ");
-                        }
-                        if (Gui::Button("X", Gui::Place::Sized(button, button)) && msgBox) {
-                            Log::Info("Delete Blueprint Request: ");
-                            msgBox->onOk = [this, blueprint] {
-                                const auto found = std::ranges::find(blueprints, blueprint);
-                                if (found != blueprints.end()) {
-                                    DeleteBlueprint(static_cast<int>(found - blueprints.begin()));
-                                }
-                            };
-                            msgBox->Open("Delete Blueprint", fmt::format("Really delete : {}", blueprint->name));
-                        }
-                    });
-                    Gui::Label(blueprint->name + " - ", pictureRect);
-                });
+            Gui::Column([&] {
+                for (size_t i = 0; i < blueprints.size(); ++i) {
+                    ShowBlueprintRow(i);
+                }
+            });
+        });
+    });
+}
+
+void InGameEditor::ShowBlueprintRow(size_t index) {
+    const std::shared_ptr<Blueprint> blueprint = blueprints[index];
+    const auto picture = static_cast<float>(previewWidth);
+    const auto button = static_cast<float>(butWidth);
+    Gui::Row([&] {
+        if (Gui::PictureButton(blueprintImages[index], Gui::Place::Sized(picture, picture))) {
+            SetBlueprint(static_cast<int>(index));
+        }
+        Gui::Column([&] {
+            if (Gui::Button("USE", Gui::Place::Sized(button, button))) {
+                Log::Info("Switch Visibility : ");
+            }
+            if (Gui::Button("X", Gui::Place::Sized(button, button))) {
+                AskToDelete(blueprint);
             }
         });
     });
+    Gui::Label(blueprint->name + " - ");
+}
+
+void InGameEditor::AskToDelete(const std::shared_ptr<Blueprint>& blueprint) {
+    Log::Info("Delete Blueprint Request: ");
+    if (!msgBox) {
+        return;
+    }
+    msgBox->onOk = [this, blueprint] {
+        const auto found = std::ranges::find(blueprints, blueprint);
+        if (found != blueprints.end()) {
+            DeleteBlueprint(static_cast<int>(found - blueprints.begin()));
+        }
+    };
+    msgBox->Open("Delete Blueprint", fmt::format("Really delete : {}", blueprint->name));
 }
 
 } // namespace Brickvale

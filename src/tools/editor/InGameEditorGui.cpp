@@ -63,8 +63,7 @@ void InGameEditor::OnGui() {
     if (showConfigScreen) {
         DrawConfigScreen();
     } else if (showMaterialScreen && materialScreen) {
-        Gui::Fill({0, 0, static_cast<float>(Screen::Width()) - bpRect.width, static_cast<float>(Screen::Height())},
-                  kBackdrop);
+        Gui::Fill({0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, kBackdrop);
         materialScreen->Draw(material);
     }
 }
@@ -107,7 +106,7 @@ void InGameEditor::DrawStatus() {
 void InGameEditor::DrawConfigScreen() {
     const auto width = static_cast<float>(Screen::Width());
     const auto height = static_cast<float>(Screen::Height());
-    Gui::Fill({0, 0, width - bpRect.width, height}, kBackdrop);
+    Gui::Fill({0, 0, width, height}, kBackdrop);
     const float top = kListTop;
     Gui::Label("Level :", {kMargin, top, kFieldWidth, kRowHeight});
     Gui::TextField(terrain->filename, {kMargin, top + kRowHeight, kFieldWidth, kRowHeight});
@@ -124,6 +123,9 @@ void InGameEditor::DrawConfigScreen() {
         OpenWorldFolder();
     }
     const float third = static_cast<float>(Screen::Width() / 3);
+    if (!createProjectCallBack) {
+        Gui::Label("Worlds :", {kMargin, top + 2 * kRowHeight + kMargin, kFieldWidth, kRowHeight});
+    }
     DrawWorldList(top + 3 * kRowHeight, third);
     DrawPictureList(top + 2 * kRowHeight, third);
 }
