@@ -4,6 +4,7 @@
 #include "engine/formats/Zip.h"
 #include "session/WorldFiles.h"
 #include "storage/ApplicationStorage.h"
+#include "storage/BrickvaleNGProject.h"
 #include "storage/ValuesDictionary.h"
 #include "tools/editor/InGameEditor.h"
 #include "world/chunk/Chunk3D.h"
@@ -33,6 +34,33 @@ Bytes TerrainStream(ChunkTerrain& terrain) {
     MemoryStream stream;
     terrain.SaveRLE(stream);
     return stream.TakeData();
+}
+
+/// What the project information calls the generator of that node.
+int GeneratorIndex(std::string_view name) {
+    if (name == "LegacyGenerator") {
+        return static_cast<int>(TerrainGenerationType::TG_Extended);
+    }
+    if (name == "FlatTerrainGenerator") {
+        return static_cast<int>(TerrainGenerationType::TG_FlatLand);
+    }
+    return static_cast<int>(TerrainGenerationType::TG_Biome);
+}
+
+/// A world that the editor made has no project information yet, without which the game would not list it.
+void WriteProjectOfNewWorld(const ChunkTerrain& terrain, const std::string& infoFile) {
+    if (ApplicationStorage::ExistsFile(infoFile)) {
+        return;
+    }
+    BrickvaleNGProject project;
+    project.terrainSeed = terrain.seed;
+    const TerrainGenerators::TerrainGenBase* generator = terrain.terrainGenerator;
+    if (generator) {
+        project.terrainGeneratorIndex = GeneratorIndex(generator->GetNode().name);
+    }
+    MemoryStream stream;
+    project.Save(stream, generator);
+    ApplicationStorage::WriteAllBytes(infoFile, stream.Data());
 }
 
 std::string_view GeneratorName(int generatorIndex) {
@@ -89,6 +117,7 @@ void InGameEditor::QuickSave() {
             ApplicationStorage::CreateDirectory(DataPath(kQuickSaveFolder));
             ApplicationStorage::WriteAllBytes(archive, WriteZip(entries));
             ApplicationStorage::WriteAllBytes(worldFile, stream);
+            WriteProjectOfNewWorld(*terrain, WorldFiles::Of(terrain->filename).info);
             path = archive;
         } catch (const std::exception& error) {
             Log::Error("Quicksave failed: {}", error.what());

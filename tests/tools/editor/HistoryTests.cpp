@@ -90,6 +90,7 @@ TEST_F(EditorHistoryTests, QuickSaveWritesTheWorldAndAnArchiveThatQuickLoadReads
     EXPECT_EQ(entries[0].name, "Meadow.rle");
     EXPECT_EQ(entries[0].data, ApplicationStorage::ReadAllBytes(worldFile));
     EXPECT_THAT(editor.message, testing::StartsWith("Quicksave saved to : "));
+    EXPECT_TRUE(WorldFiles::Exists("Meadow")) << "the game lists a world that the editor made";
 
     Record(kSecond);
     editor.QuickLoad();
