@@ -116,21 +116,8 @@ void InGameEditor::OnUpdate() {
     }
     TintSelection(input);
 
-    const Vector2 pointer = input.MousePosition();
-    if (editorCam) {
-        mAim.pointerRay = editorCam->ScreenPointToRay(pointer);
-        mAim.centreRay = editorCam->ViewportPointToRay({0.5f, 0.5f});
-    }
-    if (input.WasPressed(Key::B)) {
-        rotateY = std::fmod(rotateY + kQuarterTurn, kFullTurn);
-    }
-    if (input.WasPressed(Key::N)) {
-        rotateY = std::fmod(rotateY + kFullTurn - kQuarterTurn, kFullTurn);
-    }
-    if (input.WasPressed(Key::B) || input.WasPressed(Key::N)) {
-        CreateBlueprintPreview();
-    }
-
+    AimRays(input);
+    TurnBlueprint(input);
     FindTarget(input);
     ClearPreviewObjectPool();
     const bool ctrl = EitherHeld(input, Key::LeftControl, Key::RightControl);
@@ -149,6 +136,25 @@ void InGameEditor::OnUpdate() {
     HandleQuickKeys(input);
     HandleWallHeightKeys(input);
     showMaterialScreen = showMaterialScreenNextUpdate;
+}
+
+void InGameEditor::AimRays(const Input& input) {
+    if (editorCam) {
+        mAim.pointerRay = editorCam->ScreenPointToRay(input.MousePosition());
+        mAim.centreRay = editorCam->ViewportPointToRay({0.5f, 0.5f});
+    }
+}
+
+void InGameEditor::TurnBlueprint(const Input& input) {
+    if (input.WasPressed(Key::B)) {
+        rotateY = std::fmod(rotateY + kQuarterTurn, kFullTurn);
+    }
+    if (input.WasPressed(Key::N)) {
+        rotateY = std::fmod(rotateY + kFullTurn - kQuarterTurn, kFullTurn);
+    }
+    if (input.WasPressed(Key::B) || input.WasPressed(Key::N)) {
+        CreateBlueprintPreview();
+    }
 }
 
 bool InGameEditor::HandleScreenKeys(const Input& input) {

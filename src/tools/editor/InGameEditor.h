@@ -229,6 +229,8 @@ private:
 
     // The frame, in InGameEditor.cpp.
     bool HandleScreenKeys(const Engine::Input& input);
+    void AimRays(const Engine::Input& input);
+    void TurnBlueprint(const Engine::Input& input);
     void TintSelection(const Engine::Input& input);
     void UpdateCamera(const Engine::Input& input);
     void HandleQuickKeys(const Engine::Input& input);
@@ -240,6 +242,8 @@ private:
     void ClearPreviewObjectPool();
     void RunTools(const Engine::Input& input);
     FloodSeed GetFloodSeed(const Engine::Input& input) const;
+    /// The cells of a line or a fill, the cells stacked on each, and what turns them into terrain space.
+    std::vector<Engine::Vector3> ToolPositions(const Engine::Input& input, int& height, Engine::Vector3& offset) const;
     void ApplyTools(const Engine::Input& input);
     void PickMaterial();
     Engine::Vector3 TerrainPosition() const;
@@ -257,6 +261,8 @@ private:
     void DrawPictureList(float top, float listWidth);
     std::vector<std::string> ListWorlds() const;
     void OpenWorldFolder();
+    /// Takes the generator and seed of the world in `terrain->filename`, as far as its project information says.
+    void UseGeneratorOfWorld();
 
     Aim mAim;
 };

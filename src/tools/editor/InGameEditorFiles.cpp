@@ -133,25 +133,7 @@ void InGameEditor::QuickSave() {
     }
 }
 
-void InGameEditor::QuickLoad() {
-    if (loadProjectCallBack) {
-        loadProjectCallBack(terrain->filename);
-        return;
-    }
-    // A world that cannot be read is not loaded: clearing the terrain for it would lose the edits in hand, and the
-    // next quick save would write the empty world over the file.
-    Bytes stream;
-    try {
-        stream = ApplicationStorage::ReadAllBytes(WorldFile());
-        MemoryStream probe(stream);
-        ChunkStore().Read(probe);
-    } catch (const std::exception& error) {
-        Log::Error("QuickLoad of '{}' failed: {}", terrain->filename, error.what());
-        message = fmt::format("QuickLoad failed : {}", error.what());
-        displaytime = kQuickLoadMessageSeconds;
-        return;
-    }
-
+void InGameEditor::UseGeneratorOfWorld() {
     const std::string infoFile = WorldFiles::Of(terrain->filename).info;
     try {
         if (!ApplicationStorage::ExistsFile(infoFile)) {
@@ -172,7 +154,28 @@ void InGameEditor::QuickLoad() {
     } catch (const std::exception& error) {
         Log::Error("The settings of '{}' could not be read: {}", terrain->filename, error.what());
     }
+}
 
+void InGameEditor::QuickLoad() {
+    if (loadProjectCallBack) {
+        loadProjectCallBack(terrain->filename);
+        return;
+    }
+    // A world that cannot be read is not loaded: clearing the terrain for it would lose the edits in hand, and the
+    // next quick save would write the empty world over the file.
+    Bytes stream;
+    try {
+        stream = ApplicationStorage::ReadAllBytes(WorldFile());
+        MemoryStream probe(stream);
+        ChunkStore().Read(probe);
+    } catch (const std::exception& error) {
+        Log::Error("QuickLoad of '{}' failed: {}", terrain->filename, error.what());
+        message = fmt::format("QuickLoad failed : {}", error.what());
+        displaytime = kQuickLoadMessageSeconds;
+        return;
+    }
+
+    UseGeneratorOfWorld();
     terrain->Clear();
     if (terrain->terrainGenerator) {
         terrain->terrainGenerator->Init(*terrain);

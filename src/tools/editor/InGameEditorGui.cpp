@@ -122,7 +122,8 @@ void InGameEditor::DrawConfigScreen() {
     if (Gui::Button("World Directory", {0, 0, kFolderButtonWidth, kRowHeight})) {
         OpenWorldFolder();
     }
-    const float third = static_cast<float>(Screen::Width() / 3);
+    const int wholeThird = Screen::Width() / 3;
+    const auto third = static_cast<float>(wholeThird);
     if (!createProjectCallBack) {
         Gui::Label("Worlds :", {kMargin, top + 2 * kRowHeight + kMargin, kFieldWidth, kRowHeight});
     }

@@ -192,6 +192,21 @@ std::vector<Vector3> InGameEditor::GetFloodedPosList(Vector3 rootSeed, int maxCo
     return result;
 }
 
+std::vector<Vector3> InGameEditor::ToolPositions(const Input& input, int& height, Vector3& offset) const {
+    std::vector<Vector3> positions;
+    if (input.IsHeld(floodKey)) {
+        const FloodSeed flood = GetFloodSeed(input);
+        height = 1;
+        offset = {};
+        return GetFloodedPosList(flood.seed, kFloodCells, flood.seedValue, flood.validMaterials);
+    }
+    for (const Vector3 cell : Bresenham3D(leftMouseStart, mAim.target)) {
+        positions.push_back(cell);
+    }
+    offset = -TerrainPosition();
+    return positions;
+}
+
 void InGameEditor::ApplyTools(const Input& input) {
     // The history holds the world after each action; without the world before the first, that could not be undone.
     if (undoSteps.empty()) {
@@ -201,18 +216,8 @@ void InGameEditor::ApplyTools(const Input& input) {
     const Materials& materials = *terrain->materials;
     const BlockBase& chosen = materials.TypeOf(material);
     int height = wallHeight;
-    std::vector<Vector3> positions;
     Vector3 offset;
-    if (input.IsHeld(floodKey)) {
-        const FloodSeed flood = GetFloodSeed(input);
-        positions = GetFloodedPosList(flood.seed, kFloodCells, flood.seedValue, flood.validMaterials);
-        height = 1;
-    } else {
-        for (const Vector3 cell : Bresenham3D(leftMouseStart, mAim.target)) {
-            positions.push_back(cell);
-        }
-        offset = -TerrainPosition();
-    }
+    const std::vector<Vector3> positions = ToolPositions(input, height, offset);
     const bool addToChunk = mAim.alt || mAim.placeMode;
 
     std::vector<Chunk3D*> modified;
