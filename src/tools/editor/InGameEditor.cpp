@@ -132,6 +132,9 @@ void InGameEditor::OnUpdate() {
         RunTools(input);
     }
 
+    if (!input.IsHeld(MouseButton::Left)) {
+        mLineStarted = false;
+    }
     UpdateCamera(input);
     HandleQuickKeys(input);
     HandleWallHeightKeys(input);

@@ -265,6 +265,8 @@ private:
     void UseGeneratorOfWorld();
 
     Aim mAim;
+    /// `leftMouseStart` was set while the left button has been held.
+    bool mLineStarted = false;
 };
 
 } // namespace Brickvale

@@ -104,8 +104,10 @@ void InGameEditor::ClearPreviewObjectPool() {
 void InGameEditor::RunTools(const Input& input) {
     selectStep = 0;
     const Vector3 target = mAim.target;
-    if (mAim.hasTarget && input.WasPressed(MouseButton::Left)) {
+    // A line pressed over the sky or the panel starts where the pointer first reaches the land, not at an old start.
+    if (mAim.hasTarget && (input.WasPressed(MouseButton::Left) || (input.IsHeld(MouseButton::Left) && !mLineStarted))) {
         leftMouseStart = target;
+        mLineStarted = true;
     }
     const bool moved = LengthSquared(target - lastPos) >= kSamePlace;
     if (input.IsHeld(MouseButton::Left) && moved) {
@@ -125,7 +127,7 @@ void InGameEditor::RunTools(const Input& input) {
             GetPreviewObject().SetPosition(cell + TerrainPosition());
         }
     }
-    if (input.WasReleased(MouseButton::Left)) {
+    if (input.WasReleased(MouseButton::Left) && (mLineStarted || input.IsHeld(floodKey))) {
         ApplyTools(input);
     }
     if (input.IsHeld(pickKey)) {

@@ -61,6 +61,23 @@ TEST_F(EditorToolTests, ReleasingOverTheSkyAppliesNothing) {
     EXPECT_TRUE(editor.undoSteps.empty());
 }
 
+TEST_F(EditorToolTests, ALinePressedOverTheSkyStartsWhereThePointerReachesTheLand) {
+    editor.leftMouseStart = kAimedCell + Vector3(-6, 0, 0);
+    const Vector3 ground = rig.Position();
+    rig.SetPosition(ground + Vector3(0, 300, 0));
+    editor.camDistance = rig.Position().y;
+    Step();
+    input.SendMouseButton(MouseButton::Left, true);
+    Step();
+    rig.SetPosition(ground);
+    editor.camDistance = ground.y;
+    Step();
+    input.SendMouseButton(MouseButton::Left, false);
+    Step();
+    EXPECT_EQ(At(kAimedCell), kStone);
+    EXPECT_EQ(At(kAimedCell + Vector3(-3, 0, 0)), 0U) << "no line from the old start";
+}
+
 TEST_F(EditorToolTests, FloodFillStaysInsideItsBounds) {
     struct Case {
         const char* name;
