@@ -36,9 +36,9 @@ constexpr float kFarClip = 600;
 constexpr int kVisibilityRange = 10;
 /// Of a world that does not exist yet.
 constexpr int32_t kNewWorldSeed = 3;
-/// Above the land of a new world.
+/// Where the camera goes when the height of the land is not known.
 constexpr float kStartHeight = 90;
-constexpr float kHeightAbovePlayer = 12;
+constexpr float kHeightAboveLand = 12;
 
 void AddDevices(Application& app, const EditorSetup& setup) {
     Window& window = app.AddDevice<Window>(setup.window);
@@ -85,18 +85,28 @@ InGameEditor& AddEditor(Node& root, const TerrainObjects& world, Camera& eye, No
     return editor;
 }
 
-/// Where the world's player stood, or else the middle of the world, high enough to be above the land.
-void PlaceAboveThePlayer(InGameEditor& editor, const std::string& worldName) {
-    Vector3 place{0, kStartHeight, 0};
+/// Where the world's player stood, or else the middle of the world.
+Vector3 PlayerPlace(const std::string& worldName) {
     const std::string info = WorldFiles::Of(worldName).info;
     if (KVCommon::ApplicationStorage::ExistsFile(info)) {
         MemoryStream stream(KVCommon::ApplicationStorage::ReadAllBytes(info));
         BrickvaleNGProject project;
         project.Read(stream);
         if (project.IsValid() && IsFinite(project.playerPos)) {
-            place = project.playerPos + Vector3(0, kHeightAbovePlayer, 0);
+            return project.playerPos;
         }
     }
+    return {};
+}
+
+/// Once the land round it is there, the camera rises above the highest block below it.
+void RiseAboveTheLand(InGameEditor& editor, Vector3 place) {
+    ChunkTerrain& terrain = *editor.terrain;
+    editor.activeTarget->SetPosition(place);
+    terrain.FinishPipelineDirect();
+    const int ground = terrain.GetXZHeight(place);
+    const float top = ground == ChunkTerrain::kUnknownHeight ? kStartHeight : static_cast<float>(ground);
+    place.y = std::max(place.y, top) + kHeightAboveLand;
     editor.activeTarget->SetPosition(place);
     editor.camDistance = place.y;
 }
@@ -105,15 +115,16 @@ void PlaceAboveThePlayer(InGameEditor& editor, const std::string& worldName) {
 void OpenWorld(InGameEditor& editor, const std::string& worldName) {
     ChunkTerrain& terrain = *editor.terrain;
     terrain.filename = worldName;
-    PlaceAboveThePlayer(editor, worldName);
+    const Vector3 place = PlayerPlace(worldName);
     if (KVCommon::ApplicationStorage::ExistsFile(editor.WorldFile())) {
         editor.QuickLoad();
-        return;
+    } else {
+        terrain.seed = kNewWorldSeed;
+        terrain.terrainGenerator->Init(terrain);
+        editor.message = "New world " + worldName;
+        Log::Info("{} does not exist yet, so the editor starts a new world", editor.WorldFile());
     }
-    terrain.seed = kNewWorldSeed;
-    terrain.terrainGenerator->Init(terrain);
-    editor.message = "New world " + worldName;
-    Log::Info("{} does not exist yet, so the editor starts a new world", editor.WorldFile());
+    RiseAboveTheLand(editor, place);
 }
 
 } // namespace

@@ -99,6 +99,8 @@ void InGameEditor::Undo() {
     MemoryStream stream(undoSteps[static_cast<size_t>(undoRedoPointer)].stream);
     terrain->Clear();
     terrain->LoadRLE(stream);
+    // The land round the camera is built again at once, rather than vanishing for the frames that it takes.
+    terrain->FinishPipelineDirect();
 }
 
 void InGameEditor::QuickSave() {
@@ -182,6 +184,7 @@ void InGameEditor::QuickLoad() {
     }
     MemoryStream input(std::move(stream));
     terrain->LoadRLE(input);
+    terrain->FinishPipelineDirect();
     Log::Info("Loaded");
     displaytime = kQuickLoadMessageSeconds;
     message = "QuickLoad " + terrain->filename;
