@@ -265,6 +265,8 @@ private:
     void UseGeneratorOfWorld();
 
     Aim mAim;
+    /// A world whose file is there but could not be loaded, which saving would destroy.
+    std::string mUnreadableWorld;
     /// `leftMouseStart` was set while the left button has been held.
     bool mLineStarted = false;
 };

@@ -110,6 +110,11 @@ void InGameEditor::QuickSave() {
     } else {
         try {
             const std::string worldFile = WorldFile();
+            if (terrain->filename == mUnreadableWorld) {
+                throw DataError(
+                    fmt::format("'{}' could not be read, so it is not saved over. Give the world another name.",
+                                terrain->filename));
+            }
             const Bytes stream = TerrainStream(*terrain);
             const std::string time = fmt::format("{:%Y%m%d_%H%M%S}", fmt::localtime(std::time(nullptr)));
             const std::string archive =
@@ -172,6 +177,9 @@ void InGameEditor::QuickLoad() {
         ChunkStore().Read(probe);
     } catch (const std::exception& error) {
         Log::Error("QuickLoad of '{}' failed: {}", terrain->filename, error.what());
+        if (ApplicationStorage::IsSafeFileName(terrain->filename) && ApplicationStorage::ExistsFile(WorldFile())) {
+            mUnreadableWorld = terrain->filename;
+        }
         message = fmt::format("QuickLoad failed : {}", error.what());
         displaytime = kQuickLoadMessageSeconds;
         return;
@@ -186,6 +194,9 @@ void InGameEditor::QuickLoad() {
     terrain->LoadRLE(input);
     terrain->FinishPipelineDirect();
     Log::Info("Loaded");
+    if (terrain->filename == mUnreadableWorld) {
+        mUnreadableWorld.clear();
+    }
     displaytime = kQuickLoadMessageSeconds;
     message = "QuickLoad " + terrain->filename;
     undoSteps.clear();

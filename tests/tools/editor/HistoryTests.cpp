@@ -102,7 +102,7 @@ TEST_F(EditorHistoryTests, QuickSaveWritesTheWorldAndAnArchiveThatQuickLoadReads
     EXPECT_EQ(editor.message, "QuickLoad Meadow");
 }
 
-TEST_F(EditorHistoryTests, AWorldThatCannotBeReadIsNotLoadedOverTheEditsInHand) {
+TEST_F(EditorHistoryTests, AWorldThatCannotBeReadIsNeitherLoadedOverTheEditsInHandNorSavedOver) {
     struct Case {
         const char* name;
         std::optional<Bytes> file;
@@ -123,6 +123,14 @@ TEST_F(EditorHistoryTests, AWorldThatCannotBeReadIsNotLoadedOverTheEditsInHand) 
         EXPECT_EQ(At(kFirst), kStone);
         EXPECT_FALSE(editor.undoSteps.empty());
         EXPECT_THAT(editor.message, testing::StartsWith("QuickLoad failed"));
+
+        editor.QuickSave();
+        EXPECT_TRUE(ApplicationStorage::ExistsFile(worldFile)) << "a missing world is made";
+        if (test.file) {
+            EXPECT_EQ(ApplicationStorage::ReadAllBytes(worldFile), *test.file) << "a damaged file is not saved over";
+            EXPECT_THAT(editor.message, testing::StartsWith("Quicksave failed"));
+        }
+        ApplicationStorage::DeleteFile(worldFile);
     }
 }
 
