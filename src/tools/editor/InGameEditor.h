@@ -37,7 +37,7 @@ class GUIMessageBox;
 
 /// A world editor for the desktop: a free camera, lines, walls and flood fills of blocks, an undo history of
 /// whole-world snapshots, quick save and quick load of the world, and blueprints captured from the world and pasted
-/// into it. It reads keyboard and mouse itself; docs/editor.md lists its keys. Its files live in the data folder: the
+/// into it. It reads keyboard and mouse itself; README.md lists its keys. Its files live in the data folder: the
 /// world in "worldsaos", quick saves in "QUICKSAVE" and blueprints in `blueprintSubDir`. Main thread only.
 class InGameEditor final : public Engine::GuiComponent {
 public:
@@ -184,7 +184,7 @@ public:
     std::string GetBlueprintFilename() const;
     void SetBlueprint(int index);
     void CreateBlueprintPreview();
-    /// Cuts the box between two world positions out of the world into a new current blueprint.
+    /// Copies the box between two world positions into a new current blueprint, which has no file yet.
     void CaptureBlueprint(Engine::Vector3 corner, Engine::Vector3 otherCorner);
     /// Writes the cells of the current blueprint, its origin at `origin`, turned by `rotateY`.
     void PasteBlueprint(Engine::Vector3 origin);
