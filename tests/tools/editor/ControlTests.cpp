@@ -1,4 +1,5 @@
 #include "engine/render/Window.h"
+#include "storage/ApplicationStorage.h"
 #include "tools/editor/EditorTest.h"
 
 using namespace Brickvale;
@@ -77,6 +78,41 @@ TEST_F(EditorControlTests, TheRigFliesTurnsAndKeepsItsPitchInRange) {
     Step();
     EXPECT_EQ(rig.Position(), still);
     EXPECT_GT(editor.camDistance, still.y + 10);
+}
+
+class EditorHookTests : public EditorTest {};
+
+TEST_F(EditorHookTests, AHostsHooksTakeOverSavingLoadingAndEditing) {
+    std::string saved = "elsewhere/Meadow.rle";
+    editor.quickSaveCallBack = [&] { return saved; };
+    editor.QuickSave();
+    EXPECT_EQ(editor.message, "Quicksave saved to : elsewhere/Meadow.rle");
+    saved.clear();
+    editor.message = "Before";
+    editor.QuickSave();
+    EXPECT_EQ(editor.message, "Before") << "no path, no message";
+    EXPECT_FALSE(KVCommon::ApplicationStorage::ExistsDirectory(InGameEditor::DataPath("QUICKSAVE")));
+
+    std::vector<std::string> loaded;
+    editor.loadProjectCallBack = [&](const std::string& name) {
+        loaded.push_back(name);
+        return true;
+    };
+    editor.QuickLoad();
+    EXPECT_EQ(loaded, std::vector<std::string>{"Meadow"});
+
+    std::vector<std::pair<uint32_t, Vector3>> edits;
+    editor.editorModifyBlockCallback = [&](uint32_t value, Vector3 cell, const Ray&, const RaycastHit& hit,
+                                           const RaycastHit&, bool addToChunk) {
+        EXPECT_TRUE(addToChunk);
+        EXPECT_EQ(hit.point, cell);
+        edits.emplace_back(value, cell);
+    };
+    editor.wallHeight = 2;
+    Click();
+    EXPECT_EQ(edits, (std::vector<std::pair<uint32_t, Vector3>>{{Blocks::kStone, kAimedCell},
+                                                                {Blocks::kStone, kAimedCell + Vector3(0, 1, 0)}}));
+    EXPECT_EQ(At(kAimedCell), 0U) << "the host made the edit, not the editor";
 }
 
 } // namespace
