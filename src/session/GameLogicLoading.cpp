@@ -28,28 +28,6 @@ constexpr int32_t kDefaultSeed = 3;
 /// Where a world that has been reset begins.
 constexpr Vector3 kStartPosition{0.0f, 1.0f, 0.0f};
 
-std::string_view GeneratorName(int generatorIndex) {
-    switch (static_cast<TerrainGenerationType>(generatorIndex)) {
-    case TerrainGenerationType::TG_Basic:
-    case TerrainGenerationType::TG_Extended:
-        return "LegacyGenerator";
-    case TerrainGenerationType::TG_FlatLand:
-        return "FlatTerrainGenerator";
-    default:
-        return "BiomeGenerator";
-    }
-}
-
-int GeneratorIndex(std::string_view name) {
-    using enum TerrainGenerationType;
-    for (const TerrainGenerationType type : {TG_Extended, TG_FlatLand}) {
-        if (GeneratorName(static_cast<int>(type)) == name) {
-            return static_cast<int>(type);
-        }
-    }
-    return static_cast<int>(TG_Biome);
-}
-
 /// Files and hosts may name any place, or none.
 void KeepInsideTheWorld(BrickvaleNGProject& project) {
     const BrickvaleNGProject defaults;
@@ -162,7 +140,7 @@ void GameLogic::SyncTerrainWithInfo() {
 }
 
 void GameLogic::UseGenerator(int generatorIndex, int32_t seed) {
-    const auto generator = std::ranges::find(terrainGenerators, GeneratorName(generatorIndex),
+    const auto generator = std::ranges::find(terrainGenerators, TerrainGenerators::GeneratorNodeName(generatorIndex),
                                              [](const auto& candidate) { return candidate->GetNode().name; });
     BV_ASSERT(generator != terrainGenerators.end());
     terrain->terrainGenerator = *generator;
@@ -238,7 +216,7 @@ void GameLogic::ResetWorld(bool noUI) {
         worldSimulation->Reset();
         worldSimulation->worldTime = 0.0;
         // Recorded in the project, or guests and the next load would generate other land under the same edits.
-        info.terrainGeneratorIndex = GeneratorIndex(mStartTerrainGen->GetNode().name);
+        info.terrainGeneratorIndex = TerrainGenerators::GeneratorIndexOfNode(mStartTerrainGen->GetNode().name);
         UseGenerator(info.terrainGeneratorIndex, terrain->seed);
         ClearWorld(*terrain);
         info.playerPos = kStartPosition;

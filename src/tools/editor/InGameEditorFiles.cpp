@@ -36,17 +36,6 @@ Bytes TerrainStream(ChunkTerrain& terrain) {
     return stream.TakeData();
 }
 
-/// What the project information calls the generator of that node.
-int GeneratorIndex(std::string_view name) {
-    if (name == "LegacyGenerator") {
-        return static_cast<int>(TerrainGenerationType::TG_Extended);
-    }
-    if (name == "FlatTerrainGenerator") {
-        return static_cast<int>(TerrainGenerationType::TG_FlatLand);
-    }
-    return static_cast<int>(TerrainGenerationType::TG_Biome);
-}
-
 /// A world that the editor made has no project information yet, without which the game would not list it.
 void WriteProjectOfNewWorld(const ChunkTerrain& terrain, const std::string& infoFile) {
     if (ApplicationStorage::ExistsFile(infoFile)) {
@@ -56,23 +45,11 @@ void WriteProjectOfNewWorld(const ChunkTerrain& terrain, const std::string& info
     project.terrainSeed = terrain.seed;
     const TerrainGenerators::TerrainGenBase* generator = terrain.terrainGenerator;
     if (generator) {
-        project.terrainGeneratorIndex = GeneratorIndex(generator->GetNode().name);
+        project.terrainGeneratorIndex = TerrainGenerators::GeneratorIndexOfNode(generator->GetNode().name);
     }
     MemoryStream stream;
     project.Save(stream, generator);
     ApplicationStorage::WriteAllBytes(infoFile, stream.Data());
-}
-
-std::string_view GeneratorName(int generatorIndex) {
-    switch (generatorIndex) {
-    case 0:
-    case 1:
-        return "LegacyGenerator";
-    case 2:
-        return "FlatTerrainGenerator";
-    default:
-        return "BiomeGenerator";
-    }
 }
 
 } // namespace
@@ -149,7 +126,8 @@ void InGameEditor::UseGeneratorOfWorld() {
         MemoryStream info(ApplicationStorage::ReadAllBytes(infoFile));
         TemplatesDatabase::ValuesDictionary settings;
         settings.LoadFromStream(info);
-        const std::string_view name = GeneratorName(settings.GetValue("TerrainGen", kDefaultGenerator));
+        const std::string_view name =
+            TerrainGenerators::GeneratorNodeName(settings.GetValue("TerrainGen", kDefaultGenerator));
         for (const Ref<TerrainGenerators::TerrainGenBase>& generator : terrainGenerators) {
             if (generator && generator->GetNode().name == name) {
                 terrain->terrainGenerator = generator;

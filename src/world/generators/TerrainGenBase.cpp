@@ -1,6 +1,7 @@
 #include "world/generators/TerrainGenBase.h"
 
 #include "engine/formats/MemoryStream.h"
+#include "foundation/LegacyTerrainFormat.h"
 #include "foundation/containers/BinaryArray.h"
 #include "foundation/noise/Perlin.h"
 #include "world/chunk/Chunk3D.h"
@@ -99,6 +100,29 @@ std::vector<Blueprint> TerrainGenBase::LoadBlueprints(std::span<const Bytes> rec
         blueprints[i].Load(stream);
     }
     return blueprints;
+}
+
+std::string_view GeneratorNodeName(int generatorIndex) {
+    using enum Brickvale::TerrainGenerationType;
+    switch (static_cast<Brickvale::TerrainGenerationType>(generatorIndex)) {
+    case TG_Basic:
+    case TG_Extended:
+        return "LegacyGenerator";
+    case TG_FlatLand:
+        return "FlatTerrainGenerator";
+    default:
+        return "BiomeGenerator";
+    }
+}
+
+int GeneratorIndexOfNode(std::string_view nodeName) {
+    using enum Brickvale::TerrainGenerationType;
+    for (const Brickvale::TerrainGenerationType type : {TG_Extended, TG_FlatLand}) {
+        if (GeneratorNodeName(static_cast<int>(type)) == nodeName) {
+            return static_cast<int>(type);
+        }
+    }
+    return static_cast<int>(TG_Biome);
 }
 
 } // namespace TerrainGenerators

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -87,5 +88,10 @@ protected:
 
     static std::vector<Brickvale::Blueprint> LoadBlueprints(std::span<const Engine::Bytes> records);
 };
+
+/// The name of the scene's generator node that makes worlds of a project's generator index, and back. Indices that
+/// no generator of this edition makes get the biome generator.
+std::string_view GeneratorNodeName(int generatorIndex);
+int GeneratorIndexOfNode(std::string_view nodeName);
 
 } // namespace TerrainGenerators
