@@ -10,6 +10,7 @@ namespace {
 
 std::recursive_mutex gMutex;
 Handler gHandler;
+thread_local bool tWritingException = false;
 
 } // namespace
 
@@ -40,6 +41,10 @@ void WriteFormatted(Level level, fmt::string_view format, fmt::format_args argum
 }
 
 void CurrentException(std::string_view context) {
+    tWritingException = true;
+    struct Done {
+        ~Done() { tWritingException = false; }
+    } done;
     try {
         throw;
     } catch (const std::exception& error) {
@@ -47,6 +52,10 @@ void CurrentException(std::string_view context) {
     } catch (...) {
         Error("Unknown exception in {}", context);
     }
+}
+
+bool IsWritingException() {
+    return tWritingException;
 }
 
 } // namespace Engine::Log

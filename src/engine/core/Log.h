@@ -40,6 +40,9 @@ void Error(fmt::format_string<Args...> format, Args&&... arguments) {
 /// Logs the exception being handled as an error. Only inside a `catch`.
 void CurrentException(std::string_view context);
 
+/// For a handler: whether the message that it is given reports an exception, from `CurrentException`.
+bool IsWritingException();
+
 } // namespace Engine::Log
 
 namespace Engine {

@@ -1,5 +1,6 @@
 #include "content/scenes/workshop/Workshop.h"
 
+#include "content/scenes/workshop/DevToolScenes.h"
 #include "content/scenes/workshop/TerrainBuildScene.h"
 
 #include <vector>
@@ -11,6 +12,7 @@ std::span<const WorkshopScene> WorkshopScenes() {
     static const std::vector<WorkshopScene> kScenes = {
         {"terrain-build", "Builds the land round a camera at once: -mode workers, staged or sequential",
          BuildTerrainBuildScene},
+        {"console", "The game, with its log on the screen", BuildConsoleScene},
     };
     return kScenes;
 }

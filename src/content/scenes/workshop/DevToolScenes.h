@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Engine {
+class Application;
+}
+
+namespace Brickvale {
+
+struct GameSetup;
+
+/// The developer tools' scenes of the workshop; see docs/devtools.md.
+void BuildConsoleScene(Engine::Application& app, const GameSetup& setup);
+
+} // namespace Brickvale
