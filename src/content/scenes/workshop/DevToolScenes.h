@@ -10,5 +10,6 @@ struct GameSetup;
 
 /// The developer tools' scenes of the workshop; see docs/devtools.md.
 void BuildConsoleScene(Engine::Application& app, const GameSetup& setup);
+void BuildMeasureScene(Engine::Application& app, const GameSetup& setup);
 
 } // namespace Brickvale

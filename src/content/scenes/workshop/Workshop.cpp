@@ -13,6 +13,7 @@ std::span<const WorkshopScene> WorkshopScenes() {
         {"terrain-build", "Builds the land round a camera at once: -mode workers, staged or sequential",
          BuildTerrainBuildScene},
         {"console", "The game, with its log on the screen", BuildConsoleScene},
+        {"measure", "Stopwatches, counters and values; click to time the pauses", BuildMeasureScene},
     };
     return kScenes;
 }
