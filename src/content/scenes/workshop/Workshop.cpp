@@ -14,6 +14,9 @@ std::span<const WorkshopScene> WorkshopScenes() {
          BuildTerrainBuildScene},
         {"console", "The game, with its log on the screen", BuildConsoleScene},
         {"measure", "Stopwatches, counters and values; click to time the pauses", BuildMeasureScene},
+        {"gizmos", "Shapes that turn red where they meet, and a mesh's normals and tangents", BuildGizmoScene},
+        {"motion", "Movers, a field of 10,000 copies, and an input probe; arrow keys pulse the red block",
+         BuildMotionScene},
     };
     return kScenes;
 }
