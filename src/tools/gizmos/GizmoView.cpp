@@ -12,7 +12,7 @@ namespace Brickvale {
 void GizmoView::OnLateUpdate() {
     KVCommon::DebugGizmos gizmos;
     const Scene& scene = GetNode().GetScene();
-    for (const Geometry::IntersectionTester* tester : scene.FindComponents<Geometry::IntersectionTester>()) {
+    for (const ::Geometry::IntersectionTester* tester : scene.FindComponents<::Geometry::IntersectionTester>()) {
         if (tester->IsEnabled()) {
             tester->DrawGizmos(gizmos);
         }

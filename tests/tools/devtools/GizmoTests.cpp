@@ -35,14 +35,14 @@ protected:
         return node.AddComponent<Tester>();
     }
 
-    Color DrawnColor(const Geometry::IntersectionTester& tester) {
+    Color DrawnColor(const ::Geometry::IntersectionTester& tester) {
         RecordingGizmos gizmos;
         tester.DrawGizmos(gizmos);
         return gizmos.lines.at(0).color;
     }
 
-    Geometry::RayTester& ray = Add<Geometry::RayTester>({0.5f, 0.5f, -5});
-    Geometry::AABBTester& box = Add<Geometry::AABBTester>({0, 0, 0});
+    ::Geometry::RayTester& ray = Add<::Geometry::RayTester>({0.5f, 0.5f, -5});
+    ::Geometry::AABBTester& box = Add<::Geometry::AABBTester>({0, 0, 0});
 };
 
 TEST_F(IntersectionTesterTest, EachShowsOnlyTheResultOfItsOwnTest) {
@@ -85,7 +85,7 @@ TEST_F(IntersectionTesterTest, TestsItsShapesInWorldSpace) {
         EXPECT_EQ(ray.intersected, c.meets) << c.what;
     }
 
-    Geometry::TriangleTester& triangle = Add<Geometry::TriangleTester>({0.5f, 0, 5});
+    ::Geometry::TriangleTester& triangle = Add<::Geometry::TriangleTester>({0.5f, 0, 5});
     ray.other = triangle;
     Step();
     EXPECT_TRUE(ray.intersected);

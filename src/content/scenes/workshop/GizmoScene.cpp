@@ -23,16 +23,16 @@ using Visualizer = MeshVertexInfoVisualizer;
 
 /// A ray and a triangle that a bobbing box passes now and then.
 void AddTesters(Node& root) {
-    auto& ray = root.AddChild("Ray").AddComponent<Geometry::RayTester>();
+    auto& ray = root.AddChild("Ray").AddComponent<::Geometry::RayTester>();
     ray.GetNode().SetLocalPosition({-6, 1, 0});
     ray.dir = Vector3::Right();
 
     Node& bobber = root.AddChild("Box");
     bobber.SetLocalPosition({-1, -1, 0});
     bobber.AddComponent<TestHotReload>().speed = 1.5f;
-    auto& box = bobber.AddComponent<Geometry::AABBTester>();
+    auto& box = bobber.AddComponent<::Geometry::AABBTester>();
 
-    auto& triangle = root.AddChild("Triangle").AddComponent<Geometry::TriangleTester>();
+    auto& triangle = root.AddChild("Triangle").AddComponent<::Geometry::TriangleTester>();
     triangle.GetNode().SetLocalPosition({-0.5f, -2, 0});
 
     ray.other = box;

@@ -17,6 +17,8 @@ std::span<const WorkshopScene> WorkshopScenes() {
         {"gizmos", "Shapes that turn red where they meet, and a mesh's normals and tangents", BuildGizmoScene},
         {"motion", "Movers, a field of 10,000 copies, and an input probe; arrow keys pulse the red block",
          BuildMotionScene},
+        {"renderbench", "A new world drawn into a large target, at up to 240 frames a second", BuildRenderBenchScene},
+        {"fillbench", "The same through 50 translucent quads, with the terrain off", BuildFillBenchScene},
     };
     return kScenes;
 }
