@@ -12,6 +12,7 @@
 #include "session/MarkerLogic.h"
 #include "session/PlayerAnimator.h"
 #include "session/PlayerLogic.h"
+#include "session/PlayerRecorder.h"
 #include "ui/UiLayer.h"
 
 using namespace Engine;
@@ -121,6 +122,7 @@ void BuildPlayer(Node& node) {
     player.teleportTarget = AddDisc(node, "TeleportPad", 0.4f, kTeleportColor.WithAlpha(0.7f));
     player.handSphere = AddHidden(node, "TurnKnob");
     AddUnlit(*player.handSphere, MeshBuilder().AddSphere({}, 0.06f), kTeleportColor.WithAlpha(0.5f));
+    node.AddComponent<PlayerRecorder>();
 }
 
 } // namespace

@@ -1,0 +1,338 @@
+#include "session/PlayerRecorder.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/formats/Zip.h"
+#include "engine/input/Input.h"
+#include "engine/math/Formatting.h"
+#include "engine/physics/CharacterController.h"
+#include "foundation/BinaryDataContainer.h"
+#include "input/vr/VRManager.h"
+#include "session/GameLogic.h"
+#include "session/PlayerAnimator.h"
+#include "session/PlayerLogic.h"
+#include "storage/StreamHelpers.h"
+#include "world/terrain/ChunkTerrain.h"
+
+#include <algorithm>
+
+using namespace Engine;
+using namespace KVCommon;
+
+namespace Brickvale {
+namespace {
+
+namespace IO = StreamHelpers;
+
+/// Closer than this to the last recorded position, squared, a move is not recorded.
+constexpr float kMinMoveSquared = 0.01f;
+/// Degrees, squared and summed over the three angles.
+constexpr float kMinTurnSquared = 1.0f;
+constexpr int64_t kBlockFramePeriod = 10;
+constexpr int64_t kSizeLogFramePeriod = 100;
+constexpr int32_t kDirectionCount = 4;
+constexpr const char* kCutShort = "The recording ends in the middle of an event";
+
+std::string NameOf(PlayerRecorder::RecorderEventType type) {
+    using enum PlayerRecorder::RecorderEventType;
+    switch (type) {
+    case Pos:
+        return "Pos";
+    case Rot:
+        return "Rot";
+    case Block:
+        return "Block";
+    case Direction:
+        return "Direction";
+    case AnimSpeed:
+        return "AnimSpeed";
+    }
+    return std::to_string(static_cast<int32_t>(type));
+}
+
+GameLogic* Hub() {
+    return GameLogic::Instance();
+}
+
+bool BelongsToHub(const PlayerLogic& player) {
+    const GameLogic* hub = Hub();
+    if (!hub) {
+        return false;
+    }
+    const std::vector<PlayerLogic*> players = hub->AllPlayers();
+    return std::ranges::find(players, &player) != players.end();
+}
+
+} // namespace
+
+Ref<PlayerRecorder> PlayerRecorder::mainInstance;
+
+std::shared_ptr<const BinaryDataContainer> PlayerRecorder::Package(ByteSpan events) {
+    const ZipEntry entry{.name = kEntryName, .data = ToBytes(events)};
+    return std::make_shared<BinaryDataContainer>(BinaryDataContainer{
+        .fileName = kEntryName, .compressedUsingZip = true, .mSerializedData = WriteZip({&entry, 1})});
+}
+
+float PlayerRecorder::AppTime() const {
+    return mainInstance ? mainInstance->appTime : appTime;
+}
+
+void PlayerRecorder::StartRecording() {
+    if (captureStream) {
+        return;
+    }
+    SetEnabled(true);
+    GameLogic* hub = Hub();
+    if (hub && hub->terrain) {
+        hub->terrain->SetBlockEvent.Subscribe(*this, &PlayerRecorder::Player_SetBlockEvent);
+    }
+    Log::Info("Start Player Input Capturing");
+    captureStream.emplace();
+    appTime = 0.0f;
+}
+
+void PlayerRecorder::StopRecording() {
+    if (!captureStream) {
+        return;
+    }
+    GameLogic* hub = Hub();
+    if (hub && hub->terrain) {
+        hub->terrain->SetBlockEvent.Unsubscribe(*this);
+    }
+    Log::Info("Stop Player Input Capturing");
+    if (!playbackMode && captureStream->Length() > 0) {
+        playbackData = Package(captureStream->Data());
+    }
+    captureStream.reset();
+}
+
+void PlayerRecorder::Play() {
+    if (!playbackData) {
+        return;
+    }
+    if (IsRecording()) {
+        StopRecording();
+    }
+    captureStream.emplace();
+    try {
+        for (const ZipEntry& entry : ReadZip(playbackData->mSerializedData)) {
+            if (entry.name == kEntryName) {
+                captureStream->Write(entry.data);
+            }
+        }
+    } catch (const DataError& error) {
+        Log::Error("The recording '{}' cannot be played: {}", playbackData->fileName, error.what());
+        captureStream.reset();
+        return;
+    }
+    captureStream->SetPosition(0);
+
+    SetEnabled(true);
+    if (playerLogic && !mReturnsControl) {
+        mReturnsControl = playerLogic->IsEnabled() && BelongsToHub(*playerLogic);
+    }
+    SetControlled(false);
+    try {
+        nextEventTime = captureStream->Length() > 0 ? IO::ReadFloat(*captureStream) : 0.0f;
+    } catch (const EndOfStreamError&) {
+        Log::Error("{}", kCutShort);
+        captureStream->SetPosition(captureStream->Length());
+    }
+    animator = GetNode().GetComponentInChildren<PlayerAnimator>(Inactive::Include);
+    deferredBlockAction.clear();
+    playbackMode = true;
+    appTime = 0.0f;
+}
+
+void PlayerRecorder::Player_SetBlockEvent(Vector3 position, uint32_t cell) {
+    if (!IsRecording()) {
+        return;
+    }
+    const float time = AppTime();
+    const Vector3 corner = Floor(position);
+    WriteHeader(RecorderEventType::Block);
+    IO::WriteVector3(*captureStream, corner);
+    IO::WriteUInt32(*captureStream, cell);
+    Log::Info("Record SetBlock : [{}] - {} - {}", time, corner, cell);
+}
+
+void PlayerRecorder::OnEnable() {
+    if (!mainInstance) {
+        mainInstance = this;
+    }
+    playbackMode = false;
+    appTime = 0.0f;
+    nextEventTime = 0.0f;
+    playerLogic = GetNode().GetComponent<PlayerLogic>();
+    if (!playerLogic) {
+        Log::Error("Required capturing components missing. Disable!");
+        SetEnabled(false);
+    }
+}
+
+void PlayerRecorder::OnLateUpdate() {
+    ReadKeys();
+    if (mainInstance == this && Time::FrameCount() % kBlockFramePeriod == 0) {
+        ApplyDeferredBlocks();
+    }
+    if (playbackMode) {
+        if (!captureStream) {
+            return;
+        }
+        PlayDueEvents();
+    } else {
+        if (!captureStream) {
+            return;
+        }
+        UpdateRecorderValues();
+        if (Time::FrameCount() % kSizeLogFramePeriod == 0) {
+            Log::Info("RecSize : {}", captureStream->Length());
+        }
+    }
+    appTime += Time::Delta();
+}
+
+/// Only for this peer's own player, and not while a menu, the headset or the keyboard of a text field has the keys.
+void PlayerRecorder::ReadKeys() {
+    const GameLogic* hub = Hub();
+    if (!playerLogic || !playerLogic->IsLocalPlayerExt() || VRManager::IsVREnabled() || (hub && hub->IsPaused())) {
+        return;
+    }
+    const Input& input = GetDevice<Input>();
+    if (input.WasPressed(Key::E)) {
+        Play();
+    }
+    if (!playbackMode && input.WasPressed(Key::Q)) {
+        if (captureStream) {
+            StopRecording();
+        } else {
+            StartRecording();
+        }
+    }
+}
+
+void PlayerRecorder::ApplyDeferredBlocks() {
+    GameLogic* hub = Hub();
+    if (deferredBlockAction.empty() || !hub) {
+        deferredBlockAction.clear();
+        return;
+    }
+    // They are this peer's own edits, and so go to the others too.
+    const GameLogic::EditCapture capture(*hub);
+    for (const BlockAction& action : std::exchange(deferredBlockAction, {})) {
+        Guarded("Replayed block change", [&] { hub->SetBlock(action.position, action.cell, {}, {}, {}, false); });
+    }
+}
+
+void PlayerRecorder::PlayDueEvents() {
+    try {
+        while (nextEventTime < AppTime() && captureStream->Position() < captureStream->Length()) {
+            const auto type = static_cast<RecorderEventType>(IO::ReadInt32(*captureStream));
+            Log::Info("Event  : {} - {}", nextEventTime, NameOf(type));
+            PlayEvent(type);
+            if (captureStream->Position() < captureStream->Length()) {
+                nextEventTime = IO::ReadFloat(*captureStream);
+            }
+        }
+    } catch (const EndOfStreamError&) {
+        Log::Error("{}", kCutShort);
+        captureStream->SetPosition(captureStream->Length());
+    }
+    if (captureStream->Position() >= captureStream->Length() && mReturnsControl) {
+        EndPlayback();
+    }
+}
+
+/// A pose that is not finite is left out, as are cells that lie nowhere.
+void PlayerRecorder::PlayEvent(RecorderEventType type) {
+    Node& body = GetNode();
+    switch (type) {
+    case RecorderEventType::Pos:
+        if (const Vector3 position = IO::ReadVector3(*captureStream); IsFinite(position)) {
+            body.SetPosition(position);
+        }
+        break;
+    case RecorderEventType::Rot:
+        if (const Quaternion rotation = IO::ReadQuaternion(*captureStream); IsFinite(rotation)) {
+            body.SetRotation(Normalized(rotation));
+        }
+        break;
+    case RecorderEventType::Block: {
+        const Vector3 cell = IO::ReadVector3(*captureStream);
+        const uint32_t value = IO::ReadUInt32(*captureStream);
+        if (IsFinite(cell) && mainInstance) {
+            mainInstance->deferredBlockAction.push_back({cell, value});
+        }
+        break;
+    }
+    case RecorderEventType::Direction: {
+        const int32_t direction = IO::ReadInt32(*captureStream);
+        if (animator && direction >= 0 && direction < kDirectionCount) {
+            animator->direction = static_cast<PlayerAnimator::Direction>(direction);
+        }
+        break;
+    }
+    case RecorderEventType::AnimSpeed:
+        lastSpeed = IO::ReadFloat(*captureStream);
+        if (animator) {
+            animator->speed = lastSpeed;
+        }
+        break;
+    }
+}
+
+void PlayerRecorder::EndPlayback() {
+    captureStream.reset();
+    playbackMode = false;
+    mReturnsControl = false;
+    SetControlled(true);
+}
+
+void PlayerRecorder::UpdateRecorderValues() {
+    if (const PlayerAnimator* bodyAnimator = playerLogic->animator) {
+        const auto direction = static_cast<int32_t>(bodyAnimator->direction);
+        if (direction != lastAnimatorDirection) {
+            WriteHeader(RecorderEventType::Direction);
+            IO::WriteInt32(*captureStream, direction);
+            lastAnimatorDirection = direction;
+            Log::Info("Recorded Direction : {}", direction);
+        }
+        if (bodyAnimator->speed != lastSpeed) {
+            WriteHeader(RecorderEventType::AnimSpeed);
+            IO::WriteFloat(*captureStream, bodyAnimator->speed);
+            lastSpeed = bodyAnimator->speed;
+            Log::Info("Recorded Speed : {}", lastSpeed);
+        }
+    }
+    const Node& body = GetNode();
+    if (const Vector3 position = body.Position(); LengthSquared(position - lastPos) > kMinMoveSquared) {
+        WriteHeader(RecorderEventType::Pos);
+        IO::WriteVector3(*captureStream, position);
+        lastPos = position;
+        Log::Info("Recorded Pos : {}", position);
+    }
+    const Quaternion rotation = body.Rotation();
+    if (LengthSquared(rotation.ToEuler() - lastRot.ToEuler()) > kMinTurnSquared) {
+        WriteHeader(RecorderEventType::Rot);
+        IO::WriteQuaternion(*captureStream, rotation);
+        lastRot = rotation;
+        Log::Info("Recorded Rot : ({:.3f}, {:.3f}, {:.3f}, {:.3f})", rotation.x, rotation.y, rotation.z, rotation.w);
+    }
+}
+
+void PlayerRecorder::WriteHeader(RecorderEventType type) {
+    IO::WriteFloat(*captureStream, AppTime());
+    IO::WriteInt32(*captureStream, static_cast<int32_t>(type));
+}
+
+void PlayerRecorder::SetControlled(bool controlled) {
+    if (playerLogic) {
+        playerLogic->SetEnabled(controlled);
+    }
+    if (auto* controller = GetNode().GetComponent<CharacterController>()) {
+        controller->SetEnabled(controlled);
+    }
+}
+
+} // namespace Brickvale
