@@ -7,6 +7,7 @@
 #include "content/scenes/AudioScene.h"
 #include "content/scenes/BlockLinks.h"
 #include "content/scenes/Crosshair.h"
+#include "content/scenes/DemoShow.h"
 #include "content/scenes/Environment.h"
 #include "content/scenes/NetworkScene.h"
 #include "content/scenes/OnlineScene.h"
@@ -117,6 +118,9 @@ void BuildHub(Node& node, const GameSetup& setup) {
     BuildCaptureCamera(hub, eyes);
     BuildClockSync(hub);
     BuildStartRoom(hub);
+    if (setup.startMode == GameLogic::StartModeEnum::Demo) {
+        BuildDemoShow(hub);
+    }
 }
 
 } // namespace
