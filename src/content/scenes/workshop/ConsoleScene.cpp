@@ -20,8 +20,10 @@ namespace {
 /// In front of the eye, where the menus' full panel just fits the screen.
 constexpr float kConsoleDistance = 0.3f;
 /// In points, in the bottom left corner of a wide screen, clear of the menus and the notifications.
-constexpr Area kConsoleArea{{-600.0f, -300.0f}, {420.0f, 300.0f}};
 constexpr float kLinePoints = 16.0f;
+constexpr int kLines = 13;
+/// Whole lines high, so that none shows cut in half at the top.
+constexpr Area kConsoleArea{{-600.0f, -300.0f}, {420.0f, kLines* kLinePoints * 1.25f + 2 * kGap}};
 /// Above the menus, so that the console can be read over all of them.
 constexpr int kOverMenus = 1000;
 
