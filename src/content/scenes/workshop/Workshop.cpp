@@ -1,5 +1,6 @@
 #include "content/scenes/workshop/Workshop.h"
 
+#include "content/scenes/workshop/AvatarsScene.h"
 #include "content/scenes/workshop/DevToolScenes.h"
 #include "content/scenes/workshop/TerrainBuildScene.h"
 
@@ -19,6 +20,7 @@ std::span<const WorkshopScene> WorkshopScenes() {
          BuildMotionScene},
         {"renderbench", "A new world drawn into a large target, at up to 240 frames a second", BuildRenderBenchScene},
         {"fillbench", "The same through 50 translucent quads, with the terrain off", BuildFillBenchScene},
+        {"avatars", "Figures that walk the blocks on their own controllers", BuildAvatarsScene},
     };
     return kScenes;
 }

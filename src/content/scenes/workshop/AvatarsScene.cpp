@@ -1,0 +1,155 @@
+#include "content/scenes/workshop/AvatarsScene.h"
+
+#include "content/biomes/TerrainBuilder.h"
+#include "content/blocks/BlockCatalogue.h"
+#include "content/scenes/Avatar.h"
+#include "content/scenes/DaySky.h"
+#include "content/scenes/Environment.h"
+#include "content/scenes/GameScene.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/input/WindowInput.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Renderer.h"
+#include "input/InputEnumerator.h"
+#include "input/InputSimplifier.h"
+#include "presentation/KVEnvironment.h"
+#include "session/BlockCharacterController.h"
+#include "session/BlockPlayerModelMotor.h"
+#include "session/PlayerAnimator.h"
+#include "world/generators/TerrainGenBase.h"
+#include "world/terrain/ChunkTerrain.h"
+
+using namespace Engine;
+
+namespace Brickvale {
+namespace {
+
+constexpr int kFlatGeneratorIndex = 1;
+/// Of the flat world's grass; the course stands on it.
+constexpr int kGround = 8;
+constexpr Vector3 kStart{8.5f, kGround + 1, 4.5f};
+constexpr int kVisibilityRange = 5;
+constexpr float kNoon = 12 * 60;
+
+constexpr uint32_t kStone = 7;
+constexpr uint32_t kWater = 9;
+constexpr uint32_t kGlass = 20;
+constexpr uint32_t kStairs = 404;
+
+void AddDevices(Application& app, const GameSetup& setup) {
+    Window& window = app.AddDevice<Window>(setup.window);
+    Input& input = app.AddDevice<Input>();
+    if (setup.window.backend != WindowBackend::None) {
+        app.AddDevice<WindowInput>(window, input);
+        app.AddDevice<Renderer>();
+    }
+    app.AddDevice<Physics>();
+    app.AddDevice<AudioDevice>(setup.window.backend == WindowBackend::Desktop ? AudioOutput::Speakers
+                                                                              : AudioOutput::None);
+}
+
+void AddInput(Node& root) {
+    Node& node = root.AddChild("Input");
+    node.AddComponent<InputEnumerator>();
+    auto& input = node.AddComponent<InputSimplifier>();
+    input.OnGamepadConnected.Subscribe(
+        input, [&input](int slot, KVGamePadProxy& gamePad) { input.AssignGamePadToPlayerSlot(gamePad, slot); });
+}
+
+void Fill(ChunkTerrain& terrain, Vector3Int low, Vector3Int high, uint32_t cell) {
+    for (int x = low.x; x <= high.x; ++x) {
+        for (int y = low.y; y <= high.y; ++y) {
+            for (int z = low.z; z <= high.z; ++z) {
+                terrain.SetBlock(ToFloat(Vector3Int(x, y, z)), cell);
+            }
+        }
+    }
+}
+
+/// Along +z from the start: single steps up to a ledge, a wall too high to step, a pit, a low tunnel, a pool, a ramp
+/// of stairs and a glass pillar to walk round.
+void BuildCourse(ChunkTerrain& terrain) {
+    constexpr int g = kGround + 1;
+    for (int step = 0; step < 3; ++step) {
+        Fill(terrain, {6, g, 8 + step}, {10, g + step, 8 + step}, kStone);
+    }
+    Fill(terrain, {6, g, 11}, {10, g + 2, 13}, kStone);
+    Fill(terrain, {4, g, 16}, {12, g + 1, 16}, kStone);
+    Fill(terrain, {7, g - 3, 18}, {9, g - 1, 20}, 0);
+    Fill(terrain, {12, g, 6}, {16, g + 2, 6}, kStone);
+    Fill(terrain, {12, g, 8}, {16, g + 2, 8}, kStone);
+    Fill(terrain, {12, g + 2, 6}, {16, g + 2, 8}, kStone);
+    Fill(terrain, {1, g - 2, 6}, {4, g - 1, 10}, kWater);
+    for (int step = 0; step < 4; ++step) {
+        Fill(terrain, {1, g + step, 13 + step}, {2, g + step, 13 + step}, kStairs);
+        Fill(terrain, {1, g, 13 + step}, {2, g + step - 1, 13 + step}, kStone);
+    }
+    Fill(terrain, {13, g, 12}, {13, g + 4, 12}, kGlass);
+}
+
+/// A figure with its eyes in the neck's camera place, 1.6 above the feet.
+BlockPlayerModelMotor& BuildBlockAvatar(Node& avatar, ChunkTerrain& terrain, Camera& eye) {
+    auto& controller = avatar.AddComponent<BlockCharacterController>();
+    controller.terrain = terrain;
+    controller.radius = 0.35f;
+    controller.height = 1.8f;
+    controller.center = Vector3::Up() * 0.9f;
+    // Checking every move keeps the ground under the feet in every frame, and so lets every press of jump count.
+    controller.lowerCollisionPrecision = false;
+
+    auto& motor = avatar.AddComponent<BlockPlayerModelMotor>();
+    PlayerAnimator& figure = BuildAvatar(avatar.AddChild("Figure"));
+    Node& shoulders = avatar.AddChild("Shoulders");
+    shoulders.SetLocalPosition(Vector3::Up());
+    motor.mainTransform = avatar;
+    motor.headTransform = figure.head;
+    motor.armatureTransform = figure.GetNode();
+    motor.neckTransform = motor.fwdTransform = shoulders.AddChild("Neck");
+    motor.camAttachTransform = motor.neckTransform->AddChild("CamAttach");
+    motor.camAttachTransform->SetLocalPosition(Vector3::Up() * 0.3f);
+    motor.limitingBounds = Bounds{{-200, -20, -200}, {200, 120, 200}};
+    motor.AttachCamera(eye.GetNode());
+    // The eye looks out of the head, which would fill the view.
+    for (Drawable* part : figure.head->GetComponentsInChildren<Drawable>(Inactive::Include)) {
+        part->shadowCasting = ShadowCasting::ShadowsOnly;
+    }
+    return motor;
+}
+
+void BuildScene(Node& root) {
+    Camera& eye = root.AddChild("Eye").AddComponent<Camera>();
+    eye.isMain = eye.allowHdr = eye.postProcessing = true;
+    eye.fieldOfView = 75;
+    eye.nearClip = 0.05f;
+    SetUpPictureQuality(eye);
+
+    const TerrainObjects world = AddTerrain(root, AddBlockCatalogue(root));
+    ChunkTerrain& terrain = world.terrain;
+    terrain.visibilityRange = kVisibilityRange;
+    terrain.terrainGenerator = world.generators.at(kFlatGeneratorIndex);
+    terrain.TerrainFinishBuild.SubscribeOnce(terrain, [&terrain] { BuildCourse(terrain); });
+
+    KVEnvironment& environment = AddDaySky(root);
+    environment.playerCam = eye;
+    environment.timeScale = 0;
+    environment.timeOfDay = kNoon;
+    AddInput(root);
+
+    Node& avatar = root.AddChild("BlockAvatar");
+    avatar.SetLocalPosition(kStart + Vector3::Up() * 3.0f);
+    terrain.target = avatar;
+    BuildBlockAvatar(avatar, terrain, eye);
+}
+
+} // namespace
+
+void BuildAvatarsScene(Application& app, const GameSetup& setup) {
+    AddDevices(app, setup);
+    app.GetScene().Build(BuildScene);
+}
+
+} // namespace Brickvale
