@@ -98,7 +98,7 @@ public:
     FireDelegate FireReleased;
 
     bool Paused() const { return paused; }
-    void SetPaused(bool paused) { paused = paused; }
+    void SetPaused(bool value) { paused = value; }
     bool VrMode() const { return vrMode; }
     void SetVrMode(bool vrMode);
     int JumpButton() const { return jumpButton; }

@@ -12,11 +12,15 @@ using namespace Engine;
 
 namespace Brickvale {
 
-void BuildAudio(GameLogic& hub) {
+void AddAudioItems() {
     for (AudioItem& item : ReadAudioCatalogue(AssetPath("audio/items.json"))) {
         item.OpenClips(AssetPath("sounds"));
         GetDevice<AudioDevice>().AddItem(std::move(item));
     }
+}
+
+void BuildAudio(GameLogic& hub) {
+    AddAudioItems();
     hub.GetNode().AddChild("Audio").AddComponent<KVAudioController>();
 
     hub.worldSimulation = hub.GetNode().AddChild("WorldSimulation").AddComponent<WorldSimulation>();

@@ -6,6 +6,7 @@
 #include "session/BlockPlayerModelMotor.h"
 #include "support/LogCapture.h"
 #include "support/MathMatchers.h"
+#include "tools/AvatarSwap.h"
 #include "world/terrain/ChunkTerrain.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,31 @@ TEST_P(AvatarsTest, ABodyThatLeavesTheBoxAtTheBottomComesBackAtItsTop) {
     motor->limitingBounds = Bounds{kOrigin + Vector3(-50, 20, -50), kOrigin + Vector3(50, 30, 50)};
     StandAt({0.5f, 21, 0.5f});
     EXPECT_TRUE(StepUntil([&] { return Feet().y > 29; }, 5));
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(AvatarsTest, TheJumpPadLaunchesTheOlderFigureWhichLandsOnItAgain) {
+    Node& older = *app.GetScene().Root().Find("OlderAvatar");
+    app.GetScene().Root().Find("AvatarSwap")->GetComponent<AvatarSwap>()->Swap();
+    StepSeconds(0.5f);
+    const Vector3 ground = older.Position();
+    older.SetPosition(ground + Vector3(0, 0, -2));
+    ASSERT_TRUE(StepUntil([&] { return older.Position().y > ground.y + 10; }, 2));
+    ASSERT_TRUE(StepUntil([&] { return older.Position().y < ground.y + 2; }, 3));
+    float lowest = older.Position().y;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            lowest = std::min(lowest, older.Position().y);
+            return older.Position().y > lowest + 1;
+        },
+        4));
+    // The pad's trigger reaches half a block up, and launches the figure again as soon as it comes in.
+    EXPECT_GT(lowest, ground.y - 0.05f);
+    EXPECT_LT(lowest, ground.y + 0.5f);
+    EXPECT_EQ(log.Count("Trigger enter : OlderAvatar"), 2u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "content/biomes/TerrainBuilder.h"
 #include "content/blocks/BlockCatalogue.h"
+#include "content/scenes/AudioScene.h"
 #include "content/scenes/Avatar.h"
 #include "content/scenes/DaySky.h"
 #include "content/scenes/Environment.h"
@@ -10,16 +11,27 @@
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/input/WindowInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "input/InputEnumerator.h"
 #include "input/InputSimplifier.h"
 #include "presentation/KVEnvironment.h"
 #include "session/BlockCharacterController.h"
 #include "session/BlockPlayerModelMotor.h"
+#include "session/JumpScript.h"
 #include "session/PlayerAnimator.h"
+#include "session/PlayerComponentInfo.h"
+#include "session/PlayerModelMotor.h"
+#include "session/Weapon.h"
+#include "session/Weapons.h"
+#include "tools/AvatarSwap.h"
 #include "world/generators/TerrainGenBase.h"
 #include "world/terrain/ChunkTerrain.h"
 
@@ -34,6 +46,12 @@ constexpr int kGround = 8;
 constexpr Vector3 kStart{8.5f, kGround + 1, 4.5f};
 constexpr int kVisibilityRange = 5;
 constexpr float kNoon = 12 * 60;
+
+constexpr Vector3 kOlderStart{4.5f, kGround + 1, 2.5f};
+constexpr Vector3 kJumpPad{4.5f, kGround + 1, 0.5f};
+constexpr float kEyeHeight = 1.6f;
+/// Few shots, so that the click of the empty magazine and the reload come soon.
+constexpr int kMagazine = 6;
 
 constexpr uint32_t kStone = 7;
 constexpr uint32_t kWater = 9;
@@ -56,6 +74,8 @@ void AddInput(Node& root) {
     Node& node = root.AddChild("Input");
     node.AddComponent<InputEnumerator>();
     auto& input = node.AddComponent<InputSimplifier>();
+    // The older figure reads only the pads, so the keyboard counts as one.
+    input.AssignGamePadToPlayerSlot(input.keyboard, 0);
     input.OnGamepadConnected.Subscribe(
         input, [&input](int slot, KVGamePadProxy& gamePad) { input.AssignGamePadToPlayerSlot(gamePad, slot); });
 }
@@ -64,7 +84,10 @@ void Fill(ChunkTerrain& terrain, Vector3Int low, Vector3Int high, uint32_t cell)
     for (int x = low.x; x <= high.x; ++x) {
         for (int y = low.y; y <= high.y; ++y) {
             for (int z = low.z; z <= high.z; ++z) {
-                terrain.SetBlock(ToFloat(Vector3Int(x, y, z)), cell);
+                // An edit of a cell that is not loaded would be lost.
+                const Vector3 place = ToFloat(Vector3Int(x, y, z));
+                terrain.LoadForEditing(place);
+                terrain.SetBlock(place, cell);
             }
         }
     }
@@ -91,6 +114,13 @@ void BuildCourse(ChunkTerrain& terrain) {
     Fill(terrain, {13, g, 12}, {13, g + 4, 12}, kGlass);
 }
 
+/// The eye looks out of the head, which would fill the view.
+void HideHead(const PlayerAnimator& figure) {
+    for (Drawable* part : figure.head->GetComponentsInChildren<Drawable>(Inactive::Include)) {
+        part->shadowCasting = ShadowCasting::ShadowsOnly;
+    }
+}
+
 /// A figure with its eyes in the neck's camera place, 1.6 above the feet.
 BlockPlayerModelMotor& BuildBlockAvatar(Node& avatar, ChunkTerrain& terrain, Camera& eye) {
     auto& controller = avatar.AddComponent<BlockCharacterController>();
@@ -113,10 +143,57 @@ BlockPlayerModelMotor& BuildBlockAvatar(Node& avatar, ChunkTerrain& terrain, Cam
     motor.camAttachTransform->SetLocalPosition(Vector3::Up() * 0.3f);
     motor.limitingBounds = Bounds{{-200, -20, -200}, {200, 120, 200}};
     motor.AttachCamera(eye.GetNode());
-    // The eye looks out of the head, which would fill the view.
-    for (Drawable* part : figure.head->GetComponentsInChildren<Drawable>(Inactive::Include)) {
-        part->shadowCasting = ShadowCasting::ShadowsOnly;
-    }
+    HideHead(figure);
+    return motor;
+}
+
+void AddBox(Node& node, Vector3 size, Color color) {
+    node.AddComponent<MeshRenderer>(MeshBuilder().AddBox({}, size).Build(), Material::Unlit(color));
+}
+
+/// The launcher of the older figure: a pad on the ground with a trigger above it.
+void BuildJumpPad(Node& root) {
+    Node& pad = root.AddChild("JumpPad");
+    pad.SetLocalPosition(kJumpPad);
+    auto& trigger = pad.AddComponent<BoxCollider>(Vector3(1, 0.5f, 1), Vector3(0, 0.25f, 0));
+    trigger.isTrigger = true;
+    pad.AddComponent<JumpScript>();
+    AddBox(pad.AddChild("Plate"), {0.9f, 0.06f, 0.9f}, Color::FromHex(0xFF7A3D));
+}
+
+/// A gun in the view of the older figure's head, which fires at each click.
+void BuildWeapons(Node& head, PlayerModelMotor& motor) {
+    auto& registry = head.AddChild("Weapons").AddComponent<Weapons>();
+    Node& gun = registry.GetNode().AddChild("Blaster");
+    gun.SetLocalPosition({-0.22f, -0.3f, -0.7f});
+    auto& weapon = gun.AddComponent<Weapon>();
+    weapon.magazine = weapon.capacity = kMagazine;
+    weapon.weaponModel = gun;
+    AddBox(gun, {0.08f, 0.1f, 0.35f}, Color::FromHex(0x3D6BFF));
+    motor.FirePressed.Subscribe(weapon, [&weapon] { weapon.Fire(); });
+    motor.FireReleased.Subscribe(weapon, [&weapon] { weapon.Released(); });
+}
+
+/// On the engine's controller. Its head is a pivot at the eyes, turned round as the motor expects.
+PlayerModelMotor& BuildOlderAvatar(Node& avatar, Camera& eye) {
+    avatar.SetLocalPosition(kOlderStart);
+    auto& controller = avatar.AddComponent<CharacterController>(0.3f, 1.8f);
+    controller.stepOffset = 0.3f;
+    auto& motor = avatar.AddComponent<PlayerModelMotor>();
+    motor.hasControl = false;
+    motor.mainTransform = avatar;
+    HideHead(BuildAvatar(avatar.AddChild("Figure")));
+    Node& head = avatar.AddChild("HeadPivot");
+    head.SetLocalPosition(Vector3::Up() * kEyeHeight);
+    motor.headTransform = head;
+    motor.CamAttachOffset = {};
+    motor.CamAttachRotation = {0, 180, 0};
+    BuildWeapons(head, motor);
+
+    auto& info = avatar.AddComponent<PlayerComponentInfo>();
+    info.playerObject = avatar;
+    info.playerCam = eye;
+    info.CamParentNonVR = head;
     return motor;
 }
 
@@ -142,7 +219,15 @@ void BuildScene(Node& root) {
     Node& avatar = root.AddChild("BlockAvatar");
     avatar.SetLocalPosition(kStart + Vector3::Up() * 3.0f);
     terrain.target = avatar;
-    BuildBlockAvatar(avatar, terrain, eye);
+    BlockPlayerModelMotor& blockMotor = BuildBlockAvatar(avatar, terrain, eye);
+    PlayerModelMotor& olderMotor = BuildOlderAvatar(root.AddChild("OlderAvatar"), eye);
+    BuildJumpPad(root);
+
+    auto& swap = root.AddChild("AvatarSwap").AddComponent<AvatarSwap>();
+    swap.blockAvatar = blockMotor;
+    swap.olderAvatar = olderMotor;
+    swap.eye = eye.GetNode();
+    swap.terrain = terrain;
 }
 
 } // namespace

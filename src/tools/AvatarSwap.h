@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Node.h"
+
+namespace Brickvale {
+
+class BlockPlayerModelMotor;
+class ChunkTerrain;
+class PlayerModelMotor;
+
+/// Hands the controls and the view from one figure to the other at each press of Tab: the one on the block controller,
+/// and the older one on the engine's. The terrain streams round the one in control. Main thread only.
+class AvatarSwap final : public Engine::Component {
+public:
+    Engine::Ref<BlockPlayerModelMotor> blockAvatar;
+    Engine::Ref<PlayerModelMotor> olderAvatar;
+    Engine::Ref<Engine::Node> eye;
+    Engine::Ref<ChunkTerrain> terrain;
+
+    bool ControlsOlderAvatar() const { return mOlder; }
+    void Swap();
+
+private:
+    void OnStart() override;
+    void OnUpdate() override;
+
+    bool mOlder = false;
+};
+
+} // namespace Brickvale
