@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/render/Drawable.h"
 #include "session/BlockPlayerModelMotor.h"
 #include "session/PlayerModelMotor.h"
 #include "world/terrain/ChunkTerrain.h"
@@ -29,6 +30,17 @@ void AvatarSwap::OnStart() {
     }
     if (terrain) {
         terrain->target = controlled;
+    }
+    ShowHead(blockAvatarHead, mOlder);
+    ShowHead(olderAvatarHead, !mOlder);
+}
+
+void AvatarSwap::ShowHead(Node* head, bool shown) {
+    if (!head) {
+        return;
+    }
+    for (Drawable* part : head->GetComponentsInChildren<Drawable>(Inactive::Include)) {
+        part->shadowCasting = shown ? ShadowCasting::On : ShadowCasting::ShadowsOnly;
     }
 }
 

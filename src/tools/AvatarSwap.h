@@ -16,6 +16,9 @@ public:
     Engine::Ref<PlayerModelMotor> olderAvatar;
     Engine::Ref<Engine::Node> eye;
     Engine::Ref<ChunkTerrain> terrain;
+    /// The figures' heads, which the eye would look out of: that of the figure in control casts only its shadow.
+    Engine::Ref<Engine::Node> blockAvatarHead;
+    Engine::Ref<Engine::Node> olderAvatarHead;
 
     bool ControlsOlderAvatar() const { return mOlder; }
     void Swap();
@@ -23,6 +26,7 @@ public:
 private:
     void OnStart() override;
     void OnUpdate() override;
+    static void ShowHead(Engine::Node* head, bool shown);
 
     bool mOlder = false;
 };

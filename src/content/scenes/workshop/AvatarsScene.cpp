@@ -114,13 +114,6 @@ void BuildCourse(ChunkTerrain& terrain) {
     Fill(terrain, {13, g, 12}, {13, g + 4, 12}, kGlass);
 }
 
-/// The eye looks out of the head, which would fill the view.
-void HideHead(const PlayerAnimator& figure) {
-    for (Drawable* part : figure.head->GetComponentsInChildren<Drawable>(Inactive::Include)) {
-        part->shadowCasting = ShadowCasting::ShadowsOnly;
-    }
-}
-
 /// A figure with its eyes in the neck's camera place, 1.6 above the feet.
 BlockPlayerModelMotor& BuildBlockAvatar(Node& avatar, ChunkTerrain& terrain, Camera& eye) {
     auto& controller = avatar.AddComponent<BlockCharacterController>();
@@ -143,7 +136,6 @@ BlockPlayerModelMotor& BuildBlockAvatar(Node& avatar, ChunkTerrain& terrain, Cam
     motor.camAttachTransform->SetLocalPosition(Vector3::Up() * 0.3f);
     motor.limitingBounds = Bounds{{-200, -20, -200}, {200, 120, 200}};
     motor.AttachCamera(eye.GetNode());
-    HideHead(figure);
     return motor;
 }
 
@@ -182,7 +174,7 @@ PlayerModelMotor& BuildOlderAvatar(Node& avatar, Camera& eye) {
     auto& motor = avatar.AddComponent<PlayerModelMotor>();
     motor.hasControl = false;
     motor.mainTransform = avatar;
-    HideHead(BuildAvatar(avatar.AddChild("Figure")));
+    BuildAvatar(avatar.AddChild("Figure"));
     Node& head = avatar.AddChild("HeadPivot");
     head.SetLocalPosition(Vector3::Up() * kEyeHeight);
     motor.headTransform = head;
@@ -228,6 +220,8 @@ void BuildScene(Node& root) {
     swap.olderAvatar = olderMotor;
     swap.eye = eye.GetNode();
     swap.terrain = terrain;
+    swap.blockAvatarHead = blockMotor.headTransform;
+    swap.olderAvatarHead = olderMotor.GetNode().GetComponentInChildren<PlayerAnimator>(Inactive::Include)->head;
 }
 
 } // namespace
