@@ -22,15 +22,13 @@ using namespace Testing;
 class AvatarsTest : public testing::TestWithParam<int> {
 protected:
     static constexpr Vector3 kOrigin{8, 9, 4};
-    static constexpr int kMaxLoadingFrames = 5000;
 
     AvatarsTest() {
         BuildAvatarsScene(app, GameSetup{.window = {.backend = WindowBackend::None}});
         motor = *app.GetScene().Root().Find("BlockAvatar")->GetComponent<BlockPlayerModelMotor>();
         Step(2);
-        for (int frame = 0; frame < kMaxLoadingFrames && Terrain().GetBlock(kOrigin + Vector3(0, 0, 4)) == 0; ++frame) {
-            Step();
-        }
+        Terrain().FinishPipelineDirect();
+        Step();
         EXPECT_NE(Terrain().GetBlock(kOrigin + Vector3(5.5f, 2, 3.5f)), 0u) << "The course is built";
     }
 
