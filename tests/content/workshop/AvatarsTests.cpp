@@ -2,6 +2,8 @@
 #include "content/scenes/workshop/AvatarsScene.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "input/InputEnumerator.h"
 #include "session/BlockCharacterController.h"
 #include "session/BlockPlayerModelMotor.h"
 #include "support/LogCapture.h"
@@ -166,6 +168,39 @@ TEST_P(AvatarsTest, TheJumpPadLaunchesTheOlderFigureWhichLandsOnItAgain) {
     EXPECT_GT(lowest, ground.y - 0.05f);
     EXPECT_LT(lowest, ground.y + 0.5f);
     EXPECT_EQ(log.Count("Trigger enter : OlderAvatar"), 2u);
+}
+
+} // namespace
+
+namespace {
+
+using Turning = BlockPlayerModelMotor::VRRotationType;
+
+TEST_P(AvatarsTest, TurnsInStepsOrSmoothlyWithThePadInAHeadset) {
+    Input& input = GetDevice<Input>();
+    input.SendJoystick(0, "Xbox Controller", true);
+    Step();
+    InputEnumerator::Instance()->RefreshController();
+    motor->SetVrMode(true);
+    const struct {
+        Turning turning;
+        float push;
+        float yaw;
+    } kCases[] = {
+        {Turning::Snap, 1, 45}, {Turning::Snap, -1, 0}, {Turning::SmoothSnap, 1, 90}, {Turning::Smooth, 1, 80}};
+    for (const auto& turn : kCases) {
+        SCOPED_TRACE(static_cast<int>(turn.turning));
+        BlockPlayerModelMotor::vrRotationType = turn.turning;
+        StandAt({-3.5f, 0, 0.5f});
+        // Both snapping kinds keep the yaw on their steps in every frame, so it is set in the frame of the push.
+        motor->_yaw = 30;
+        input.SendJoystickAxis(0, PadAxis::RightX, turn.push);
+        StepSeconds(turn.turning == Turning::Snap ? 0.5f : 1.0f);
+        input.SendJoystickAxis(0, PadAxis::RightX, 0);
+        Step();
+        EXPECT_NEAR(motor->_yaw, turn.yaw, 1.5f);
+    }
+    BlockPlayerModelMotor::vrRotationType = Turning::Snap;
 }
 
 } // namespace
