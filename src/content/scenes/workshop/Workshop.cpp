@@ -3,6 +3,7 @@
 #include "content/scenes/workshop/AvatarsScene.h"
 #include "content/scenes/workshop/DevToolScenes.h"
 #include "content/scenes/workshop/TerrainBuildScene.h"
+#include "content/scenes/workshop/ToolsIoScenes.h"
 
 #include <vector>
 
@@ -21,6 +22,7 @@ std::span<const WorkshopScene> WorkshopScenes() {
         {"renderbench", "A new world drawn into a large target, at up to 240 frames a second", BuildRenderBenchScene},
         {"fillbench", "The same through 50 translucent quads, with the terrain off", BuildFillBenchScene},
         {"avatars", "Figures that walk the blocks on their own controllers", BuildAvatarsScene},
+        {"collada", "Writes the loaded chunks' meshes to COLLADA files in the data folder", BuildColladaScene},
     };
     return kScenes;
 }
