@@ -3,11 +3,23 @@
 #include "content/scenes/GameScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Paths.h"
+#include "engine/gui/GuiDevice.h"
+#include "engine/input/Input.h"
+#include "engine/input/WindowInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "tools/ChunkExportWindow.h"
+#include "tools/QuickSyncWindow.h"
 
 using namespace Engine;
 
 namespace Brickvale {
+namespace {
+
+constexpr Color kToolBackground{0.16f, 0.18f, 0.22f, 1};
+
+} // namespace
 
 void BuildColladaScene(Application& app, const GameSetup& setup) {
     GameSetup standalone = setup;
@@ -17,6 +29,23 @@ void BuildColladaScene(Application& app, const GameSetup& setup) {
         auto& window = node.AddComponent<ChunkExportWindow>();
         window.terrain = hub.terrain;
         window.folder = DataFolder() / "exports";
+    });
+}
+
+void BuildQuickSyncScene(Application& app, const GameSetup& setup) {
+    WindowSettings settings = setup.window;
+    settings.title = "Brickvale folder mirroring";
+    Window& window = app.AddDevice<Window>(settings);
+    Input& input = app.AddDevice<Input>();
+    if (settings.backend != WindowBackend::None) {
+        app.AddDevice<WindowInput>(window, input);
+        app.AddDevice<Renderer>();
+    }
+    app.AddDevice<GuiDevice>();
+    app.GetScene().Build([](Node& root) {
+        Camera& camera = root.AddChild("Camera").AddComponent<Camera>();
+        camera.backgroundColor = kToolBackground;
+        root.AddChild("QuickSync").AddComponent<QuickSyncWindow>();
     });
 }
 

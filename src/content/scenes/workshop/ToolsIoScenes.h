@@ -11,4 +11,7 @@ struct GameSetup;
 /// A world without network, with a window that writes the loaded chunks' meshes as COLLADA files.
 void BuildColladaScene(Engine::Application& app, const GameSetup& setup);
 
+/// The folder-mirroring tool in a window of its own, set up from "quicksync.txt" in the working directory.
+void BuildQuickSyncScene(Engine::Application& app, const GameSetup& setup);
+
 } // namespace Brickvale

@@ -23,6 +23,7 @@ std::span<const WorkshopScene> WorkshopScenes() {
         {"fillbench", "The same through 50 translucent quads, with the terrain off", BuildFillBenchScene},
         {"avatars", "Figures that walk the blocks on their own controllers", BuildAvatarsScene},
         {"collada", "Writes the loaded chunks' meshes to COLLADA files in the data folder", BuildColladaScene},
+        {"quicksync", "Mirrors a folder to another one, or to a peer over TCP", BuildQuickSyncScene},
     };
     return kScenes;
 }
