@@ -14,4 +14,7 @@ void BuildColladaScene(Engine::Application& app, const GameSetup& setup);
 /// The folder-mirroring tool in a window of its own, set up from "quicksync.txt" in the working directory.
 void BuildQuickSyncScene(Engine::Application& app, const GameSetup& setup);
 
+/// The game, with a developer window over it that exercises the gallery client directly.
+void BuildGalleryScene(Engine::Application& app, const GameSetup& setup);
+
 } // namespace Brickvale

@@ -24,6 +24,7 @@ std::span<const WorkshopScene> WorkshopScenes() {
         {"avatars", "Figures that walk the blocks on their own controllers", BuildAvatarsScene},
         {"collada", "Writes the loaded chunks' meshes to COLLADA files in the data folder", BuildColladaScene},
         {"quicksync", "Mirrors a folder to another one, or to a peer over TCP", BuildQuickSyncScene},
+        {"gallery", "The game, with a window over it that tries the gallery client's requests", BuildGalleryScene},
     };
     return kScenes;
 }
