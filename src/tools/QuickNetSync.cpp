@@ -184,49 +184,57 @@ private:
         const uint8_t code = reader.Byte();
         const auto operation = static_cast<QuickNetSync::Operation>(code);
         const std::string_view name = QuickNetSync::OperationName(operation);
-        const std::string label = name.empty() ? fmt::to_string(code) : std::string(name);
+        const std::string label = "[" + (name.empty() ? fmt::to_string(code) : std::string(name)) + "]";
         if (operation == Create || operation == Change) {
             const std::string path = reader.Text();
             const bool isFolder = reader.Byte() != 0;
             const uint32_t length = isFolder ? 0 : reader.UInt32();
-            mOwner.Log("[" + label + "]");
-            const std::filesystem::path target = Target(path);
-            if (isFolder) {
-                CreateFolders(target);
-            } else {
-                OpenFile(target, length);
-            }
+            mOwner.Log(label);
+            WriteEntry(Target(path), isFolder, length);
         } else if (operation == Rename) {
             const std::string from = reader.Text();
             const std::string to = reader.Text();
             const bool isFolder = reader.Byte() != 0;
             const uint32_t length = isFolder ? 0 : reader.UInt32();
-            mOwner.Log("[" + label + "]");
-            const std::filesystem::path oldTarget = Target(from);
-            const std::filesystem::path newTarget = Target(to);
-            if (isFolder) {
-                if (std::filesystem::is_directory(oldTarget)) {
-                    std::filesystem::rename(oldTarget, newTarget);
-                }
-            } else {
-                std::filesystem::remove(oldTarget);
-                OpenFile(newTarget, length);
-            }
+            mOwner.Log(label);
+            MoveEntry(Target(from), Target(to), isFolder, length);
         } else if (operation == Delete) {
             const std::string path = reader.Text();
             reader.Byte();
-            mOwner.Log("[" + label + "]");
-            const std::filesystem::path target = Target(path);
-            if (std::filesystem::is_directory(std::filesystem::symlink_status(target))) {
-                std::filesystem::remove_all(target);
-            } else {
-                std::filesystem::remove(target);
-            }
-        } else if (operation == Sync) {
-            mOwner.Log("[" + label + "]");
-            mSync();
+            mOwner.Log(label);
+            Remove(Target(path));
         } else {
-            mOwner.Log("[" + label + "]");
+            mOwner.Log(label);
+            if (operation == Sync) {
+                mSync();
+            }
+        }
+    }
+
+    void WriteEntry(const std::filesystem::path& target, bool isFolder, uint32_t length) {
+        if (isFolder) {
+            CreateFolders(target);
+        } else {
+            OpenFile(target, length);
+        }
+    }
+
+    void MoveEntry(const std::filesystem::path& from, const std::filesystem::path& to, bool isFolder, uint32_t length) {
+        if (isFolder) {
+            if (std::filesystem::is_directory(from)) {
+                std::filesystem::rename(from, to);
+            }
+        } else {
+            std::filesystem::remove(from);
+            OpenFile(to, length);
+        }
+    }
+
+    static void Remove(const std::filesystem::path& target) {
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(target))) {
+            std::filesystem::remove_all(target);
+        } else {
+            std::filesystem::remove(target);
         }
     }
 

@@ -28,6 +28,13 @@ constexpr int kRenameWaitMilliseconds = 20;
     throw SystemError("Cannot " + action + ": " + std::generic_category().message(error));
 }
 
+/// What the system reports of one change, less the name.
+struct Change {
+    int wd;
+    uint32_t mask;
+    uint32_t cookie;
+};
+
 /// The first half of a rename, until its second half comes.
 struct MovedAway {
     uint32_t cookie = 0;
@@ -40,7 +47,7 @@ struct MovedAway {
 class FolderWatcher::Impl {
 public:
     Impl(std::filesystem::path folder, Handlers handlers)
-        : mFolder(std::filesystem::absolute(std::move(folder)).lexically_normal()), mHandlers(std::move(handlers)),
+        : mFolder(std::filesystem::absolute(folder).lexically_normal()), mHandlers(std::move(handlers)),
           mNotify(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), mWake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         if (mNotify < 0 || mWake < 0) {
             const int error = errno;
@@ -119,16 +126,17 @@ private:
             }
             const ssize_t length = read(mNotify, buffer.data(), buffer.size());
             for (ssize_t offset = 0; offset < length;) {
-                inotify_event event;
-                std::memcpy(&event, buffer.data() + offset, sizeof(event));
-                const char* name = buffer.data() + offset + sizeof(inotify_event);
-                Guarded("FolderWatcher", [&] { Handle(event, event.len > 0 ? name : ""); });
-                offset += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+                inotify_event header;
+                std::memcpy(&header, buffer.data() + offset, sizeof(header));
+                const Change change{header.wd, header.mask, header.cookie};
+                const char* name = header.len > 0 ? buffer.data() + offset + sizeof(inotify_event) : "";
+                Guarded("FolderWatcher", [&] { Handle(change, name); });
+                offset += static_cast<ssize_t>(sizeof(inotify_event) + header.len);
             }
         }
     }
 
-    void Handle(const inotify_event& event, const char* name) {
+    void Handle(const Change& event, const char* name) {
         if (event.mask & IN_Q_OVERFLOW) {
             Report("The system's queue of changes overflowed", true);
             return;
