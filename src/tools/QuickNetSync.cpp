@@ -666,12 +666,16 @@ void QuickNetSync::AddConnection(std::unique_ptr<TcpStream> stream) {
 void QuickNetSync::Disconnect() {
     std::vector<std::unique_ptr<Connection>> closing;
     {
-        const std::scoped_lock changesLock(mChangesMutex);
         const std::scoped_lock lock(mClientsMutex);
         closing.swap(mClients);
     }
+    // Wakes the receive loops, and ends any send under way, which may wait for a peer that reads nothing.
     for (const auto& connection : closing) {
         connection->stream->Shutdown();
+    }
+    {
+        // A send that has begun holds this lock; once it is had, no stream is in use but by its receive loop.
+        const std::scoped_lock changesLock(mChangesMutex);
     }
     // Joins every receive loop before its stream goes.
     closing.clear();
