@@ -109,6 +109,8 @@ TEST_F(GalleryBrowser, AnUploadedWorldIsListedMadePublicAndDownloaded) {
     browser->RequestOnlinePage(true);
     StepWhileWaiting([&] { return !browser->projectList2.empty(); });
     const ProjectInfo::Shared online = browser->projectList2.front();
+    // The download writes the preview that is shown.
+    StepWhileWaiting([&] { return Gallery().GetPreviewTexture(online->previewPic) != nullptr; });
     EXPECT_FALSE(local->chksum.empty());
     EXPECT_EQ(online->name, "Mine");
     EXPECT_EQ(online->chksum, local->chksum);
