@@ -58,6 +58,7 @@ public:
     void Download(const ProjectInfo::Shared& world);
     /// Public when private, else private: a world whose visibility is not known becomes public.
     void SwitchVisibility(const ProjectInfo::Shared& world);
+    void Rate(const ProjectInfo::Shared& world, int32_t rating);
     /// Writes a downloaded package into the world folder. Throws `Engine::DataError` and `Engine::SystemError`.
     void SaveDownload(const ProjectInfo& world, Engine::ByteSpan package) const;
 

@@ -118,11 +118,7 @@ void WorldGalleryGUI::DrawOnlineButtons(const ProjectInfo::Shared& world) {
         Gui::Space(small);
         for (int rating = 0; rating <= kHighestRating; ++rating) {
             if (Gui::Button(fmt::to_string(rating), Gui::Place::Sized(small, small))) {
-                Log::Info("Rate {}-Star World : {}", rating, world->name);
-                wGallery->SetRating(*world, rating, [world](int32_t result, const std::string& message) {
-                    Log::Info("Set Rating: {} - New Rating : {}", result, message);
-                    world->userrating = NumberOr(message);
-                });
+                Rate(world, rating);
             }
         }
         Gui::Space(small);
@@ -143,12 +139,25 @@ void WorldGalleryGUI::SwitchVisibility(const ProjectInfo::Shared& world) {
     Log::Info("Switch Visibility : {}", world->name);
     const auto switched = [world](int32_t result, const std::string& message) {
         Log::Info("Switch Visibility: {} - New Vis Value : {}", result, message);
-        world->visibility = NumberOr(message);
+        if (result == 0) {
+            world->visibility = NumberOr(message);
+        }
     };
     if (!wGallery->SetVisibility(*world, world->visibility == 0 ? ProjectInfo::kPrivate : ProjectInfo::kPublic,
                                  switched)) {
         Log::Warning("Visibility switching not allowed.");
     }
+}
+
+void WorldGalleryGUI::Rate(const ProjectInfo::Shared& world, int32_t rating) {
+    Log::Info("Rate {}-Star World : {}", rating, world->name);
+    wGallery->SetRating(*world, rating, [world](int32_t result, const std::string& message) {
+        Log::Info("Set Rating: {} - New Rating : {}", result, message);
+        // A refusal's message is no rating.
+        if (result == 0) {
+            world->userrating = NumberOr(message);
+        }
+    });
 }
 
 void WorldGalleryGUI::Download(const ProjectInfo::Shared& world) {

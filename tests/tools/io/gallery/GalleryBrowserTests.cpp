@@ -123,6 +123,12 @@ TEST_F(GalleryBrowser, AnUploadedWorldIsListedMadePublicAndDownloaded) {
         EXPECT_EQ(online->visibility, ProjectInfo::kPublic) << before;
     }
 
+    // The service lets nobody rate their own world, and the refusal leaves the rating as it was.
+    online->userrating = 0;
+    browser->Rate(online, 4);
+    AwaitReplies();
+    EXPECT_EQ(online->userrating, 0);
+
     const WorldFiles files = WorldFiles::Of("Mine");
     for (const std::string& file : {files.info, files.terrain, files.thumbnail}) {
         std::filesystem::remove(file);
