@@ -395,7 +395,10 @@ void QuickNetSync::OnCreated(const std::filesystem::path& path) {
     Log("CREATED : " + path.string());
     const bool folder = IsFolder(path);
     const std::scoped_lock lock(mChangesMutex);
-    mChanges.push_back({Operation::Create, path.string(), folder});
+    // The watcher may report an entry twice as its folder begins to be watched; the entry noted first will do.
+    if (std::ranges::none_of(mChanges, [&](const Change& change) { return Matches(change, path.string()); })) {
+        mChanges.push_back({Operation::Create, path.string(), folder});
+    }
 }
 
 void QuickNetSync::OnChanged(const std::filesystem::path& path) {

@@ -9,7 +9,8 @@ namespace Engine {
 
 /// Reports what changes in a folder and all its sub-folders, with full paths, on a thread of its own. Handlers are
 /// called one at a time, in the order in which the changes happened, until the watcher is destroyed.
-/// An entry moved in from outside counts as created, one moved out as deleted.
+/// An entry moved in from outside counts as created, one moved out as deleted. An entry made just as its folder begins
+/// to be watched may be reported as created twice.
 class FolderWatcher final {
 public:
     struct Handlers {
