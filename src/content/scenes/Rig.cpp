@@ -17,6 +17,7 @@
 #include "input/vr/RigAttachments.h"
 #include "input/vr/VRManager.h"
 #include "input/vr/VignetteController.h"
+#include "presentation/KVVignette.h"
 #include "session/GameLogic.h"
 #include "ui/UiLayer.h"
 
@@ -53,6 +54,15 @@ void AddVignette(Node& eye) {
     material.depthTest = false;
     material.renderQueue = RenderQueue::kOverlay;
     eye.AddComponent<VignetteController>().vignette = sprite;
+}
+
+/// Rounds off the corners of each eye's picture, as a lens would, and spares the shading of what they would show.
+Node& AddLensVignette(Node& eye) {
+    Node& node = eye.AddChild("LensVignette");
+    auto& vignette = node.AddComponent<KVVignette>();
+    vignette.VignetteFieldOfView = 96;
+    vignette.VignetteFalloffDegrees = 14;
+    return node;
 }
 
 Camera& AddEye(Node& rig) {
@@ -139,7 +149,8 @@ void FillRig(Node& rig, GameLogic& hub) {
     manager.rightIndexMarkerProxy = right.tip;
     manager.leftIndexMarker = left.marker;
     manager.rightIndexMarker = right.marker;
-    manager.vrObjects = {manager.leftProxy, manager.rightProxy, left.marker, right.marker};
+    manager.vrObjects = {manager.leftProxy, manager.rightProxy, left.marker, right.marker,
+                         AddLensVignette(manager.centerEyeCam->GetNode())};
 
     rig.AddChild("Belt").AddComponent<VRBelt>().refPoint = manager.centerEyeCam->GetNode();
     rig.AddChild("Room").AddComponent<SimulatedRoom>();
