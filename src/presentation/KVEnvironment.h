@@ -115,6 +115,10 @@ public:
     /// The share `opaqueness` of a surface shows through the fog at `range`, which must be positive.
     void SetFog(float range, float opaqueness);
 
+    /// The exponential squared fog's density for that look. Ranges and shares out of bounds are taken at the nearest
+    /// bound, so that the fog never becomes undefined.
+    static float FogDensity(float range, float opaqueness);
+
     /// Switches the shadows of the sky light.
     void SetShadows(bool cast) const;
 

@@ -6,6 +6,7 @@
 #include "presentation/KVEnvironment.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Engine;
 
@@ -19,11 +20,19 @@ constexpr float kWaterRangeShare = 0.5f;
 /// The outermost chunks in range are loaded only as neighbours, and never drawn.
 constexpr float kUndrawnRim = 26;
 
+constexpr float kNearestFog = 0.01f;
+constexpr float kFaintestShare = 1e-6f;
+
 } // namespace
 
 void KVEnvironment::SetFog(float range, float opaqueness) {
     mTargetRange = range;
     mFogOpaqueness = opaqueness;
+}
+
+float KVEnvironment::FogDensity(float range, float opaqueness) {
+    const float share = std::isnan(opaqueness) ? 1 : std::clamp(opaqueness, kFaintestShare, 1.0f);
+    return std::sqrt(-std::log(share)) / std::max(range, kNearestFog);
 }
 
 bool KVEnvironment::HasDust() const {
@@ -52,7 +61,7 @@ void KVEnvironment::UpdateFog(bool tableTop) const {
     Fog& fog = RenderSettings::Current().fog;
     fog.enabled = mFogEnabledStart && !tableTop;
     fog.color = color;
-    fog.density = std::sqrt(-std::log(opaqueness)) / range;
+    fog.density = FogDensity(range, opaqueness);
     fog.edgeDistance = std::max(mTargetRange - kUndrawnRim, mTargetRange / 2);
     fog.skyColor = mLowerSky;
     fog.skyCover = modifier == FogModifier::Water ? 1 : 0;

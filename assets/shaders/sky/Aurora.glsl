@@ -13,13 +13,14 @@ void main() {
 
     float rays = 0.62 + 0.22 * sin(along * 160.0 + uTime * 0.5) + 0.16 * sin(along * 67.0 - uTime * 0.8);
     vUV = aUV0.xy;
-    vStrength = rays * sin(along * 3.14159) * AboveHaze(world - uCameraPosition, 0.2) * _Color.a / (0.6 + _Color.a);
+    float strength = BodyColor().a;
+    vStrength = rays * sin(along * 3.14159) * AboveHaze(world - uCameraPosition, 0.2) * strength / (0.6 + strength);
 }
 #else
 const vec3 kCrownColor = vec3(0.55, 0.25, 0.9);
 
 void main() {
     float fading = 1.0 - vUV.y;
-    oColor = vec4(mix(_Color.rgb, kCrownColor, vUV.y), vStrength * smoothstep(0.0, 0.14, vUV.y) * fading * fading);
+    oColor = vec4(mix(BodyColor().rgb, kCrownColor, vUV.y), vStrength * smoothstep(0.0, 0.14, vUV.y) * fading * fading);
 }
 #endif

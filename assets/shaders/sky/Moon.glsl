@@ -29,8 +29,8 @@ void main() {
     float disc = Inside(vec3(0.0, 0.0, 1.0));
     float halo = Saturate(1.0 - length(vPlace) / 4.5);
 
-    vec3 surface = _Color.rgb * mix(vec3(1.0), vec3(0.8, 0.83, 0.92), shade);
+    vec3 surface = BodyColor().rgb * mix(vec3(1.0), vec3(0.8, 0.83, 0.92), shade);
     oColor = vec4(mix(vec3(0.55, 0.68, 1.0), surface, disc), max(disc, 0.3 * halo * halo));
-    oColor.a *= Saturate(_Color.a * 3.0) * AboveHaze(vFromCamera, 0.06);
+    oColor.a *= Saturate(BodyColor().a * 3.0) * AboveHaze(vFromCamera, 0.06);
 }
 #endif

@@ -27,13 +27,13 @@ float RingCover() {
 
 vec4 Ball() {
     float bands = sin(vLocal.y * 26.0 + sin(vLocal.x * 9.0 + vLocal.z * 6.0) * 0.7);
-    vec3 color = mix(_Color.rgb, _Color.rgb * vec3(1.0, 0.86, 0.8), smoothstep(-0.4, 0.4, bands));
+    vec3 color = mix(BodyColor().rgb, BodyColor().rgb * vec3(1.0, 0.86, 0.8), smoothstep(-0.4, 0.4, bands));
     // By day the unlit side is lost in the blue of the air.
     return vec4(color, 0.25 + 0.6 * smoothstep(-0.8, 0.4, dot(normalize(vNormal), uLightDirection)));
 }
 
 void main() {
     oColor = vColor.a < 0.99 ? vec4(vColor.rgb, RingCover()) : Ball();
-    oColor.a *= Saturate(_Color.a) * AboveHaze(vFromCamera, 0.25);
+    oColor.a *= Saturate(BodyColor().a) * AboveHaze(vFromCamera, 0.25);
 }
 #endif

@@ -9,7 +9,8 @@ void main() {
     vec3 world = ToWorld(aPosition);
     float twinkle = 0.8 + 0.2 * sin(uTime * 2.5 + dot(aNormal, vec3(311.0, 173.0, 97.0)));
     vPlace = aUV0.xy * 2.0 - 1.0;
-    vColor = aColor * vec4(_Color.rgb, Saturate(_Color.a * 1.5) * twinkle * AboveHaze(world - uCameraPosition, 0.25));
+    vec4 color = BodyColor();
+    vColor = aColor * vec4(color.rgb, Saturate(color.a * 1.5) * twinkle * AboveHaze(world - uCameraPosition, 0.25));
     gl_Position = ToClip(world);
 }
 #else

@@ -1,5 +1,6 @@
 #include "engine/render/ReflectionProbe.h"
 
+#include "engine/core/Error.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
@@ -17,6 +18,14 @@ void ReflectionProbe::Render() {
     mCamera->cullingMask = cullingMask;
     mCamera->RenderCube(*mCube);
     RenderSettings::Current().reflections = mCube;
+}
+
+void ReflectionProbe::SetCustomBakedTexture(std::shared_ptr<RenderTarget> cube) {
+    if (cube) {
+        BV_ASSERT(cube->IsCube());
+        mCube = std::move(cube);
+        RenderSettings::Current().reflections = mCube;
+    }
 }
 
 } // namespace Engine

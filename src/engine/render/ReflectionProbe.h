@@ -21,6 +21,9 @@ public:
     /// Draws all six faces now.
     void Render();
 
+    /// Makes a cube map drawn elsewhere the probe's picture, as if it had been drawn now. Null keeps the last one.
+    void SetCustomBakedTexture(std::shared_ptr<RenderTarget> cube);
+
 private:
     Ref<Camera> mCamera;
     std::shared_ptr<RenderTarget> mCube;
