@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "foundation/ColorExt.h"
 
 namespace Engine {
 class Camera;
@@ -14,12 +15,9 @@ namespace Brickvale {
 /// sees the scene's fog unchanged. The distances are those of linear fog. Main thread only.
 class FogOverride final : public Engine::Component {
 public:
-    /// Aquamarine.
-    static constexpr Engine::Color kAquamarine{127 / 255.0f, 1, 212 / 255.0f, 1};
-
     float customFogStartDistance = 10;
     float customFogEndDistance = 100;
-    Engine::Color customFogColor = kAquamarine;
+    Engine::Color customFogColor = KVCommon::ColorExt::kAquamarine;
 
 protected:
     void OnEnable() override;

@@ -2,6 +2,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Stage.h"
+#include "foundation/ColorExt.h"
 #include "presentation/BloomComponent.h"
 #include "presentation/DepthSnapShot.h"
 #include "presentation/FogOverride.h"
@@ -83,7 +84,7 @@ TEST_F(Stage, FogOverrideGivesOnlyItsOwnCameraItsDistancesAndTint) {
     other.target = std::make_shared<RenderTarget>(16, 16);
 
     // Halfway between 10 and 100: half the black of the wall, half the aquamarine of the fog.
-    EXPECT_TRUE(IsColor(Centre(), FogOverride::kAquamarine * 0.5f, 0.03f));
+    EXPECT_TRUE(IsColor(Centre(), KVCommon::ColorExt::kAquamarine * 0.5f, 0.03f));
     EXPECT_TRUE(IsColor(other.target->ReadPixels().At(8, 8), Color::White() * 0.055f, 0.03f));
     EXPECT_EQ(settings.fog.end, 1000);
     EXPECT_EQ(settings.fog.color, Color::White());
