@@ -1,10 +1,7 @@
 #include "presentation/FadeLogic.h"
 
-#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/TextLabel.h"
-
-#include <algorithm>
 
 using namespace Engine;
 
@@ -25,34 +22,36 @@ void FadeLogic::Fade(bool towardsOne, std::string info, std::function<void()> do
     if (infoText) {
         infoText->text = std::move(info);
     }
-    fading = towardsOne;
     fadeFinishedCB = std::move(done);
+    mArrived = false;
+    mFade.Fade(towardsOne, [this] { mArrived = true; });
     GetNode().SetActive(true);
 }
 
 void FadeLogic::SetFull(std::function<void()> done) {
     Fade(false, {}, std::move(done));
-    curFadeAmount = 1;
+    mFade.curFadeAmount = 1;
 }
 
 void FadeLogic::OnUpdate() {
-    const float change = Time::Delta() * fadeSpeed;
-    curFadeAmount = std::clamp(curFadeAmount + (fading ? change : -change), 0.0f, 1.0f);
+    mFade.fadeSpeed = fadeSpeed;
+    const float amount = mFade.Update();
     if (fadeImage) {
-        fadeImage->color = {colImage.r, colImage.g, colImage.b, curFadeAmount};
+        fadeImage->color = {colImage.r, colImage.g, colImage.b, amount};
     }
     if (infoText) {
-        infoText->color = {colText.r, colText.g, colText.b, curFadeAmount};
+        infoText->color = {colText.r, colText.g, colText.b, amount};
     }
 }
 
 void FadeLogic::OnLateUpdate() {
-    if (curFadeAmount == (fading ? 1.0f : 0.0f)) {
+    if (mArrived) {
         Finish();
     }
 }
 
 void FadeLogic::Finish() {
+    mArrived = false;
     GetNode().SetActive(false);
     fadeFinished.Raise();
     if (fadeFinishedCB) {

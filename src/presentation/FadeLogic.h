@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
+#include "presentation/FloatFade.h"
 
 #include <functional>
 #include <string>
@@ -22,17 +23,18 @@ public:
     Engine::Ref<Engine::TextLabel> infoText;
     /// Per second.
     float fadeSpeed = 0.5f;
-    /// From 0, clear, to 1, covered.
-    float curFadeAmount = 0;
 
     /// Raised once a fade has arrived, after the overlay has been hidden.
     Engine::Event<> fadeFinished;
 
+    /// From 0, clear, to 1, covered.
+    float CurFadeAmount() const { return mFade.curFadeAmount; }
+
     /// True while moving towards 1.
-    bool Fading() const { return fading; }
+    bool Fading() const { return mFade.fading; }
 
     /// Whether the overlay keeps the pointer from what lies behind it.
-    bool CatchesPointer() const { return curFadeAmount > 0; }
+    bool CatchesPointer() const { return CurFadeAmount() > 0; }
 
     /// Shows the overlay and moves towards 1 or 0 with that text; `done` is called on arrival.
     void Fade(bool towardsOne, std::string info, std::function<void()> done = {});
@@ -48,7 +50,8 @@ protected:
 private:
     void Finish();
 
-    bool fading = false;
+    FloatFade mFade;
+    bool mArrived = false;
     Engine::Color colImage;
     Engine::Color colText;
     std::function<void()> fadeFinishedCB;

@@ -27,6 +27,7 @@ constexpr float kPlanetPhase = 0.9424779f;
 constexpr float kStarSteps = 25;
 constexpr float kDimRim = 0.8f;
 constexpr Color kGround{0.5f, 0.5f, 0.5f, 1};
+constexpr float kGroundShare = 0.6f;
 
 const ShaderProperty kTintColor = "_TintColor";
 const ShaderProperty kRimColor = "_RimColor";
@@ -180,7 +181,11 @@ void Sky::OnLateUpdate() {
     if (mAuroraMaterial) {
         mAuroraMaterial->SetColor(kTintColor, auroraDefaultColor * mAuroraCurve.Evaluate(t));
     }
-    RenderSettings::Current().fog.color = air;
+    RenderSettings& settings = RenderSettings::Current();
+    settings.fog.color = air;
+    // The open sky lights the land as the global light intensity says; the ground gives back less.
+    settings.ambientSky = (ambientColor * lightIntensity).WithAlpha(1);
+    settings.ambientGround = (ambientColor * (lightIntensity * kGroundShare)).WithAlpha(1);
 }
 
 void Sky::MoveClouds(float minutes) {

@@ -20,8 +20,8 @@ class Texture;
 namespace Brickvale {
 
 /// A sky that keeps its own time: drifting clouds, a gradient sphere coloured by the hour, sun, moon and planet on an
-/// orbit, a turning star dome, a light, the aurora's tint and the fog's colour. The older sibling of `KVEnvironment`,
-/// for scenes that have no world clock. Main thread only.
+/// orbit, a turning star dome, a light, the ambient light, the aurora's tint and the fog's colour. The older sibling of
+/// `KVEnvironment`, for scenes that have no world clock. Main thread only.
 class Sky final : public Engine::Component {
 public:
     /// In-game minutes since noon, and minutes a real second.
@@ -44,7 +44,7 @@ public:
 
     /// The ambient colour from the atmosphere rather than from the light.
     bool useAtmosphereForAmbient = false;
-    /// The global "_LightIntensity".
+    /// The global "_LightIntensity", which also scales the ambient light.
     float lightIntensity = 0.5f;
     /// The orbit's radius.
     float lightDistance = 100;

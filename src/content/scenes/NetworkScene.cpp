@@ -16,6 +16,7 @@
 #include "net/VoiceChatLogic.h"
 #include "net/screens/SendScreenShot.h"
 #include "net/transport/KVKcpTransport.h"
+#include "presentation/NoShadowCam.h"
 #include "session/GameLogic.h"
 #include "ui/FollowSmooth.h"
 #include "ui/UiLayer.h"
@@ -56,6 +57,9 @@ void AddRemoteViewCamera(GameLogic& hub) {
     camera.nearClip = eyes.nearClip;
     camera.farClip = eyes.farClip;
     node.AddComponent<SendScreenShot>();
+    // A shadow map of its own for so small a picture would cost the host more than it shows.
+    node.AddComponent<NoShadowCam>();
+    NoShadowCam::disableShadows = true;
     hub.followCam = camera;
 }
 

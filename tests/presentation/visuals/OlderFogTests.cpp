@@ -89,20 +89,20 @@ TEST_F(Fading, FadeLogicShowsItsOverlayUntilItArrivesAndThenHidesItAndReportsOnc
     fade.Fade(true, "Saving", [this] { ++called; });
     EXPECT_TRUE(overlay.IsActive());
     StepSeconds(0.25f);
-    EXPECT_NEAR(fade.curFadeAmount, 0.5f, 0.05f);
-    EXPECT_NEAR(fade.fadeImage->color.a, fade.curFadeAmount, 1e-6f);
+    EXPECT_NEAR(fade.CurFadeAmount(), 0.5f, 0.05f);
+    EXPECT_NEAR(fade.fadeImage->color.a, fade.CurFadeAmount(), 1e-6f);
     EXPECT_EQ(fade.infoText->text, "Saving");
     EXPECT_TRUE(fade.CatchesPointer());
     StepSeconds(0.5f);
     EXPECT_FALSE(overlay.IsActive());
-    EXPECT_EQ(fade.curFadeAmount, 1);
+    EXPECT_EQ(fade.CurFadeAmount(), 1);
     EXPECT_EQ(std::pair(finished, called), std::pair(1, 1));
 
     fade.SetFull([this] { ++called; });
     EXPECT_TRUE(overlay.IsActive());
     EXPECT_FALSE(fade.Fading());
     StepSeconds(0.75f);
-    EXPECT_EQ(fade.curFadeAmount, 0);
+    EXPECT_EQ(fade.CurFadeAmount(), 0);
     EXPECT_FALSE(fade.CatchesPointer() || overlay.IsActive());
     EXPECT_EQ(std::pair(finished, called), std::pair(2, 2));
 }

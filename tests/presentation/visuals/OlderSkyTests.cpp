@@ -84,6 +84,7 @@ TEST_F(OlderSky, StartsAtNoonWithTheSunHighAndPaintsTheDaysColours) {
     EXPECT_TRUE(Near(Row(0), {0.5f, 0.5f, 0.5f, 1}));
     EXPECT_TRUE(Near(sky.WaterGradientTexture()->GetPixel(3, 0), {0, 0, Colors::kDarkBlue.b, 0}));
     EXPECT_TRUE(Near(RenderSettings::Current().fog.color, Colors::kLightBlue));
+    EXPECT_TRUE(Near(RenderSettings::Current().ambientSky, {0.5f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(sky.GradientSphere->GetComponent<Drawable>()->GetMaterial()->MainTexture(), sky.SkyGradientTexture());
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/scenes/workshop/AvatarsScene.h"
 #include "content/scenes/workshop/DevToolScenes.h"
+#include "content/scenes/workshop/OlderSky.h"
 #include "content/scenes/workshop/TerrainBuildScene.h"
 #include "content/scenes/workshop/ToolsIoScenes.h"
 
@@ -25,6 +26,7 @@ std::span<const WorkshopScene> WorkshopScenes() {
         {"collada", "Writes the loaded chunks' meshes to COLLADA files in the data folder", BuildColladaScene},
         {"quicksync", "Mirrors a folder to another one, or to a peer over TCP", BuildQuickSyncScene},
         {"gallery", "The game, with a window over it that tries the gallery client's requests", BuildGalleryScene},
+        {"older-sky", "The older sky and fog, the camera effects and an extruded flower", BuildOlderSky},
     };
     return kScenes;
 }
