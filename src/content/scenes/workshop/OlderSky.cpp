@@ -114,12 +114,15 @@ void AddGarden(Node& root) {
     ground.AddComponent<MeshRenderer>(MeshBuilder().AddBox({0, -0.5f, 0}, {120, 1, 120}).Build(),
                                       Material::Lit(kGrass));
     MeshBuilder toys;
-    for (int i = 0; i < 12; ++i) {
-        const float x = static_cast<float>(i % 4) * 3 - 4.5f;
-        const float z = static_cast<float>(i / 4) * 4 + 8;
-        toys.SetColor(kToyColors[i % 4])
-            .AddRoundedBox({x, 0.5f + static_cast<float>(i % 3) * 0.5f, z}, {1, 1 + static_cast<float>(i % 3), 1},
-                           0.12f);
+    constexpr int kColumns = 4;
+    constexpr int kRows = 3;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const int i = row * kColumns + column;
+            const auto height = static_cast<float>(1 + i % 3);
+            const Vector3 centre(static_cast<float>(column) * 3 - 4.5f, height / 2, static_cast<float>(row) * 4 + 8);
+            toys.SetColor(kToyColors[column]).AddRoundedBox(centre, {1, height, 1}, 0.12f);
+        }
     }
     auto& blocks = root.AddChild("Toys").AddComponent<MeshRenderer>(toys.Build(), Material::Lit());
     blocks.shadowCasting = ShadowCasting::On;
