@@ -117,6 +117,14 @@ TEST_F(OlderSky, DriftsTheCloudsWithTheWindAndWrapsThemRoundTheirTile) {
     EXPECT_DOUBLE_EQ(sky.HorizonTime(), 12 + sky.time / 60);
 }
 
+TEST_F(OlderSky, LeavesCloudsWithoutATileWhereTheyAre) {
+    sky.clouds->SetLocalScale({0, 40, 1});
+    sky.clouds->SetLocalPosition({3, 50, 4});
+    sky.timeMultiplier = 60;
+    Step(3);
+    EXPECT_EQ(sky.clouds->LocalPosition(), Vector3(3, 50, 4));
+}
+
 TEST_F(OlderSky, TurnsTheStarDomeWithTheSunInSmallSteps) {
     for (const float hour : {1.0f, 9.5f, 20.0f}) {
         ShowHour(hour);
