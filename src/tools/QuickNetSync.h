@@ -31,7 +31,7 @@ std::string GetSubPath(const std::filesystem::path& fullPath, const std::filesys
 
 /// Keeps a target folder in step with a watched one: it merges what changes in the watched folder into a short list of
 /// operations, and applies them on request to a local folder (`FileSync`) or sends them to a peer over TCP
-/// (`NetSync`), which writes them into its own target folder. See docs/developer-tools.md for the messages.
+/// (`NetSync`), which writes them into its own target folder. See docs/devtools.md for the messages.
 ///
 /// Threads: the watcher, the accept loop and one receive loop per connection run on threads of their own; the
 /// change list is locked for each merge and each whole pass, and every message is sent whole under that lock.
