@@ -6,7 +6,6 @@
 #include "engine/formats/Stream.h"
 #include "engine/physics/RaycastHit.h"
 #include "foundation/containers/BinaryArray.h"
-#include "legacy/ChunkWorkerThread.h"
 #include "legacy/ColumnTerrainGen.h"
 #include "legacy/MeshColliderManager.h"
 #include "legacy/TerrainGenerators.h"
@@ -14,6 +13,7 @@
 #include "storage/StreamHelpers.h"
 #include "world/generators/SimplexNoise.h"
 #include "world/materials/Materials.h"
+#include "world/terrain/ChunkWorkerThread.h"
 #include "world/terrain/CircuitSimulation.h"
 
 #include <algorithm>
@@ -70,6 +70,11 @@ Chunk* BlockTerrain::FindChunk(ChunkKey key) const {
     return found != mChunkHashMap.end() ? found->second : nullptr;
 }
 
+Chunk* BlockTerrain::FindChunkLocked(ChunkKey key) const {
+    const std::scoped_lock lock(mChunkMapLock);
+    return FindChunk(key);
+}
+
 Chunk* BlockTerrain::GetChunkByPos(Vector3 position) const {
     return FindChunk(GetIndexByPosition(position));
 }
@@ -92,10 +97,10 @@ bool BlockTerrain::GetChunkNormalizedPosition(int& x, int& y, int& z, Chunk*& ch
 void BlockTerrain::Init() {
     mNonDetermRand = KVCommon::KVRandom();
     {
-        const std::scoped_lock lock(mProcessLock);
-        mChunkFileOffset.clear();
+        const std::scoped_lock lock(mChunkMapLock);
         mChunkHashMap.clear();
     }
+    mChunkFileOffset.clear();
     visibleChunkIndeces.clear();
     additionalChunks.clear();
     if (useMultiThreading) {
@@ -252,7 +257,7 @@ void BlockTerrain::ClearChunks() {
         chunk->Release();
     }
     {
-        const std::scoped_lock lock(mProcessLock);
+        const std::scoped_lock lock(mChunkMapLock);
         mChunkHashMap.clear();
     }
     mChunkFileOffset.clear();
@@ -318,7 +323,8 @@ int BlockTerrain::ItemsToLoad() const {
         const std::scoped_lock lock(mDispatchLock);
         dispatched = dispatchedActions.size();
     }
-    return static_cast<int>(processing + dispatched + neededChunks.size());
+    // A task that a worker holds counts too, or the terrain would look idle between its taking and its completion.
+    return static_cast<int>(processing + dispatched + neededChunks.size()) + mTasksInFlight.load();
 }
 
 int BlockTerrain::LoadProgress() const {
@@ -403,12 +409,8 @@ std::vector<BlockTerrain::ChunkKey> BlockTerrain::SetBlockRealList(const std::ve
 
 Chunk* BlockTerrain::SetBlockInstantly(Vector3 position, uint32_t value) {
     const ChunkKey key = GetIndexByPosition(position);
-    Chunk* chunk = nullptr;
-    {
-        // A generator on a worker writes through here too.
-        const std::scoped_lock lock(mProcessLock);
-        chunk = FindChunk(key);
-    }
+    // A generator on a worker writes through here too.
+    Chunk* chunk = FindChunkLocked(key);
     if (!chunk || position.y < 0 || position.y >= Chunk::ydim) {
         return chunk;
     }

@@ -119,7 +119,7 @@ public:
 
     /// Record offset of every chunk in `worldDataStream`.
     std::unordered_map<ChunkKey, int64_t> mChunkFileOffset;
-    /// The loaded chunks. Only the main thread changes it, and then under `mChunkMapLock`.
+    /// The loaded chunks. Only the main thread changes it, and then under a lock of its own.
     std::unordered_map<ChunkKey, Chunk*> mChunkHashMap;
     std::vector<Chunk*> visibleChunks;
     std::set<ChunkKey> visibleChunkIndeces;
@@ -242,6 +242,8 @@ public:
     void DrawChunkBoxes() const;
 
     size_t WorkerCount() const { return threadPool.size(); }
+    /// Guards `deferredSetBlock`.
+    std::mutex& DeferredLock() const { return mDeferredLock; }
 
 protected:
     void OnUpdate() override;
@@ -259,12 +261,20 @@ private:
     Chunk* TakeTask(Chunk::ChunkTask& task);
     void RunTask(Chunk& chunk, Chunk::ChunkTask task);
     void PushDispatched(std::function<void()> action);
+    /// For the workers.
+    Chunk* FindChunkLocked(ChunkKey key) const;
+    Chunk& CreateChunkObject();
+    void BakeStaticChunk(ChunkKey key);
 
-    /// Guards `chunksToProcess`, and the workers' lookups in `mChunkHashMap`; taken before `mDispatchLock`.
+    /// Guards `chunksToProcess`; taken before the chunks' locks and `mDispatchLock`.
     mutable std::mutex mProcessLock;
     mutable std::mutex mDispatchLock;
     mutable std::mutex mDeferredLock;
     mutable std::mutex mDoneLock;
+    /// Guards `mChunkHashMap` against the workers' lookups; held only briefly, and nothing is taken inside it.
+    mutable std::mutex mChunkMapLock;
+    /// Tasks that a worker has taken and not yet finished or handed back.
+    std::atomic<int> mTasksInFlight = 0;
     std::vector<std::unique_ptr<ChunkWorkerThread>> threadPool;
     KVCommon::KVRandom mNonDetermRand{0};
     bool m_IsDone = true;

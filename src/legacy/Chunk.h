@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,10 @@ private:
     friend class LightPass;
 
     void CreateChildren();
+    Engine::Color ProbeLight(const GeometryBuffer& buffer, int index,
+                             std::span<const Engine::Vector3Int> offsets) const;
+    void FitSubMeshes(size_t count);
+    void UploadSegment(ChunkMeshEngine& subMesh, size_t segment, bool relightOnly);
     uint16_t& LightAt(int index) { return mLightMap[index]; }
 
     std::atomic<ChunkState> chunkState = ChunkState::UnInitialized;

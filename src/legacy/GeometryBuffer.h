@@ -37,7 +37,8 @@ public:
 
     struct Segment {
         std::vector<Engine::Vector3> Vertices;
-        std::vector<Engine::Vector2> UVs;
+        /// All four components of the block types' coordinates, which the block shader reads.
+        std::vector<Engine::Vector4> UVs;
         /// The packed light, ink, normal and tangent of each vertex, uploaded as texture channel 3.
         std::vector<Engine::Vector4> UVs2;
         /// By material.

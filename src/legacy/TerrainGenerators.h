@@ -44,6 +44,12 @@ public:
 
     ExtendedTerrain(int32_t seed, float baseHeight);
     void GenerateChunk(Brickvale::Chunk& ch, int threadIndex) override;
+
+private:
+    void FillHeights(Brickvale::Chunk& ch, int b2, int bh);
+    /// Water, plants, trees and the layers below the surface of a column; `g` is its random draw.
+    static void DecorateColumn(Brickvale::Chunk& ch, int x, int z, int g, int seaLevel,
+                               std::vector<DeferredCreation>& trees);
 };
 
 /// Soil wherever a 3D simplex density is high enough.

@@ -1,0 +1,94 @@
+#include "engine/core/Node.h"
+#include "engine/render/DebugDraw.h"
+#include "foundation/ColorExt.h"
+#include "legacy/BlockTerrain.h"
+
+#include <fmt/format.h>
+
+namespace Brickvale {
+
+using namespace Engine;
+namespace ColorExt = KVCommon::ColorExt;
+
+namespace {
+
+constexpr float kBoxScale = 0.98f;
+constexpr float kOtherBoxScale = 0.7f;
+
+/// The box colour of a state, and whether it is one of the states that have their own.
+std::pair<Color, bool> StateColor(Chunk::ChunkState state) {
+    using enum Chunk::ChunkState;
+    switch (state) {
+    case UnInitialized:
+        return {{1, 0, 1, 0.5f}, true};
+    case BlockDataLoaded:
+        return {ColorExt::kRed, true};
+    case WaitingForDependencies:
+        return {ColorExt::kOrange, true};
+    case NeighboursLoaded:
+        return {ColorExt::kYellow, true};
+    case FinishGeometryBuild:
+        return {ColorExt::kGreen, true};
+    case Lighted:
+        return {ColorExt::kWhite, true};
+    default:
+        return {{0.5f, 0.5f, 0.5f, 1}, false};
+    }
+}
+
+} // namespace
+
+std::vector<std::string> BlockTerrain::StatusLines(float realTime) const {
+    size_t processing = 0;
+    size_t dispatched = 0;
+    {
+        const std::scoped_lock lock(mProcessLock);
+        processing = chunksToProcess.size();
+    }
+    {
+        const std::scoped_lock lock(mDispatchLock);
+        dispatched = dispatchedActions.size();
+    }
+    int vertices = 0;
+    int triangles = 0;
+    for (const Chunk* chunk : visibleChunks) {
+        vertices += chunk->chunkVertexCount;
+        triangles += chunk->chunkTriangleCount;
+    }
+    const int freeBuffers = Chunk::FreeBuffers();
+    const int activeBuffers = Chunk::ActiveBuffers();
+    return {
+        fmt::format(
+            "Loading : {} - Time : {:.2f} FinishTime : {:.2f} - {} / {} / {} -> {} Threads : {} MaxGeomBuffers : "
+            "{} ActiveBuffers : {}",
+            ItemsToLoad() > 0 ? "True" : "False", realTime, finishTime, neededChunks.size(),
+            chunksToProcessQueued.size(), processing, dispatched, threadCount.load(), freeBuffers, activeBuffers),
+        fmt::format("Terrain : Hash Map {} - Visible {} - Pool {}", mChunkHashMap.size(), visibleChunkIndeces.size(),
+                    chunkPool.size()),
+        fmt::format("Terrain : Vertices {} - Triangles {} - Pool {} - Visible {} - GeomBuffers {}", vertices, triangles,
+                    chunkPool.size(), visibleChunkIndeces.size(), activeBuffers + freeBuffers),
+        fmt::format("Terrain : Seed {}", seed),
+    };
+}
+
+void BlockTerrain::DrawChunk(ChunkKey key, float boxScale, Color color) {
+    int x = 0;
+    int z = 0;
+    GetChunkCoordByIndex(key, x, z);
+    const Vector3 center = chunkCenterOffset + Vector3(static_cast<float>(Chunk::sChunkDim * x), 0,
+                                                       static_cast<float>(Chunk::sChunkDim * z));
+    const float side = Chunk::sChunkDim * boxScale;
+    DebugDraw::Box(Bounds::FromCenterSize(center, {side, Chunk::sChunkHeight, side}), color);
+}
+
+void BlockTerrain::DrawChunkBoxes() const {
+    if (!showGizmos) {
+        return;
+    }
+    for (const auto& [key, chunk] : mChunkHashMap) {
+        const auto [color, known] = StateColor(chunk->CurrentChunkState());
+        DrawChunk(key, known ? kBoxScale : kOtherBoxScale, color);
+    }
+}
+
+} // namespace Brickvale

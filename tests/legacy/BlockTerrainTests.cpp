@@ -1,0 +1,200 @@
+#include "LegacyTest.h"
+#include "engine/formats/MemoryStream.h"
+#include "engine/physics/RaycastHit.h"
+#include "legacy/ChunkMeshEngine.h"
+#include "support/world/WorldTest.h"
+#include "world/chunk/ChunkCells.h"
+
+#include <gtest/gtest.h>
+
+namespace Testing {
+namespace {
+
+using namespace Brickvale;
+using namespace Engine;
+using enum TerrainGenerationType;
+
+/// The flat land's top row: grass at 8 over soil and stone.
+constexpr float kGround = 8;
+
+class BlockTerrainTest : public LegacyTest {};
+
+TEST_F(BlockTerrainTest, TheTargetsChunkIsMeshedAndItsRingHoldsData) {
+    Start(TG_FlatLand);
+    const Chunk* own = terrain.GetChunkByPos(target.Position());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->CurrentChunkState(), Chunk::ChunkState::Lighted);
+    EXPECT_TRUE(own->RenderComponent());
+    EXPECT_EQ(terrain.visibleChunkIndeces.size(), 1U);
+    EXPECT_EQ(terrain.additionalChunks.size(), 8U);
+    EXPECT_EQ(terrain.GetBlock({20, kGround, -3}), 2U);
+    EXPECT_EQ(terrain.GetBlock({20, kGround - 1, -3}), 3U);
+    EXPECT_EQ(terrain.GetBlock({20, 2, -3}), 4U);
+}
+
+TEST_F(BlockTerrainTest, ReadsOutsideTheChunksAndTheWorldHaveFixedAnswers) {
+    Start(TG_FlatLand);
+    EXPECT_EQ(terrain.GetBlockFull({500, kGround, 0}), BlockTerrain::kUnloadedCell);
+    EXPECT_EQ(terrain.GetBlockFull({8, 64, 8}), 0U);
+    EXPECT_EQ(terrain.GetBlockFull({8, -0.5f, 8}), 0U);
+}
+
+TEST_F(BlockTerrainTest, AWriteIsSeenAtOnceAndReachesItsChunkInTheNextFrame) {
+    Start(TG_FlatLand);
+    const Vector3 cell{5, kGround + 1, 5};
+    Chunk* chunk = terrain.SetBlock(cell, Blocks::kStone | 2U << 24);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(terrain.GetBlockFull(cell), Blocks::kStone);
+    EXPECT_EQ(chunk->GetBlock(cell), 0U);
+    Step();
+    EXPECT_EQ(terrain.GetBlockFull(cell), Blocks::kStone | 2U << 24);
+    EXPECT_TRUE(terrain.deferredSetBlock.empty());
+}
+
+TEST_F(BlockTerrainTest, OnlyTheLastOfTwoWritesToACellStays) {
+    Start(TG_FlatLand);
+    const Vector3 cell{5, kGround + 1, 5};
+    const std::vector<BlockTerrain::ChunkKey> keys =
+        terrain.SetBlockRealList({{cell, Blocks::kStone}, {cell, Blocks::kGlass}});
+    EXPECT_EQ(keys.size(), 2U);
+    Step();
+    EXPECT_EQ(terrain.GetBlock(cell), Blocks::kGlass);
+}
+
+TEST_F(BlockTerrainTest, AWriteWhereNoChunkIsHeldIsDropped) {
+    Start(TG_FlatLand);
+    terrain.SetBlock({500, kGround + 1, 0}, Blocks::kStone);
+    Step();
+    EXPECT_TRUE(terrain.deferredSetBlock.empty());
+    EXPECT_EQ(terrain.GetBlockFull({500, kGround + 1, 0}), BlockTerrain::kUnloadedCell);
+}
+
+TEST_F(BlockTerrainTest, WithAListenerWritesAreOnlyHandedOn) {
+    Start(TG_FlatLand);
+    std::vector<BlockTerrain::BlockChange> received;
+    const Subscriber listener;
+    terrain.ModifiedBlocksReceived.Subscribe(listener, [&](std::deque<BlockTerrain::BlockChange>& changes) {
+        received.assign(changes.begin(), changes.end());
+    });
+    const Vector3 cell{5, kGround + 1, 5};
+    EXPECT_EQ(terrain.SetBlock(cell, Blocks::kStone | 1U << 24), nullptr);
+    EXPECT_EQ(terrain.GetBlockFull(cell), Blocks::kStone | 1U << 24);
+    Step();
+    ASSERT_EQ(received.size(), 1U);
+    EXPECT_EQ(received[0].value, Blocks::kStone | 1U << 24);
+    EXPECT_EQ(terrain.GetBlockFull(cell), 0U);
+}
+
+TEST_F(BlockTerrainTest, EditsOutliveTheirChunkStreamingOut) {
+    Start(TG_FlatLand);
+    const Vector3 cell{5, kGround + 1, 5};
+    Put(cell, Blocks::kStone);
+    target.SetLocalPosition({8 + 16 * 10, 20, 8});
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(terrain.GetChunkByPos(cell), nullptr);
+    target.SetLocalPosition({8, 20, 8});
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.GetBlock(cell), Blocks::kStone);
+}
+
+TEST_F(BlockTerrainTest, OnlyCrossingAChunkBorderRecomputesTheNeededChunks) {
+    Start(TG_FlatLand);
+    target.SetLocalPosition({12, 20, 3});
+    EXPECT_NE(terrain.InternalUpdate(), 0);
+    target.SetLocalPosition({17, 20, 3});
+    EXPECT_EQ(terrain.InternalUpdate(), 0);
+    terrain.ResetLastActiveIndeces();
+    EXPECT_EQ(terrain.InternalUpdate(), 0);
+}
+
+TEST_F(BlockTerrainTest, AVisibilityRangeBeyondTheTablesIsKeptWithinThem) {
+    Start(TG_FlatLand);
+    terrain.visibilityRange = 40;
+    Step();
+    EXPECT_EQ(terrain.visibilityRange, terrain.maxVisibilityRange - 2);
+    EXPECT_TRUE(log.Problems().empty());
+}
+
+TEST_F(BlockTerrainTest, ClearingLeavesATerrainThatStreamsAgain) {
+    Start(TG_FlatLand);
+    terrain.ClearChunks();
+    EXPECT_FALSE(terrain.Initialized());
+    EXPECT_EQ(terrain.GetBlockFull({8, kGround, 8}), BlockTerrain::kUnloadedCell);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.GetBlock({8, kGround, 8}), 2U);
+}
+
+TEST_F(BlockTerrainTest, FlushingWithoutTimeRunsOneStepAndSaysSo) {
+    terrain.mChunkGenerationType = TG_FlatLand;
+    terrain.useMultiThreading = false;
+    terrain.Init();
+    terrain.FlushWorkingQueues(0);
+    EXPECT_TRUE(log.Contains("FlushTime = "));
+    EXPECT_EQ(terrain.LoadProgress(), 100);
+}
+
+TEST_F(BlockTerrainTest, StoredRecordsAreLoadedInsteadOfGenerated) {
+    Start(TG_FlatLand);
+    Put({3, kGround + 3, 3}, Blocks::kGlass);
+    for (const auto& [key, chunk] : terrain.mChunkHashMap) {
+        chunk->Save();
+    }
+    const auto stream = std::make_shared<MemoryStream>(static_cast<MemoryStream&>(*terrain.worldDataStream).Data());
+
+    terrain.ClearChunks();
+    terrain.mChunkGenerationType = TG_Biome;
+    terrain.InitFromDataStream(stream);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.GetBlock({3, kGround + 3, 3}), Blocks::kGlass);
+}
+
+TEST_F(BlockTerrainTest, WorkerThreadsBuildTheSameLand) {
+    Start(TG_Extended, 2, true);
+    EXPECT_EQ(terrain.WorkerCount(), 2U);
+    std::vector<uint32_t> threaded;
+    for (int x = -8; x < 24; ++x) {
+        threaded.push_back(terrain.GetBlock({static_cast<float>(x), 12, 5}));
+    }
+    Put({6, 30, 6}, Blocks::kLamp);
+    EXPECT_GT(LightAt({6, 30, 8}, LightValue::kRed) + LightAt({6, 30, 8}, LightValue::kGreen), 0);
+
+    terrain.ClearChunks();
+    terrain.useMultiThreading = false;
+    ASSERT_TRUE(Settle());
+    for (int x = -8; x < 24; ++x) {
+        EXPECT_EQ(terrain.GetBlock({static_cast<float>(x), 12, 5}), threaded[static_cast<size_t>(x + 8)]) << x;
+    }
+}
+
+TEST_F(BlockTerrainTest, ARayDownHitsTheGroundFromAbove) {
+    Start(TG_FlatLand);
+    RaycastHit hit;
+    RaycastHit sub;
+    ASSERT_TRUE(terrain.Raycast(Ray({8.5f, 30, 8.5f}, Vector3::Down()), hit, sub, 100, false));
+    EXPECT_NEAR(hit.point.y, kGround + 1, 1e-3f);
+    EXPECT_EQ(hit.normal, Vector3::Up());
+    EXPECT_NEAR(hit.distance, 30 - kGround - 1, 1e-3f);
+}
+
+TEST_F(BlockTerrainTest, ARaySeesAWriteThatWaitsForItsChunk) {
+    Start(TG_FlatLand);
+    terrain.SetBlock({8, 20, 8}, Blocks::kStone);
+    RaycastHit hit;
+    RaycastHit sub;
+    ASSERT_TRUE(terrain.Raycast(Ray({8.5f, 30, 8.5f}, Vector3::Down()), hit, sub, 100, false));
+    EXPECT_NEAR(hit.point.y, 21, 1e-3f);
+}
+
+TEST_F(BlockTerrainTest, TheStatusLinesCountWhatIsLoaded) {
+    terrain.Init();
+    const std::vector<std::string> empty = terrain.StatusLines(0);
+    ASSERT_EQ(empty.size(), 4U);
+    EXPECT_TRUE(empty[0].starts_with("Loading : False"));
+    EXPECT_EQ(empty[1], "Terrain : Hash Map 0 - Visible 0 - Pool 0");
+    terrain.useMultiThreading = false;
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.StatusLines(0)[1], "Terrain : Hash Map 9 - Visible 1 - Pool 0");
+}
+
+} // namespace
+} // namespace Testing
