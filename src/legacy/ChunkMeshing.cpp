@@ -202,6 +202,7 @@ void Chunk::RebuildMeshGeometry() {
             }
             for (size_t v = 0; v < geometry.vertices.size(); ++v) {
                 segment.Vertices.push_back(geometry.vertices[v] + cell.offset);
+                segment.Normals.push_back(v < geometry.normals.size() ? geometry.normals[v] : Vector3::Up());
                 segment.UVs.push_back(v < geometry.uvs.size() ? geometry.uvs[v] : Vector4());
                 if (collider) {
                     segment.VerticesCollision.push_back(geometry.vertices[v] + cell.offset);

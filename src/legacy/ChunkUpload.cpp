@@ -103,6 +103,7 @@ void Chunk::UploadSegment(ChunkMeshEngine& subMesh, size_t segment, bool relight
         chunkVertexCount += static_cast<int>(n);
         mesh.Clear();
         mesh.SetPositions(std::span(data.Vertices).first(n));
+        mesh.SetNormals(std::span(data.Normals).first(n));
         mesh.SetUVs(0, std::span(data.UVs).first(n));
         std::vector<std::shared_ptr<Material>> used;
         const std::vector<int> submeshes = buffer.GetSubMeshIndeces(static_cast<int>(segment));

@@ -29,6 +29,7 @@ void GeometryBuffer::Reset() {
 void GeometryBuffer::SwitchSegment(int index) {
     Segment& segment = segments[static_cast<size_t>(index)];
     segment.Vertices.clear();
+    segment.Normals.clear();
     segment.UVs.clear();
     for (std::vector<uint32_t>& indices : segment.Indeces) {
         indices.clear();

@@ -37,6 +37,8 @@ public:
 
     struct Segment {
         std::vector<Engine::Vector3> Vertices;
+        /// The block types' own, which the block shader shades by.
+        std::vector<Engine::Vector3> Normals;
         /// All four components of the block types' coordinates, which the block shader reads.
         std::vector<Engine::Vector4> UVs;
         /// The packed light, ink, normal and tangent of each vertex, uploaded as texture channel 3.

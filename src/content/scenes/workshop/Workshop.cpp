@@ -3,6 +3,7 @@
 #include "content/scenes/workshop/AvatarsScene.h"
 #include "content/scenes/workshop/DevToolScenes.h"
 #include "content/scenes/workshop/OlderSky.h"
+#include "content/scenes/workshop/LegacyTerrainScene.h"
 #include "content/scenes/workshop/TerrainBuildScene.h"
 #include "content/scenes/workshop/ToolsIoScenes.h"
 
@@ -27,6 +28,9 @@ std::span<const WorkshopScene> WorkshopScenes() {
         {"quicksync", "Mirrors a folder to another one, or to a peer over TCP", BuildQuickSyncScene},
         {"gallery", "The game, with a window over it that tries the gallery client's requests", BuildGalleryScene},
         {"older-sky", "The older sky and fog, the camera effects and an extruded flower", BuildOlderSky},
+        {"legacy-terrain",
+         "Flies over the first-generation column terrain: -generator basic, extended, flat or continental",
+         BuildLegacyTerrainScene},
     };
     return kScenes;
 }
