@@ -180,26 +180,31 @@ void BlockTerrain::PreCalcRadiusOffsets(int maxRange) {
     mDiskIndexOffsets[0] = {0};
 
     for (r = 0; r <= maxRange - 2; ++r) {
-        const std::vector<int64_t>& disk = mDiskIndexOffsets[r];
-        std::set<int64_t> seen(disk.begin(), disk.end());
-        std::set<int64_t> inner;
-        if (r >= 2) {
-            inner.insert(mDiskIndexOffsets[r - 2].begin(), mDiskIndexOffsets[r - 2].end());
-        }
-        std::vector<int64_t> ring;
-        for (auto band = disk.rbegin(); band != disk.rend(); ++band) {
-            if (inner.contains(*band)) {
-                continue;
-            }
-            for (const int64_t step : neighbourIndexOffsets) {
-                const int64_t key = *band + step;
-                if (seen.insert(key).second) {
-                    ring.push_back(key);
-                }
-            }
-        }
-        mCircleIndexOffsets[r] = std::move(ring);
+        mCircleIndexOffsets[r] = RingOffsets(r);
     }
+}
+
+std::vector<int64_t> BlockTerrain::RingOffsets(int radius) {
+    const std::vector<int64_t>& disk = mDiskIndexOffsets.at(radius);
+    std::set<int64_t> seen(disk.begin(), disk.end());
+    std::set<int64_t> inner;
+    if (radius >= 2) {
+        inner.insert(mDiskIndexOffsets.at(radius - 2).begin(), mDiskIndexOffsets.at(radius - 2).end());
+    }
+    std::vector<int64_t> ring;
+    // The band of the disk's outer two rows, from the outside in.
+    for (auto band = disk.rbegin(); band != disk.rend(); ++band) {
+        if (inner.contains(*band)) {
+            continue;
+        }
+        for (const int64_t step : neighbourIndexOffsets) {
+            const int64_t key = *band + step;
+            if (seen.insert(key).second) {
+                ring.push_back(key);
+            }
+        }
+    }
+    return ring;
 }
 
 void BlockTerrain::InitFromDataStream(std::shared_ptr<Stream> stream) {
@@ -268,6 +273,13 @@ void BlockTerrain::ClearChunks() {
     if (MeshColliderManager* colliders = MeshColliderManager::Instance()) {
         colliders->Clear();
     }
+    PoolAllChunks();
+    ResetLastActiveIndeces();
+    const std::scoped_lock lock(mDeferredLock);
+    deferredSetBlock.clear();
+}
+
+void BlockTerrain::PoolAllChunks() {
     chunksToReset.clear();
     for (Chunk* chunk : GetNode().GetComponentsInChildren<Chunk>(Inactive::Include)) {
         if (chunk->ownsGeometryBuffer) {
@@ -287,9 +299,6 @@ void BlockTerrain::ClearChunks() {
             chunk->ResetData();
         }
     }
-    ResetLastActiveIndeces();
-    const std::scoped_lock lock(mDeferredLock);
-    deferredSetBlock.clear();
 }
 
 void BlockTerrain::SetVisibilityRange(int range) {

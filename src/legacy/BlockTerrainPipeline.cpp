@@ -113,24 +113,7 @@ int BlockTerrain::InternalUpdate() {
             chunk->ResetData();
         }
     }
-    size_t queued = 0;
-    {
-        const std::scoped_lock lock(mProcessLock);
-        RunDispatchedActions();
-        for (Chunk* chunk : neighboursLoaded) {
-            if (chunk->CurrentChunkState() <= ChunkState::WaitingForDependencies) {
-                chunk->SetChunkState(ChunkState::NeighboursLoaded);
-                neededChunks.emplace_front(chunk->mChunkIndex, ChunkTask::BuildAndLight);
-            }
-        }
-        if (electricGraph) {
-            electricGraph->InternalUpdate();
-        }
-        ApplyBlockModifications();
-        ProcessNeededChunks();
-        RemoveUnNeededChunks();
-        queued = chunksToProcess.size();
-    }
+    const size_t queued = StepQueues();
     neighboursLoaded.clear();
     if (queued > activeTargets.size() * mDiskIndexOffsets.at(visibilityRange + 1).size()) {
         return 1;
@@ -143,6 +126,24 @@ int BlockTerrain::InternalUpdate() {
         return 0;
     }
     return 2;
+}
+
+size_t BlockTerrain::StepQueues() {
+    const std::scoped_lock lock(mProcessLock);
+    RunDispatchedActions();
+    for (Chunk* chunk : neighboursLoaded) {
+        if (chunk->CurrentChunkState() <= ChunkState::WaitingForDependencies) {
+            chunk->SetChunkState(ChunkState::NeighboursLoaded);
+            neededChunks.emplace_front(chunk->mChunkIndex, ChunkTask::BuildAndLight);
+        }
+    }
+    if (electricGraph) {
+        electricGraph->InternalUpdate();
+    }
+    ApplyBlockModifications();
+    ProcessNeededChunks();
+    RemoveUnNeededChunks();
+    return chunksToProcess.size();
 }
 
 void BlockTerrain::RunDispatchedActions() {

@@ -26,15 +26,9 @@ bool IsBusy(const Chunk& chunk) {
 
 } // namespace
 
-bool BlockTerrain::RecalcNeededChunks(const std::vector<ChunkKey>& activeKeys) {
+void BlockTerrain::CollectNeededKeys(const std::vector<ChunkKey>& activeKeys) {
     const std::vector<int64_t>& disk = mDiskIndexOffsets.at(visibilityRange);
     const std::vector<int64_t>& ring = mCircleIndexOffsets.at(visibilityRange);
-    unNeededChunks.clear();
-    for (const auto& [key, chunk] : mChunkHashMap) {
-        unNeededChunks.insert(key);
-    }
-    neededChunks.clear();
-    visibleChunks.clear();
     visibleChunkIndeces.clear();
     additionalChunks.clear();
     for (const ChunkKey active : activeKeys) {
@@ -49,6 +43,16 @@ bool BlockTerrain::RecalcNeededChunks(const std::vector<ChunkKey>& activeKeys) {
             }
         }
     }
+}
+
+bool BlockTerrain::RecalcNeededChunks(const std::vector<ChunkKey>& activeKeys) {
+    unNeededChunks.clear();
+    for (const auto& [key, chunk] : mChunkHashMap) {
+        unNeededChunks.insert(key);
+    }
+    neededChunks.clear();
+    visibleChunks.clear();
+    CollectNeededKeys(activeKeys);
     for (const ChunkKey key : visibleChunkIndeces) {
         Chunk& chunk = FindOrCreateChunk(key);
         visibleChunks.push_back(&chunk);

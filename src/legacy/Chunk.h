@@ -273,6 +273,8 @@ private:
     Engine::Color ProbeLight(const GeometryBuffer& buffer, int index,
                              std::span<const Engine::Vector3Int> offsets) const;
     void FitSubMeshes(size_t count);
+    /// The light of every stored cell up to the highest block's, as colours, sun in alpha.
+    void FillLightColours(GeometryBuffer& buffer) const;
     void UploadSegment(ChunkMeshEngine& subMesh, size_t segment, bool relightOnly);
     uint16_t& LightAt(int index) { return mLightMap[index]; }
 

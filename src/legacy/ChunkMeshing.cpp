@@ -238,17 +238,7 @@ void Chunk::Relight() {
     chunkState = ChunkState::FinishLight;
     ChunkWorkerThread::Sleep(terrain->relightDelayMS);
     GeometryBuffer& buffer = *currentGeomBuffer;
-    const int rows = std::min(maxHeight + 2, ydim);
-    for (int z = 0; z < zdim; ++z) {
-        for (int x = 0; x < xdim; ++x) {
-            for (int h = 0; h < rows; ++h) {
-                const uint16_t v = mLightMap[get1DIndex(x, h, z)];
-                buffer.LA_Lights_float[get1DIndex(x, h, z)] =
-                    Color(static_cast<float>(v >> 8 & 15) * kLightStep, static_cast<float>(v >> 4 & 15) * kLightStep,
-                          static_cast<float>(v & 15) * kLightStep, static_cast<float>(v >> 12) * kLightStep);
-            }
-        }
-    }
+    FillLightColours(buffer);
     const float unlit = terrain->unLitFactor;
     const Color unlitColor(unlit, unlit, unlit, unlit * 0.5f);
     BeginWalk(buffer);
@@ -283,6 +273,20 @@ void Chunk::Relight() {
         });
     });
     needsRelight = 0;
+}
+
+void Chunk::FillLightColours(GeometryBuffer& buffer) const {
+    const int rows = std::min(maxHeight + 2, ydim);
+    for (int z = 0; z < zdim; ++z) {
+        for (int x = 0; x < xdim; ++x) {
+            for (int h = 0; h < rows; ++h) {
+                const uint16_t v = mLightMap[get1DIndex(x, h, z)];
+                buffer.LA_Lights_float[get1DIndex(x, h, z)] =
+                    Color(static_cast<float>(v >> 8 & 15) * kLightStep, static_cast<float>(v >> 4 & 15) * kLightStep,
+                          static_cast<float>(v & 15) * kLightStep, static_cast<float>(v >> 12) * kLightStep);
+            }
+        }
+    }
 }
 
 Color Chunk::ProbeLight(const GeometryBuffer& buffer, int index, std::span<const Vector3Int> offsets) const {

@@ -116,6 +116,26 @@ BasicTerrain::BasicTerrain(int32_t seed, float baseHeight)
 
 void BasicTerrain::GenerateChunk(Chunk& ch, int) {
     ch.chunkRand = KVCommon::KVRandom(ChunkSeed(ch));
+    FillHeights(ch);
+    std::vector<DeferredCreation> trees;
+    for (int z = 1; z <= Chunk::sChunkDim; ++z) {
+        for (int x = 1; x <= Chunk::sChunkDim; ++x) {
+            DecorateColumn(ch, x, z, ch.chunkRand.Next(0, 1024), trees);
+        }
+    }
+    for (const DeferredCreation& tree : trees) {
+        const int d = ch.chunkRand.Next(tree.additional1, tree.additional2);
+        for (int y = tree.y; y < tree.y + d && y < Chunk::ydim; ++y) {
+            ch.mBlockData[Index(tree.x, y, tree.z)] = tree.material;
+        }
+        if (tree.material == 17) {
+            GrowCrown(ch, tree, tree.y + d, 2, 18);
+        }
+    }
+    ch.IsDirty = false;
+}
+
+void BasicTerrain::FillHeights(Chunk& ch) const {
     for (int z = 1; z <= Chunk::sChunkDim; ++z) {
         for (int x = 1; x <= Chunk::sChunkDim; ++x) {
             const float wx = WorldX(ch, x);
@@ -133,39 +153,26 @@ void BasicTerrain::GenerateChunk(Chunk& ch, int) {
             ch.mChunkTemperature[static_cast<size_t>(Chunk::xdim * x + z)] = Temperature(t, h);
         }
     }
-    std::vector<DeferredCreation> trees;
-    for (int z = 1; z <= Chunk::sChunkDim; ++z) {
-        for (int x = 1; x <= Chunk::sChunkDim; ++x) {
-            const int c = ch.chunkRand.Next(0, 1024);
-            const int s = Surface(ch, x, z);
-            if (s < 0) {
-                continue;
-            }
-            uint32_t& above = ch.mBlockData[Index(x, s + 1, z)];
-            if (c >= 507 && c <= 511) {
-                above = 1567;
-            } else if (c >= 513 && c <= 542) {
-                above = 543;
-            }
-            if (IsFlowerDraw(c)) {
-                above = static_cast<uint32_t>(c);
-            } else if (x >= 3 && x <= 12 && z >= 3 && z <= 12 && c >= 1 && c <= 4) {
-                trees.emplace_back(x, s, z, 17, 4, 6, 18);
-            }
-            QueueObjects(ch, x, s + 1, z);
-            FillBelow(ch, x, s, z, 3);
-        }
+}
+
+void BasicTerrain::DecorateColumn(Chunk& ch, int x, int z, int c, std::vector<DeferredCreation>& trees) {
+    const int s = Surface(ch, x, z);
+    if (s < 0) {
+        return;
     }
-    for (const DeferredCreation& tree : trees) {
-        const int d = ch.chunkRand.Next(tree.additional1, tree.additional2);
-        for (int y = tree.y; y < tree.y + d && y < Chunk::ydim; ++y) {
-            ch.mBlockData[Index(tree.x, y, tree.z)] = tree.material;
-        }
-        if (tree.material == 17) {
-            GrowCrown(ch, tree, tree.y + d, 2, 18);
-        }
+    uint32_t& above = ch.mBlockData[Index(x, s + 1, z)];
+    if (c >= 507 && c <= 511) {
+        above = 1567;
+    } else if (c >= 513 && c <= 542) {
+        above = 543;
     }
-    ch.IsDirty = false;
+    if (IsFlowerDraw(c)) {
+        above = static_cast<uint32_t>(c);
+    } else if (x >= 3 && x <= 12 && z >= 3 && z <= 12 && c >= 1 && c <= 4) {
+        trees.emplace_back(x, s, z, 17, 4, 6, 18);
+    }
+    QueueObjects(ch, x, s + 1, z);
+    FillBelow(ch, x, s, z, 3);
 }
 
 ExtendedTerrain::ExtendedTerrain(int32_t seed, float baseHeight)

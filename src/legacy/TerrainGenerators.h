@@ -33,6 +33,11 @@ public:
 
     BasicTerrain(int32_t seed, float baseHeight);
     void GenerateChunk(Brickvale::Chunk& ch, int threadIndex) override;
+
+private:
+    void FillHeights(Brickvale::Chunk& ch) const;
+    /// Plants, trees and the layers below the surface of a column; `c` is its random draw.
+    static void DecorateColumn(Brickvale::Chunk& ch, int x, int z, int c, std::vector<DeferredCreation>& trees);
 };
 
 /// Simplex heights with temperature zones, a sea and two kinds of tree.
