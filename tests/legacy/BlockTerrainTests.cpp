@@ -1,6 +1,8 @@
 #include "LegacyTest.h"
 #include "engine/formats/MemoryStream.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+#include "legacy/BlockPhysicsConnector.h"
 #include "legacy/ChunkMeshEngine.h"
 #include "support/world/WorldTest.h"
 #include "world/chunk/ChunkCells.h"
@@ -194,6 +196,39 @@ TEST_F(BlockTerrainTest, TheStatusLinesCountWhatIsLoaded) {
     terrain.useMultiThreading = false;
     ASSERT_TRUE(Settle());
     EXPECT_EQ(terrain.StatusLines(0)[1], "Terrain : Hash Map 9 - Visible 1 - Pool 0");
+}
+
+} // namespace
+} // namespace Testing
+
+namespace Testing {
+namespace {
+
+using namespace Brickvale;
+using namespace Engine;
+using enum TerrainGenerationType;
+
+class PhysicsConnectorTest : public LegacyTest {
+protected:
+    static constexpr float kGround = 8;
+};
+
+TEST_F(PhysicsConnectorTest, ABodyInWaterIsPulledTowardsItsGravityAndInAirFalls) {
+    Start(TG_FlatLand);
+    Node& body = root.AddChild("Body");
+    body.SetLocalPosition({4.5f, kGround + 1.5f, 4.5f});
+    auto& rigid = body.AddComponent<RigidBody>();
+    rigid.useGravity = false;
+    auto& connector = body.AddComponent<BlockPhysicsConnector>();
+    connector.terrain = terrain;
+    connector.rb = rigid;
+    Put({4, kGround + 1, 4}, Blocks::kWater);
+
+    const Vector3 gravity = materials.TypeOf(Blocks::kWater).gravity;
+    ASSERT_NE(gravity.y, -9.81f);
+    rigid.velocity = Vector3(0, -5, 0);
+    connector.ApplyGravity(0.02f);
+    EXPECT_NEAR(rigid.velocity.y - gravity.y, 0.96f * (-5 - gravity.y), 1e-4f);
 }
 
 } // namespace
