@@ -29,8 +29,13 @@ bool IsIdle(const Chunk& chunk) {
 
 /// The chunk and its links, each once, in address order: the order in which workers lock them.
 std::vector<Chunk*> Neighbourhood(Chunk& chunk) {
+    std::array<Chunk*, Chunk::kNeighbourCount> known{};
+    {
+        const std::scoped_lock lock(chunk.mBlockDataLock);
+        known = chunk.chunkNeighbours;
+    }
     std::vector<Chunk*> links;
-    for (Chunk* link : chunk.chunkNeighbours) {
+    for (Chunk* link : known) {
         if (link) {
             links.push_back(link);
         }

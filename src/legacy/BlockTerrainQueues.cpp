@@ -206,6 +206,8 @@ void BlockTerrain::LoadOrGenerateChunk(Chunk& chunk) {
 }
 
 bool BlockTerrain::ConnectChunks(Chunk& chunk) {
+    // A worker that lights a neighbour reads these links under this lock.
+    const std::scoped_lock lock(chunk.mBlockDataLock);
     bool complete = true;
     for (int i = 0; i < Chunk::kNeighbourCount; ++i) {
         Chunk* link = FindChunk(chunk.mChunkIndex + neighbourIndexOffsets[static_cast<size_t>(i)]);

@@ -120,12 +120,15 @@ void Chunk::Init(BlockTerrain& owner, int chunkX, int chunkY, int chunkZ, int64_
     needsRelight = 0;
     dirty = false;
 
+    {
+        const std::scoped_lock lock(mBlockDataLock);
+        chunkNeighbours.fill(nullptr);
+    }
     chunkBasePos = owner.GetNode().Position() +
                    Vector3(static_cast<float>(sChunkDim * chunkX), 0, static_cast<float>(sChunkDim * chunkZ));
     GetNode().SetPosition(chunkBasePos);
     const Vector3 size(sChunkDim, sChunkHeight, sChunkDim);
     mBoundingBox = Bounds::FromCenterSize(chunkBasePos + size * 0.5f, size);
-    chunkNeighbours.fill(nullptr);
     if (!dataResetted) {
         ResetData();
     }
@@ -258,12 +261,18 @@ void Chunk::Release() {
     Save();
     SetRenderComponent(false);
     SetColliderComponent(false);
-    for (Chunk* neighbour : chunkNeighbours) {
+    std::array<Chunk*, kNeighbourCount> links{};
+    {
+        const std::scoped_lock lock(mBlockDataLock);
+        links = std::exchange(chunkNeighbours, {});
+    }
+    // One lock at a time, as the workers take several only in address order.
+    for (Chunk* neighbour : links) {
         if (neighbour && neighbour != this) {
+            const std::scoped_lock neighbourLock(neighbour->mBlockDataLock);
             std::ranges::replace(neighbour->chunkNeighbours, this, static_cast<Chunk*>(nullptr));
         }
     }
-    chunkNeighbours.fill(nullptr);
     terrain->ChunkReleased.Raise(*this);
     chunkState = ChunkState::Released;
 }
@@ -359,6 +368,7 @@ bool Chunk::GetNormalizedXYZinChunk(int& x, int& y, int& z, Chunk*& chunk) const
 }
 
 bool Chunk::NeighboursLoaded() {
+    const std::scoped_lock lock(mBlockDataLock);
     chunkNeighbours[kSelf] = this;
     return std::ranges::all_of(chunkNeighbours, [](const Chunk* link) {
         return link && link->CurrentChunkState() >= ChunkState::BlockDataLoaded;
