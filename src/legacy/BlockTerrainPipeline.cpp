@@ -89,7 +89,9 @@ void BlockTerrain::PerFrameStep() {
         lastVisibilityRange = visibilityRange;
         Fog& fog = RenderSettings::Current().fog;
         fog.mode = FogMode::Linear;
-        fog.start = static_cast<float>(visibilityRange / 2 * Chunk::sChunkDim);
+        // Half the range, in whole chunks.
+        const int halfRange = visibilityRange / 2;
+        fog.start = static_cast<float>(halfRange * Chunk::sChunkDim);
         fog.end = static_cast<float>(visibilityRange * Chunk::sChunkDim + Chunk::sChunkDim);
     }
     InternalUpdate();
