@@ -31,6 +31,15 @@ constexpr int64_t kHalf = kChunksPerDimension / 2;
 /// Within this squared distance a held-back write stands at the position asked for.
 constexpr float kSamePositionSquared = 9.9999994e-11f;
 
+/// The key steps to the nine chunks round one, by link: dx + 1 + 3 (dz + 1).
+constexpr std::array<int64_t, Chunk::kNeighbourCount> kNeighbourKeySteps = [] {
+    std::array<int64_t, Chunk::kNeighbourCount> steps{};
+    for (int i = 0; i < Chunk::kNeighbourCount; ++i) {
+        steps[static_cast<size_t>(i)] = (i % 3 - 1) + kChunksPerDimension * (i / 3 - 1);
+    }
+    return steps;
+}();
+
 std::tuple<float, float, float> PositionKey(Vector3 position) {
     return {position.x, position.y, position.z};
 }
@@ -113,9 +122,7 @@ void BlockTerrain::Init() {
     mMaxWorldChunkCountPerDimensionFixOffset = GetIndexByChunkCoord(0, 0);
     chunkBBSize = {Chunk::sChunkDim, Chunk::ydim - 2, Chunk::sChunkDim};
     chunkCenterOffset = chunkBBSize * 0.5f;
-    for (int i = 0; i < Chunk::kNeighbourCount; ++i) {
-        neighbourIndexOffsets[i] = (i % 3 - 1) + kChunksPerDimension * (i / 3 - 1);
-    }
+    neighbourIndexOffsets = kNeighbourKeySteps;
     InitNeighbourRebuildMapping();
 
     BV_ASSERT(materials);
@@ -197,7 +204,7 @@ std::vector<int64_t> BlockTerrain::RingOffsets(int radius) {
         if (inner.contains(*band)) {
             continue;
         }
-        for (const int64_t step : neighbourIndexOffsets) {
+        for (const int64_t step : kNeighbourKeySteps) {
             const int64_t key = *band + step;
             if (seen.insert(key).second) {
                 ring.push_back(key);

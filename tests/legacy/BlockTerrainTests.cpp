@@ -3,6 +3,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
 #include "legacy/BlockPhysicsConnector.h"
+#include "legacy/BlockTerrainPicker.h"
 #include "legacy/ChunkMeshEngine.h"
 #include "support/world/WorldTest.h"
 #include "world/chunk/ChunkCells.h"
@@ -229,6 +230,29 @@ TEST_F(PhysicsConnectorTest, ABodyInWaterIsPulledTowardsItsGravityAndInAirFalls)
     rigid.velocity = Vector3(0, -5, 0);
     connector.ApplyGravity(0.02f);
     EXPECT_NEAR(rigid.velocity.y - gravity.y, 0.96f * (-5 - gravity.y), 1e-4f);
+}
+
+} // namespace
+} // namespace Testing
+
+namespace Testing {
+namespace {
+
+class PickerTest : public LegacyTest {};
+
+TEST_F(PickerTest, ThePickerRemovesTheBlockAimedAtAndPlacesBeforeIt) {
+    Start(Brickvale::TerrainGenerationType::TG_FlatLand);
+    Engine::Node& eye = root.AddChild("Eye");
+    eye.SetPose({8.5f, 20, 8.5f}, Engine::Quaternion::FromEuler(90, 0, 0));
+    auto& picker = eye.AddComponent<Brickvale::BlockTerrainPicker>();
+    picker.terrain = terrain;
+
+    ASSERT_TRUE(picker.Edit(false));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.GetBlock({8, 8, 8}), 0U);
+    ASSERT_TRUE(picker.Edit(true));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.GetBlock({8, 8, 8}), picker.placedBlock);
 }
 
 } // namespace

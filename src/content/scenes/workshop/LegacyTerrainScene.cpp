@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "legacy/BlockTerrain.h"
 #include "legacy/BlockTerrainOverlay.h"
+#include "legacy/BlockTerrainPicker.h"
 #include "legacy/MeshColliderManager.h"
 #include "presentation/KVEnvironment.h"
 #include "session/CommandLine.h"
@@ -88,6 +89,7 @@ void BuildLegacyTerrainScene(Application& app, const GameSetup& setup) {
     terrain.visibilityRange = std::clamp(setup.visibilityRange, 1, kMaxRange);
     terrain.Init();
     root.AddChild("TerrainStatus").AddComponent<BlockTerrainOverlay>().terrain = terrain;
+    eye.GetNode().AddComponent<BlockTerrainPicker>().terrain = terrain;
 
     KVEnvironment& environment = AddDaySky(root);
     environment.playerCam = eye;
