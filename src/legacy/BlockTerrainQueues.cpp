@@ -339,6 +339,8 @@ void BlockTerrain::FlushWorkingQueues(int64_t limitMs) {
 }
 
 void BlockTerrain::CreateStaticMeshes() {
+    // The bake lights and meshes on this thread; the next step starts the workers again.
+    StopThreads();
     int minX = std::numeric_limits<int>::max();
     int maxX = std::numeric_limits<int>::min();
     int minZ = minX;

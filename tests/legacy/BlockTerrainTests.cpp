@@ -257,3 +257,32 @@ TEST_F(PickerTest, ThePickerRemovesTheBlockAimedAtAndPlacesBeforeIt) {
 
 } // namespace
 } // namespace Testing
+
+namespace Testing {
+namespace {
+
+class StaticMeshTest : public LegacyTest {};
+
+TEST_F(StaticMeshTest, TheStoredWorldIsBakedIntoMeshesThatStayWithoutTheirCells) {
+    Start(Brickvale::TerrainGenerationType::TG_FlatLand);
+    Put({3, 12, 3}, Blocks::kGlass);
+    terrain.GetChunkByPos({3, 12, 3})->Save();
+    const auto stream =
+        std::make_shared<Engine::MemoryStream>(static_cast<Engine::MemoryStream&>(*terrain.worldDataStream).Data());
+    terrain.ClearChunks();
+    terrain.update = false;
+    terrain.InitFromDataStream(stream);
+
+    terrain.CreateStaticMeshes();
+    EXPECT_TRUE(terrain.mChunkHashMap.empty());
+    const Engine::Node* baked = terrain.GetNode().Find("Chunk 0_0_0");
+    ASSERT_NE(baked, nullptr);
+    const Brickvale::Chunk* chunk = baked->GetComponent<Brickvale::Chunk>();
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_TRUE(chunk->RenderComponent());
+    EXPECT_GT(chunk->chunkVertexCount, 0);
+    EXPECT_TRUE(chunk->mBlockData.empty());
+}
+
+} // namespace
+} // namespace Testing
