@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kBoxScale = 0.98f;
 constexpr float kOtherBoxScale = 0.7f;
+constexpr Color kMarkerYellow{1, 0.92156863f, 0.015686275f, 1};
 
 /// The box colour of a state, and whether it is one of the states that have their own.
 std::pair<Color, bool> StateColor(Chunk::ChunkState state) {
@@ -88,7 +89,51 @@ void BlockTerrain::DrawChunkBoxes() const {
     for (const auto& [key, chunk] : mChunkHashMap) {
         const auto [color, known] = StateColor(chunk->CurrentChunkState());
         DrawChunk(key, known ? kBoxScale : kOtherBoxScale, color);
+        chunk->DrawHelpers();
     }
+}
+
+void Chunk::ShowDebug() const {
+    using enum ChunkState;
+    Color color(0, 0, 0, 1);
+    switch (CurrentChunkState()) {
+    case UnInitialized:
+        color = {1, 0, 0, 1};
+        break;
+    case BlockDataLoaded:
+        color = {1, 0, 1, 1};
+        break;
+    case WaitingForDependencies:
+        color = waitingForNeighbours;
+        break;
+    case NeighboursLoaded:
+        color = kMarkerYellow;
+        break;
+    case WaitingForRelight:
+        color = {0, 1, 0, 1};
+        break;
+    case Lighted:
+        color = {1, 1, 1, 1};
+        break;
+    default:
+        break;
+    }
+    const Vector3 center = BlockTerrain::chunkCenterOffset + Vector3(static_cast<float>(sChunkDim * mChunkX),
+                                                                     static_cast<float>(sChunkHeight * mChunkY),
+                                                                     static_cast<float>(sChunkDim * mChunkZ));
+    DebugDraw::Box(Bounds::FromCenterSize(center, BlockTerrain::chunkBBSize), color);
+}
+
+void Chunk::DrawHelpers() const {
+    constexpr float kMarkerRadius = 4;
+    for (const Bounds& box : debugBB) {
+        DebugDraw::Box(box, {0, 0, 1, 1});
+    }
+    for (const Bounds& box : blockBB) {
+        DebugDraw::Box(box, {1, 0, 0, 1});
+    }
+    const Vector3 middle = chunkBasePos + BlockTerrain::chunkCenterOffset;
+    DebugDraw::Sphere({middle.x, 0, middle.z}, kMarkerRadius, kMarkerYellow);
 }
 
 } // namespace Brickvale

@@ -250,6 +250,11 @@ public:
     bool Raycast(const Engine::Ray& ray, Engine::RaycastHit& hitInfo, Engine::RaycastHit& hitInfoSub, float maxDistance,
                  bool ignoreNonWalkable) const;
 
+    /// A wire box of the chunk coloured by its state.
+    void ShowDebug() const;
+    /// Its debug boxes, and a marker below its centre.
+    void DrawHelpers() const;
+
     std::string ToString() const;
     std::string ToString2() const;
 

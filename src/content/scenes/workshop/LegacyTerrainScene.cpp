@@ -87,6 +87,7 @@ void BuildLegacyTerrainScene(Application& app, const GameSetup& setup) {
     terrain.mChunkGenerationType = generator;
     terrain.seed = seed;
     terrain.visibilityRange = std::clamp(setup.visibilityRange, 1, kMaxRange);
+    terrain.showGizmos = GetArg("-boxes").has_value();
     terrain.Init();
     root.AddChild("TerrainStatus").AddComponent<BlockTerrainOverlay>().terrain = terrain;
     eye.GetNode().AddComponent<BlockTerrainPicker>().terrain = terrain;
