@@ -2,8 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
 #include "legacy/BlockTerrain.h"
 
 namespace Brickvale {
@@ -25,6 +27,21 @@ void BlockTerrainPicker::OnUpdate() {
     } else if (input->WasPressed(MouseButton::Middle)) {
         Edit(true);
     }
+    if (input->WasPressed(Key::B)) {
+        Throw();
+    }
+}
+
+Node* BlockTerrainPicker::Throw() {
+    if (!ball) {
+        return nullptr;
+    }
+    const Node& eye = GetNode();
+    Node& thrown = GetScene().Root().Instantiate(ball, eye.Position() + eye.Forward());
+    if (RigidBody* body = thrown.GetComponent<RigidBody>()) {
+        body->velocity = eye.Forward() * throwSpeed;
+    }
+    return &thrown;
 }
 
 bool BlockTerrainPicker::Edit(bool place) {

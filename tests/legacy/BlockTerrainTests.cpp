@@ -255,6 +255,19 @@ TEST_F(PickerTest, ThePickerRemovesTheBlockAimedAtAndPlacesBeforeIt) {
     EXPECT_EQ(terrain.GetBlock({8, 8, 8}), picker.placedBlock);
 }
 
+TEST_F(PickerTest, AThrownBallStartsBeforeTheViewAndFliesAlongIt) {
+    Engine::Node& eye = root.AddChild("Eye");
+    eye.SetPose({1, 20, 2}, Engine::Quaternion::FromEuler(0, 90, 0));
+    auto& picker = eye.AddComponent<Brickvale::BlockTerrainPicker>();
+    EXPECT_EQ(picker.Throw(), nullptr);
+    picker.ball = {"Ball", [](Engine::Node& node) { node.AddComponent<Engine::RigidBody>(); }};
+
+    const Engine::Node* ball = picker.Throw();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_NEAR(ball->Position().x, 2, 1e-4f);
+    EXPECT_NEAR(ball->GetComponent<Engine::RigidBody>()->velocity.x, picker.throwSpeed, 1e-4f);
+}
+
 } // namespace
 } // namespace Testing
 

@@ -10,8 +10,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/WindowInput.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "legacy/BlockPhysicsConnector.h"
 #include "legacy/BlockTerrain.h"
 #include "legacy/BlockTerrainOverlay.h"
 #include "legacy/BlockTerrainPicker.h"
@@ -33,6 +39,7 @@ namespace {
 constexpr float kNoon = 12 * 60;
 /// The first generation meshes every visible chunk in full; beyond this the pipeline falls far behind.
 constexpr int kMaxRange = 6;
+constexpr float kBallSeconds = 60;
 
 TerrainGenerationType GeneratorFromCommandLine() {
     const std::string name = GetArg("-generator").value_or("extended");
@@ -66,6 +73,18 @@ Camera& AddEye(Node& root) {
     return camera;
 }
 
+/// A ball that the block types' gravity pulls at: it falls through the air and sinks slowly in water.
+Template Ball(BlockTerrain& terrain) {
+    const std::shared_ptr<Material> paint = Material::Lit(Color(0.9f, 0.35f, 0.2f, 1));
+    return {"Ball", [paint, target = Ref<BlockTerrain>(terrain)](Node& node) {
+                node.AddComponent<MeshRenderer>(UnitMeshes::Sphere(), paint);
+                node.AddComponent<SphereCollider>(0.5f);
+                node.AddComponent<RigidBody>().useGravity = false;
+                node.AddComponent<BlockPhysicsConnector>().terrain = target;
+                node.DestroyAfter(kBallSeconds);
+            }};
+}
+
 } // namespace
 
 void BuildLegacyTerrainScene(Application& app, const GameSetup& setup) {
@@ -90,7 +109,9 @@ void BuildLegacyTerrainScene(Application& app, const GameSetup& setup) {
     terrain.showGizmos = GetArg("-boxes").has_value();
     terrain.Init();
     root.AddChild("TerrainStatus").AddComponent<BlockTerrainOverlay>().terrain = terrain;
-    eye.GetNode().AddComponent<BlockTerrainPicker>().terrain = terrain;
+    BlockTerrainPicker& picker = eye.GetNode().AddComponent<BlockTerrainPicker>();
+    picker.terrain = terrain;
+    picker.ball = Ball(terrain);
 
     KVEnvironment& environment = AddDaySky(root);
     environment.playerCam = eye;
