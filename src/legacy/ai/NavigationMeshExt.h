@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+#include "legacy/ai/NavNode.h"
+#include "legacy/ai/SearchSpaceNode.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Mesh;
+class NavigationMesh;
+class Node;
+} // namespace Engine
+
+namespace KVCommon {
+class Gizmos;
+}
+
+namespace Brickvale {
+
+/// Turns the scene's navigation mesh, or any triangle mesh, into a graph for path planning: welded vertices, one node
+/// a triangle, sides shared between neighbours, what the seed cannot reach left out, and a search graph of the kind
+/// that `searchSpaceType` names. It builds itself when enabled, if it has a `fileName`. Main thread only.
+class NavigationMeshExt final : public Engine::Component {
+public:
+    enum class SearchSpace : int32_t { MidPoint = 0, MidEdge = 1, RegularGrid = 2, NodeSubSampling = 3 };
+
+    /// Indices beyond this cannot be told apart by the sides' hashes.
+    static constexpr size_t kMaxIndexCount = 131072;
+
+    SearchSpace searchSpaceType = SearchSpace::MidPoint;
+    std::vector<Engine::Vector3> mNavVertices;
+    std::vector<NavNode*> mNavNodes;
+    std::vector<NavEdge*> mNavEdgesConnected;
+    std::vector<NavEdge*> mNavEdgesBorder;
+    std::vector<SearchSpaceNode*> mSearchSpaceNodes;
+    std::vector<SearchSpaceEdge*> mSearchSpaceGraph;
+    /// Grid spacing of the sampled kinds, in blocks.
+    float subSampleFactor = 0.5f;
+    /// Vertices closer than this become one.
+    float vertexSnapSize = 0.01f;
+    /// Where reachability starts; the world's origin when unset.
+    Engine::Ref<Engine::Node> seedTransform;
+    bool removeUnreachable = true;
+    Engine::Vector3 mBoundingBoxMin;
+    Engine::Vector3 mBoundingBoxMax;
+    /// Must be set for the graph to be built. Nothing is read from or written to it.
+    std::string fileName;
+    bool showNavMesh = false;
+    /// Draws the graph every frame in the window's debug lines.
+    bool showDebugAlways = false;
+    /// The navigation mesh to build from; the scene's first one when unset.
+    Engine::Ref<Engine::NavigationMesh> navigationMesh;
+
+    NavigationMeshExt() = default;
+    NavigationMeshExt(const NavigationMeshExt&) = delete;
+
+    void Load();
+    void Clear();
+    /// From the given mesh's triangles, or from the navigation mesh's without one. Throws `std::length_error`, having
+    /// only welded the vertices, for more than `kMaxIndexCount` indices.
+    void Build(const Engine::Mesh* sourceNavMesh = nullptr);
+    void Build(std::span<const Engine::Vector3> vertices, std::vector<int32_t> indices);
+    /// Only says where the graph would go.
+    void Save() const;
+
+    int VertexCount() const { return static_cast<int>(mNavVertices.size()); }
+    int NodeCount() const { return static_cast<int>(mNavNodes.size()); }
+    int EdgeCount() const { return static_cast<int>(mNavEdgesConnected.size()); }
+    int EdgeBorderCount() const { return static_cast<int>(mNavEdgesBorder.size()); }
+    int SearchSpaceNodeCount() const { return static_cast<int>(mSearchSpaceNodes.size()); }
+    int SearchSpaceEdgeCount() const { return static_cast<int>(mSearchSpaceGraph.size()); }
+    const std::vector<SearchSpaceNode*>& SearchSpaceNodes() const { return mSearchSpaceNodes; }
+
+    /// The nearest search node, the first of equals; none in an empty graph, with the largest float's root as the
+    /// distance.
+    SearchSpaceNode* FindNearestNode(Engine::Vector3 pos, float& distance) const;
+    SearchSpaceNode* FindNearestNode(Engine::Vector3 pos) const;
+
+    void CreateMidNodeSearchSpace();
+    void CreateMidEdgeSearchSpace();
+    void CreateRegularGridSearchSpace();
+    void CreateNodeSubSamplingSearchSpace();
+
+    void ShowDebugGizmos(KVCommon::Gizmos& gizmos) const;
+
+    /// Each component to the nearest multiple of `snapFactor`, halves to the even multiple.
+    static void SnapVector(Engine::Vector3& vector, float snapFactor);
+    /// Both sides of the triangle, and behind the ray's origin too. The outputs start as 0, -1 and -1.
+    static bool RayIntersectTriangle(Engine::Vector3 rayPosition, Engine::Vector3 rayDirection, Engine::Vector3 tri0,
+                                     Engine::Vector3 tri1, Engine::Vector3 tri2, float& pickDistance,
+                                     float& barycentricU, float& barycentricV);
+    /// In the x-z plane.
+    static bool IsPointInClockwiseTriangle2D(Engine::Vector3 p, Engine::Vector3 p0, Engine::Vector3 p1,
+                                             Engine::Vector3 p2, float& s, float& t);
+
+protected:
+    void OnEnable() override;
+    void OnUpdate() override;
+
+private:
+    NavNode* MakeNode();
+    NavEdge* MakeEdge(int32_t edgeID, int32_t startIndex, int32_t endIndex);
+    SearchSpaceNode* MakeSearchNode(Engine::Vector3 pos, const NavNode* navNode);
+    SearchSpaceEdge* MakeSearchEdge(SearchSpaceNode* a, SearchSpaceNode* b);
+
+    /// Returns the indices rewritten to the compact vertex numbers.
+    std::vector<int32_t> Weld(std::span<const Engine::Vector3> vertices, std::vector<int32_t> indices);
+    void MakeTriangles(std::span<const int32_t> indices);
+    void RemoveUnreachable();
+    void MeasureBorder();
+    void CreateSearchSpace();
+
+    Engine::Vector3 Centroid(const NavNode& node) const;
+    /// The search nodes at the centroids of triangles that share a side, joined across each shared side.
+    void CreateCentroidGraph();
+    /// The snapped corners of the box around a centroid node's triangle.
+    void SnappedBox(const SearchSpaceNode& centroid, Engine::Vector3& min, Engine::Vector3& max) const;
+    /// Where a downward ray from `from` meets the node's triangle.
+    bool DropOnto(const NavNode& node, Engine::Vector3 from, Engine::Vector3& hit) const;
+    bool NavigationConnects(const SearchSpaceNode& i, const SearchSpaceNode& j, float reach) const;
+    Engine::NavigationMesh* SceneNavigationMesh() const;
+
+    std::vector<std::unique_ptr<NavNode>> mOwnedNavNodes;
+    std::vector<std::unique_ptr<NavEdge>> mOwnedNavEdges;
+    std::vector<std::unique_ptr<SearchSpaceNode>> mOwnedSearchNodes;
+    std::vector<std::unique_ptr<SearchSpaceEdge>> mOwnedSearchEdges;
+};
+
+} // namespace Brickvale
