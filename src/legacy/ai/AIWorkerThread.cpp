@@ -1,0 +1,91 @@
+#include "legacy/ai/AIWorkerThread.h"
+
+#include "engine/core/Log.h"
+#include "legacy/ai/AStarSearch.h"
+
+#include <algorithm>
+#include <chrono>
+
+using namespace Engine;
+
+namespace ZorozOrodur::AI {
+
+AIWorkerThread::~AIWorkerThread() {
+    SetRunning(false);
+    if (mThread.joinable()) {
+        mThread.join();
+    }
+}
+
+void AIWorkerThread::Start() {
+    {
+        const std::scoped_lock lock(lockObj);
+        // Two loops would run the same searches on two threads at once.
+        if (mRunning) {
+            return;
+        }
+        mRunning = true;
+    }
+    if (mThread.joinable()) {
+        mThread.join();
+    }
+    mThread = std::thread([this] { Loop(); });
+    Log::Info("AIWorkerThread started!");
+}
+
+bool AIWorkerThread::Running() {
+    const std::scoped_lock lock(lockObj);
+    return mRunning;
+}
+
+void AIWorkerThread::SetRunning(bool running) {
+    const std::scoped_lock lock(lockObj);
+    mRunning = running;
+}
+
+std::vector<std::shared_ptr<AStarSearch>> AIWorkerThread::Searches() {
+    const std::scoped_lock lock(lockObj);
+    return searches;
+}
+
+void AIWorkerThread::Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void AIWorkerThread::Loop() {
+    while (Running()) {
+        try {
+            Pass();
+        } catch (...) {
+            Log::CurrentException("AIWorkerThread");
+        }
+    }
+    Log::Info("AIWorkerThread Exit");
+}
+
+void AIWorkerThread::Pass() {
+    std::vector<std::shared_ptr<AStarSearch>> running = Searches();
+    if (running.empty() && !addWorkCallback) {
+        Sleep(kIdleMilliseconds);
+        return;
+    }
+    if (addWorkCallback) {
+        addWorkCallback(running.empty());
+        running = Searches();
+    }
+    std::vector<std::shared_ptr<AStarSearch>> finished;
+    for (const std::shared_ptr<AStarSearch>& search : running) {
+        if (!search) {
+            Log::Error("Search NULL but how?");
+            finished.push_back(search);
+        } else if (search->Run(steps)) {
+            finished.push_back(search);
+        }
+    }
+    const std::scoped_lock lock(lockObj);
+    std::erase_if(searches, [&](const std::shared_ptr<AStarSearch>& search) {
+        return std::ranges::find(finished, search) != finished.end();
+    });
+}
+
+} // namespace ZorozOrodur::AI

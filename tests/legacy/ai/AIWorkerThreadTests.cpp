@@ -1,0 +1,77 @@
+#include "legacy/ai/AIWorkerThread.h"
+#include "legacy/ai/AStarSearch.h"
+#include "legacy/ai/LegacyWorld.h"
+
+#include <condition_variable>
+
+namespace {
+
+using namespace ZorozOrodur::AI;
+using namespace Engine;
+
+class AIWorkerThreadTest : public Testing::LegacyWorldTest {
+protected:
+    std::shared_ptr<AStarSearch> Search(Vector3 from, Vector3 to) {
+        return std::make_shared<AStarSearch>(terrain, from, to, 1, SearchConnection::Instance());
+    }
+
+    /// Waits on the worker's passes, which the callback reports, until `done` holds under the worker's lock.
+    void AwaitPass(const std::function<bool()>& done) {
+        std::unique_lock lock(mPassMutex);
+        const bool reached = mPassed.wait_for(lock, std::chrono::seconds(20), [&] {
+            const std::scoped_lock workerLock(worker.lockObj);
+            return done();
+        });
+        ASSERT_TRUE(reached);
+    }
+
+    void CountPasses() {
+        worker.addWorkCallback = [this](bool searchCountIsZero) {
+            {
+                const std::scoped_lock lock(mPassMutex);
+                ++passes;
+                idlePasses += searchCountIsZero ? 1 : 0;
+            }
+            mPassed.notify_all();
+        };
+    }
+
+    AIWorkerThread worker;
+    int passes = 0;
+    int idlePasses = 0;
+
+private:
+    std::mutex mPassMutex;
+    std::condition_variable mPassed;
+};
+
+TEST_F(AIWorkerThreadTest, FinishedSearchesLeaveTheListWithTheirResults) {
+    FlatChunk(0, 0);
+    FlatChunk(1, 0);
+    worker.steps = 10;
+    CountPasses();
+    const std::shared_ptr<AStarSearch> near = Search({1.5f, kGround + 1, 1.5f}, {3.5f, kGround + 1, 1.5f});
+    const std::shared_ptr<AStarSearch> far = Search({1.5f, kGround + 1, 1.5f}, {30.5f, kGround + 1, 14.5f});
+    worker.searches = {near, nullptr, far};
+    worker.Start();
+
+    AwaitPass([&] { return worker.searches.empty(); });
+    worker.SetRunning(false);
+    ASSERT_TRUE(near->PathResult());
+    ASSERT_TRUE(far->PathResult());
+    EXPECT_EQ(far->PathResult()->back()->x, 30);
+    EXPECT_TRUE(log.Contains("Search NULL but how?"));
+    EXPECT_TRUE(log.Contains("AIWorkerThread started!"));
+}
+
+TEST_F(AIWorkerThreadTest, WithACallbackTheWorkerAsksForWorkEveryPass) {
+    CountPasses();
+    worker.Start();
+    worker.Start();
+    AwaitPass([&] { return idlePasses >= 3; });
+    EXPECT_EQ(passes, idlePasses);
+    worker.SetRunning(false);
+    EXPECT_FALSE(worker.Running());
+}
+
+} // namespace
