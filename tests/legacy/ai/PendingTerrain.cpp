@@ -6,6 +6,10 @@ namespace Brickvale {
 
 [[gnu::weak]] void BlockTerrain::StopThreads() {}
 [[gnu::weak]] void BlockTerrain::PerFrameStep() {}
+[[gnu::weak]] bool BlockTerrain::Raycast(const Engine::Ray&, Engine::RaycastHit&, Engine::RaycastHit&, float,
+                                         bool) const {
+    return false;
+}
 [[gnu::weak]] void Chunk::FreeGeometryBuffer() {}
 [[gnu::weak]] void Chunk::SetRenderComponent(bool) {}
 [[gnu::weak]] void Chunk::SetColliderComponent(bool) {}
