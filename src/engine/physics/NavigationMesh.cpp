@@ -159,6 +159,29 @@ int32_t NavigationMesh::TriangleUnder(Vector3 point) const {
     return best;
 }
 
+int NavigationMesh::ExitSide(int32_t triangle, Vector2 start, Vector2 along, float& exit) const {
+    const Vector2 a = Corner(triangle, 0).XZ();
+    const float winding = Cross2(Corner(triangle, 1).XZ() - a, Corner(triangle, 2).XZ() - a) > 0 ? 1.0f : -1.0f;
+    exit = std::numeric_limits<float>::max();
+    int exitSide = -1;
+    for (int side = 0; side < 3; ++side) {
+        const Vector2 p = Corner(triangle, side).XZ();
+        const Vector2 q = Corner(triangle, (side + 1) % 3).XZ();
+        // Positive towards the outside of this side.
+        const Vector2 outward = Vector2(q.y - p.y, p.x - q.x) * winding;
+        const float speed = Dot(outward, along);
+        if (speed <= 0) {
+            continue;
+        }
+        const float t = Dot(outward, p - start) / speed;
+        if (t < exit) {
+            exit = t;
+            exitSide = side;
+        }
+    }
+    return exitSide;
+}
+
 NavigationMesh::RayResult NavigationMesh::Raycast(Vector3 from, Vector3 to) const {
     int32_t triangle = TriangleUnder(from);
     if (triangle == kNoTriangle) {
@@ -176,27 +199,8 @@ NavigationMesh::RayResult NavigationMesh::Raycast(Vector3 from, Vector3 to) cons
     // neighbour stops it. A line cannot cross more triangles than there are, barring rounding at a corner.
     const int32_t triangleCount = static_cast<int32_t>(mTriangulation.indices.size() / 3);
     for (int32_t crossed = 0; crossed <= triangleCount; ++crossed) {
-        const Vector2 a = Corner(triangle, 0).XZ();
-        const Vector2 b = Corner(triangle, 1).XZ();
-        const Vector2 c = Corner(triangle, 2).XZ();
-        const float winding = Cross2(b - a, c - a) > 0 ? 1.0f : -1.0f;
-        float exit = std::numeric_limits<float>::max();
-        int exitSide = -1;
-        for (int side = 0; side < 3; ++side) {
-            const Vector2 p = Corner(triangle, side).XZ();
-            const Vector2 q = Corner(triangle, (side + 1) % 3).XZ();
-            // Positive towards the outside of this side.
-            const Vector2 outward = Vector2(q.y - p.y, p.x - q.x) * winding;
-            const float speed = Dot(outward, along);
-            if (speed <= 0) {
-                continue;
-            }
-            const float t = Dot(outward, p - start) / speed;
-            if (t < exit) {
-                exit = t;
-                exitSide = side;
-            }
-        }
+        float exit = 0;
+        const int exitSide = ExitSide(triangle, start, along, exit);
         if (exitSide < 0 || exit >= 1) {
             const Vector3 end = pointAt(1, triangle);
             return {.blocked = false, .position = end, .distance = Distance(from, end)};

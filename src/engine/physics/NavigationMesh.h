@@ -57,6 +57,9 @@ private:
     /// The height of the triangle's plane above the point, seen from above.
     float HeightOn(int32_t triangle, Vector3 point) const;
     void LinkNeighbours();
+    /// The side through which the line from `start` along `along`, seen from above, leaves the triangle, at
+    /// `start` + `exit` `along`; -1 if it leaves through none.
+    int ExitSide(int32_t triangle, Vector2 start, Vector2 along, float& exit) const;
 
     Triangulation mTriangulation;
     /// For each side of each triangle (3 t + s, side s running from corner s to corner s + 1), the triangle on its

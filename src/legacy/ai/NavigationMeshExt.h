@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -122,6 +123,13 @@ private:
     void SnappedBox(const SearchSpaceNode& centroid, Engine::Vector3& min, Engine::Vector3& max) const;
     /// Where a downward ray from `from` meets the node's triangle.
     bool DropOnto(const NavNode& node, Engine::Vector3 from, Engine::Vector3& hit) const;
+    /// Grid nodes on each centroid node's triangle, each with that centroid node as its owner.
+    std::vector<SearchSpaceNode*>
+    SampleGrid(std::unordered_map<const SearchSpaceNode*, const SearchSpaceNode*>& owners);
+    /// Joins near grid nodes of one owner, or that the navigation mesh lets one walk between.
+    std::vector<SearchSpaceEdge*>
+    ConnectGrid(const std::vector<SearchSpaceNode*>& grid,
+                const std::unordered_map<const SearchSpaceNode*, const SearchSpaceNode*>& owners);
     bool NavigationConnects(const SearchSpaceNode& i, const SearchSpaceNode& j, float reach) const;
     Engine::NavigationMesh* SceneNavigationMesh() const;
 

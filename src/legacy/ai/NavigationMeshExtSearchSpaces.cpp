@@ -203,9 +203,17 @@ bool NavigationMeshExt::NavigationConnects(const SearchSpaceNode& i, const Searc
 
 void NavigationMeshExt::CreateRegularGridSearchSpace() {
     CreateCentroidGraph();
+    std::unordered_map<const SearchSpaceNode*, const SearchSpaceNode*> owners;
+    std::vector<SearchSpaceNode*> grid = SampleGrid(owners);
+    mSearchSpaceNodes = grid;
+    // The centroid edges leave the list, but stay joined to their nodes.
+    mSearchSpaceGraph = ConnectGrid(grid, owners);
+}
+
+std::vector<SearchSpaceNode*>
+NavigationMeshExt::SampleGrid(std::unordered_map<const SearchSpaceNode*, const SearchSpaceNode*>& owners) {
     const float f = subSampleFactor;
     std::vector<SearchSpaceNode*> grid;
-    std::unordered_map<const SearchSpaceNode*, const SearchSpaceNode*> owners;
     for (const SearchSpaceNode* centroid : mSearchSpaceNodes) {
         Vector3 min;
         Vector3 max;
@@ -224,9 +232,13 @@ void NavigationMeshExt::CreateRegularGridSearchSpace() {
             }
         }
     }
-    mSearchSpaceNodes = grid;
+    return grid;
+}
 
-    const float reach = f * f * kGridReachFactor;
+std::vector<SearchSpaceEdge*>
+NavigationMeshExt::ConnectGrid(const std::vector<SearchSpaceNode*>& grid,
+                               const std::unordered_map<const SearchSpaceNode*, const SearchSpaceNode*>& owners) {
+    const float reach = subSampleFactor * subSampleFactor * kGridReachFactor;
     std::vector<SearchSpaceEdge*> edges;
     for (size_t i = 0; i < grid.size(); ++i) {
         for (size_t j = i + 1; j < grid.size(); ++j) {
@@ -236,15 +248,13 @@ void NavigationMeshExt::CreateRegularGridSearchSpace() {
             }
             const bool joined = std::ranges::any_of(
                 grid[i]->edges, [&](const SearchSpaceEdge* edge) { return edge->a == grid[j] || edge->b == grid[j]; });
-            if (joined) {
-                continue;
-            }
-            if (owners[grid[i]] == owners[grid[j]] || NavigationConnects(*grid[i], *grid[j], reach)) {
+            if (!joined &&
+                (owners.at(grid[i]) == owners.at(grid[j]) || NavigationConnects(*grid[i], *grid[j], reach))) {
                 edges.push_back(MakeSearchEdge(grid[i], grid[j]));
             }
         }
     }
-    mSearchSpaceGraph = std::move(edges);
+    return edges;
 }
 
 } // namespace Brickvale
