@@ -59,17 +59,6 @@ Node& AddTintedFrame(Node& parent, std::string name, Color color) {
     return frame;
 }
 
-MarkerLogic& AddMarker(Node& player) {
-    Node& node = player.AddChild("Marker");
-    auto& marker = node.AddComponent<MarkerLogic>();
-    marker.addMarkerTemplate = CellFrame("AddFrame", kAddColor);
-    marker.addMarker = node.Instantiate(marker.addMarkerTemplate);
-    marker.removeMarker = AddTintedFrame(node, "RemoveFrame", kRemoveColor);
-    marker.triggerMarker = AddTintedFrame(node, "UseFrame", kTriggerColor);
-    node.SetActive(false);
-    return marker;
-}
-
 Node& AddHidden(Node& player, std::string name) {
     Node& node = player.AddChild(std::move(name));
     node.SetActive(false);
@@ -126,6 +115,17 @@ void BuildPlayer(Node& node) {
 }
 
 } // namespace
+
+MarkerLogic& AddMarker(Node& player) {
+    Node& node = player.AddChild("Marker");
+    auto& marker = node.AddComponent<MarkerLogic>();
+    marker.addMarkerTemplate = CellFrame("AddFrame", kAddColor);
+    marker.addMarker = node.Instantiate(marker.addMarkerTemplate);
+    marker.removeMarker = AddTintedFrame(node, "RemoveFrame", kRemoveColor);
+    marker.triggerMarker = AddTintedFrame(node, "UseFrame", kTriggerColor);
+    node.SetActive(false);
+    return marker;
+}
 
 Template PlayerTemplate() {
     return {"Player", BuildPlayer};

@@ -25,7 +25,7 @@ bool Moved(Vector3 now, Vector3 before) {
 } // namespace
 
 void SearchTest::OnUpdate() {
-    if (terrain && terrain->Initialized() && start && target) {
+    if (terrain && terrain->Initialized() && !terrain->Loading() && start && target) {
         const bool moved = Moved(start->Position(), lastStartPos) || Moved(target->Position(), lastTargetPos);
         if (moved) {
             RunSearch();

@@ -24,8 +24,8 @@ namespace Brickvale {
 
 class BlockTerrain;
 
-/// Searches a path over the first-generation terrain from `start` to `target` whenever either moves, shortens it where
-/// the way is clear and lays a smooth curve through it. Main thread only.
+/// Searches a path over the first-generation terrain from `start` to `target` whenever either moves while the terrain
+/// loads nothing, shortens it where the way is clear and lays a smooth curve through it. Main thread only.
 class SearchTest final : public Engine::Component {
 public:
     /// Expansions a search may take within its frame.

@@ -4,6 +4,7 @@
 #include "content/scenes/workshop/DevToolScenes.h"
 #include "content/scenes/workshop/OlderSky.h"
 #include "content/scenes/workshop/LegacyTerrainScene.h"
+#include "content/scenes/workshop/PathScenes.h"
 #include "content/scenes/workshop/TerrainBuildScene.h"
 #include "content/scenes/workshop/ToolsIoScenes.h"
 
@@ -31,6 +32,9 @@ std::span<const WorkshopScene> WorkshopScenes() {
         {"legacy-terrain",
          "Flies over the first-generation column terrain: -generator basic, extended, flat or continental",
          BuildLegacyTerrainScene},
+        {"paths", "Path searches over the first-generation terrain, and a navigation graph (F8)", BuildPathsScene},
+        {"terrain-probes", "The game with probes of its rays, build marker and cells (F6, F7)",
+         BuildTerrainProbesScene},
     };
     return kScenes;
 }
