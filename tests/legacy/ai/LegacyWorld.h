@@ -22,6 +22,7 @@ protected:
         terrain.materials = materials;
         terrain.useMultiThreading = false;
         terrain.update = false;
+        Brickvale::Chunk::materials = &materials;
     }
 
     /// A chunk of soil up to `kGround`, holding its cells.
@@ -40,6 +41,7 @@ protected:
         }
         chunk.SetChunkState(state);
         terrain.mChunkHashMap[key] = &chunk;
+        terrain.visibleChunkIndeces.insert(key);
         return chunk;
     }
 
