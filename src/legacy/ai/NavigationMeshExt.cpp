@@ -153,9 +153,13 @@ NavEdge* NavigationMeshExt::MakeEdge(int32_t edgeID, int32_t startIndex, int32_t
 }
 
 void NavigationMeshExt::MakeTriangles(std::span<const int32_t> indices) {
-    // Sides by hash, in the order in which their keys were first entered; a later side with the same key takes
-    // the earlier one's place.
-    std::unordered_map<int32_t, size_t> slotByHash;
+    // Sides by their start and end, in the order in which those were first entered; a later side with the same ends
+    // takes the earlier one's place. Not by `hash`, which folds the indices into 16 bits each and so would join
+    // sides of vertices above 65535 that have nothing to do with each other.
+    const auto key = [](int32_t start, int32_t end) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(start)) << 32 | static_cast<uint32_t>(end);
+    };
+    std::unordered_map<uint64_t, size_t> slotByHash;
     std::vector<NavEdge*> sides;
     for (int32_t t = 0; static_cast<size_t>(3 * t + 2) < indices.size(); ++t) {
         NavNode* node = MakeNode();
@@ -168,12 +172,14 @@ void NavigationMeshExt::MakeTriangles(std::span<const int32_t> indices) {
         mNavNodes.push_back(node);
 
         for (NavEdge*& side : node->edges) {
-            const int32_t reversed = NavEdge::CalcHash(side->endIndex, side->startIndex);
+            const uint64_t reversed = key(side->endIndex, side->startIndex);
             if (const auto found = slotByHash.find(reversed); found != slotByHash.end()) {
                 NavEdge* shared = sides[found->second];
                 shared->connectedNodes[1] = node;
                 side = shared;
-            } else if (const auto [slot, added] = slotByHash.try_emplace(side->hash, sides.size()); added) {
+            } else if (const auto [slot, added] =
+                           slotByHash.try_emplace(key(side->startIndex, side->endIndex), sides.size());
+                       added) {
                 sides.push_back(side);
             } else {
                 sides[slot->second] = side;

@@ -70,6 +70,7 @@ TEST_F(AIWorkerThreadTest, WithACallbackTheWorkerAsksForWorkEveryPass) {
     worker.Start();
     AwaitPass([&] { return idlePasses >= 3; });
     EXPECT_EQ(passes, idlePasses);
+    EXPECT_EQ(log.Count("AIWorkerThread started!"), 1u) << "one loop only, or two threads would share the searches";
     worker.SetRunning(false);
     EXPECT_FALSE(worker.Running());
 }
