@@ -82,6 +82,8 @@ void NavigationMeshExt::Build(const Mesh* sourceNavMesh) {
 }
 
 void NavigationMeshExt::Build(std::span<const Vector3> vertices, std::vector<int32_t> indices) {
+    // What an earlier build made would otherwise be joined to this one's.
+    Clear();
     SearchSpaceNode::gnodeID = 0;
     mBoundingBoxMin = Vector3::One() * std::numeric_limits<float>::max();
     mBoundingBoxMax = Vector3::One() * std::numeric_limits<float>::lowest();

@@ -49,6 +49,11 @@ TEST_F(NavigationMeshExtTest, SidesAreSharedOnlyBetweenTrianglesOfOppositeWindin
     EXPECT_EQ(shared->connectedNodes[0], opposite.mNavNodes[0]);
     EXPECT_EQ(shared->connectedNodes[1], opposite.mNavNodes[1]);
 
+    opposite.removeUnreachable = false;
+    opposite.Build(vertices, {0, 1, 2, 0, 2, 3});
+    EXPECT_EQ(opposite.NodeCount(), 2) << "a second build replaces the first";
+    EXPECT_EQ(opposite.EdgeBorderCount(), 4);
+
     NavigationMeshExt& same = Graph();
     same.removeUnreachable = false;
     same.Build(vertices, {0, 1, 2, 2, 0, 3});
