@@ -36,13 +36,12 @@ protected:
         };
     }
 
-    AIWorkerThread worker;
     int passes = 0;
     int idlePasses = 0;
-
-private:
     std::mutex mPassMutex;
     std::condition_variable mPassed;
+    /// Last, so that its thread has ended before what its callback touches goes.
+    AIWorkerThread worker;
 };
 
 TEST_F(AIWorkerThreadTest, FinishedSearchesLeaveTheListWithTheirResults) {
@@ -69,7 +68,10 @@ TEST_F(AIWorkerThreadTest, WithACallbackTheWorkerAsksForWorkEveryPass) {
     worker.Start();
     worker.Start();
     AwaitPass([&] { return idlePasses >= 3; });
-    EXPECT_EQ(passes, idlePasses);
+    {
+        const std::scoped_lock lock(mPassMutex);
+        EXPECT_EQ(passes, idlePasses);
+    }
     EXPECT_EQ(log.Count("AIWorkerThread started!"), 1u) << "one loop only, or two threads would share the searches";
     worker.SetRunning(false);
     EXPECT_FALSE(worker.Running());
