@@ -16,7 +16,7 @@ namespace Brickvale {
 class MarkerLogic;
 
 /// Aims the build marker from its node, along a ray to `rayEnd` or at the nearest attachment point seen from the main
-/// camera, and places its block there by hand. Main thread only.
+/// camera, and hands its block to the game's debug edit by hand. Main thread only.
 class MarkerLogicTest final : public Engine::Component {
 public:
     enum class TestMode : int32_t { Ray = 0, NearestAttach = 1 };
@@ -35,7 +35,7 @@ public:
     /// Whether the last aim found a cell.
     bool found = false;
 
-    /// Places `materialID` at the marker through the game's edit.
+    /// Hands `materialID` at the marker to the game's edit in its debug form, which only logs the cells.
     void SetBlock();
 
 protected:

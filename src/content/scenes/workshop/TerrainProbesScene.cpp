@@ -31,7 +31,7 @@ void AddRayProbe(Node& probes, ChunkTerrain& terrain) {
     });
 }
 
-/// The marker aims down at a slant from above, and F7 places its block.
+/// The marker aims down at a slant from above; F7 hands its block to the game's debug edit.
 void AddMarkerProbe(Node& probes) {
     probes.AddChild("MarkerLogicTest", [&](Node& node) {
         node.SetLocalPosition({3, 3, 4});

@@ -2,8 +2,8 @@
 
 #include "content/scenes/workshop/AvatarsScene.h"
 #include "content/scenes/workshop/DevToolScenes.h"
-#include "content/scenes/workshop/OlderSky.h"
 #include "content/scenes/workshop/LegacyTerrainScene.h"
+#include "content/scenes/workshop/OlderSky.h"
 #include "content/scenes/workshop/PathScenes.h"
 #include "content/scenes/workshop/TerrainBuildScene.h"
 #include "content/scenes/workshop/ToolsIoScenes.h"
