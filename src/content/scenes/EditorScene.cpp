@@ -3,6 +3,7 @@
 #include "content/biomes/TerrainBuilder.h"
 #include "content/blocks/BlockCatalogue.h"
 #include "content/scenes/DaySky.h"
+#include "content/scenes/ScreenDevices.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/formats/MemoryStream.h"
@@ -41,12 +42,7 @@ constexpr float kStartHeight = 90;
 constexpr float kHeightAboveLand = 12;
 
 void AddDevices(Application& app, const EditorSetup& setup) {
-    Window& window = app.AddDevice<Window>(setup.window);
-    Input& input = app.AddDevice<Input>();
-    if (setup.window.backend != WindowBackend::None) {
-        app.AddDevice<WindowInput>(window, input);
-        app.AddDevice<Renderer>();
-    }
+    AddScreenDevices(app, setup.window);
     app.AddDevice<GuiDevice>();
     app.AddDevice<Physics>();
 }

@@ -13,6 +13,7 @@
 #include "content/scenes/OnlineScene.h"
 #include "content/scenes/ParticleTemplates.h"
 #include "content/scenes/Rig.h"
+#include "content/scenes/ScreenDevices.h"
 #include "content/scenes/StartRoom.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
@@ -46,13 +47,10 @@ constexpr Vector2Int kThumbnailSize(1280, 720);
 
 void AddDevices(Application& app, const GameSetup& setup) {
     const bool onDesktop = setup.window.backend == WindowBackend::Desktop;
-    Window& window = app.AddDevice<Window>(setup.window);
-    Input& input = app.AddDevice<Input>();
+    Window& window = AddScreenDevices(app, setup.window);
     if (setup.window.backend != WindowBackend::None) {
         const BlockArt art;
         window.SetIcon(art.TilePicture(art.Tile("star_block")));
-        app.AddDevice<WindowInput>(window, input);
-        app.AddDevice<Renderer>();
     }
     Xr::AddTo(app, setup.deployment.simulatedHeadset);
     app.AddDevice<GuiDevice>();

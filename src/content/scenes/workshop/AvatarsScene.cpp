@@ -7,6 +7,7 @@
 #include "content/scenes/DaySky.h"
 #include "content/scenes/Environment.h"
 #include "content/scenes/GameScene.h"
+#include "content/scenes/ScreenDevices.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
@@ -59,12 +60,7 @@ constexpr uint32_t kGlass = 20;
 constexpr uint32_t kStairs = 404;
 
 void AddDevices(Application& app, const GameSetup& setup) {
-    Window& window = app.AddDevice<Window>(setup.window);
-    Input& input = app.AddDevice<Input>();
-    if (setup.window.backend != WindowBackend::None) {
-        app.AddDevice<WindowInput>(window, input);
-        app.AddDevice<Renderer>();
-    }
+    AddScreenDevices(app, setup.window);
     app.AddDevice<Physics>();
     app.AddDevice<AudioDevice>(setup.window.backend == WindowBackend::Desktop ? AudioOutput::Speakers
                                                                               : AudioOutput::None);

@@ -1,6 +1,7 @@
 #include "content/scenes/workshop/DevToolStage.h"
 
 #include "content/scenes/GameScene.h"
+#include "content/scenes/ScreenDevices.h"
 #include "engine/core/Application.h"
 #include "engine/gui/GuiDevice.h"
 #include "engine/input/Input.h"
@@ -21,12 +22,7 @@ constexpr float kCameraDistance = 10.0f;
 } // namespace
 
 void AddStageDevices(Application& app, const GameSetup& setup) {
-    Window& window = app.AddDevice<Window>(WindowSettings{.backend = setup.window.backend, .title = "Brickvale"});
-    Input& input = app.AddDevice<Input>();
-    if (setup.window.backend != WindowBackend::None) {
-        app.AddDevice<WindowInput>(window, input);
-        app.AddDevice<Renderer>();
-    }
+    AddScreenDevices(app, WindowSettings{.backend = setup.window.backend, .title = "Brickvale"});
     app.AddDevice<GuiDevice>();
 }
 

@@ -4,6 +4,7 @@
 #include "content/scenes/DaySky.h"
 #include "content/scenes/Environment.h"
 #include "content/scenes/GameScene.h"
+#include "content/scenes/ScreenDevices.h"
 #include "engine/core/Application.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GuiDevice.h"
@@ -90,10 +91,7 @@ Template Ball(BlockTerrain& terrain) {
 void BuildLegacyTerrainScene(Application& app, const GameSetup& setup) {
     const TerrainGenerationType generator = GeneratorFromCommandLine();
     const int32_t seed = SeedFromCommandLine();
-    Window& window = app.AddDevice<Window>(setup.window);
-    Input& input = app.AddDevice<Input>();
-    app.AddDevice<WindowInput>(window, input);
-    app.AddDevice<Renderer>();
+    AddScreenDevices(app, setup.window);
     app.AddDevice<Physics>();
     app.AddDevice<GuiDevice>();
 

@@ -2,6 +2,7 @@
 
 #include "content/blocks/BlockArt.h"
 #include "content/scenes/GameScene.h"
+#include "content/scenes/ScreenDevices.h"
 #include "content/scenes/SkyMeshes.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
@@ -214,12 +215,7 @@ void AddTitle(Node& root) {
 } // namespace
 
 void BuildOlderSky(Application& app, const GameSetup& setup) {
-    Window& window = app.AddDevice<Window>(setup.window);
-    Input& input = app.AddDevice<Input>();
-    if (setup.window.backend != WindowBackend::None) {
-        app.AddDevice<WindowInput>(window, input);
-        app.AddDevice<Renderer>();
-    }
+    AddScreenDevices(app, setup.window);
     Node& root = app.GetScene().Root();
     RenderSettings::Current().fog.enabled = true;
     NoShadowCam::disableShadows = true;

@@ -1,6 +1,7 @@
 #include "content/blocks/BlockCatalogue.h"
 #include "content/scenes/DaySky.h"
 #include "content/scenes/GameScene.h"
+#include "content/scenes/ScreenDevices.h"
 #include "content/scenes/workshop/PathScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
@@ -104,12 +105,7 @@ void AddCourseFloor(NavigationMesh& mesh) {
 }
 
 void AddDevices(Application& app, const GameSetup& setup) {
-    Window& window = app.AddDevice<Window>(setup.window);
-    Input& input = app.AddDevice<Input>();
-    if (setup.window.backend != WindowBackend::None) {
-        app.AddDevice<WindowInput>(window, input);
-        app.AddDevice<Renderer>();
-    }
+    AddScreenDevices(app, setup.window);
     app.AddDevice<Physics>();
 }
 

@@ -5,6 +5,7 @@
 #include "content/scenes/DaySky.h"
 #include "content/scenes/Environment.h"
 #include "content/scenes/GameScene.h"
+#include "content/scenes/ScreenDevices.h"
 #include "engine/core/Application.h"
 #include "engine/core/Error.h"
 #include "engine/input/Input.h"
@@ -48,10 +49,7 @@ Camera& AddEye(Node& root) {
 
 void BuildTerrainBuildScene(Application& app, const GameSetup& setup) {
     const TerrainBuildRun::Mode mode = ModeFromCommandLine();
-    Window& window = app.AddDevice<Window>(setup.window);
-    Input& input = app.AddDevice<Input>();
-    app.AddDevice<WindowInput>(window, input);
-    app.AddDevice<Renderer>();
+    AddScreenDevices(app, setup.window);
     app.AddDevice<Physics>();
 
     Node& root = app.GetScene().Root();

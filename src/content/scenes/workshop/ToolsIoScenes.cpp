@@ -1,6 +1,7 @@
 #include "content/scenes/workshop/ToolsIoScenes.h"
 
 #include "content/scenes/GameScene.h"
+#include "content/scenes/ScreenDevices.h"
 #include "engine/core/Application.h"
 #include "engine/core/Paths.h"
 #include "engine/gui/GuiDevice.h"
@@ -56,12 +57,7 @@ void BuildGalleryScene(Application& app, const GameSetup& setup) {
 void BuildQuickSyncScene(Application& app, const GameSetup& setup) {
     WindowSettings settings = setup.window;
     settings.title = "Brickvale folder mirroring";
-    Window& window = app.AddDevice<Window>(settings);
-    Input& input = app.AddDevice<Input>();
-    if (settings.backend != WindowBackend::None) {
-        app.AddDevice<WindowInput>(window, input);
-        app.AddDevice<Renderer>();
-    }
+    AddScreenDevices(app, settings);
     app.AddDevice<GuiDevice>();
     app.GetScene().Build([](Node& root) {
         Camera& camera = root.AddChild("Camera").AddComponent<Camera>();
