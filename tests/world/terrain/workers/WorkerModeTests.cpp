@@ -77,9 +77,10 @@ TEST_F(WorkerMode, EveryModeBuildsTheSameLandAsTheStagedPipeline) {
             terrain.CheckThreads();
             EXPECT_TRUE(terrain.HasWorkers());
             if (mode == Mode::StoppedHalfway) {
-                while (terrain.chunkHashMap.Count() == 0 || terrain.MainItemCount() == 0) {
+                // Slow workers may have handed everything over before a mesh is seen waiting.
+                do {
                     terrain.UpdateInternal(true);
-                }
+                } while ((terrain.chunkHashMap.Count() == 0 || terrain.MainItemCount() == 0) && terrain.IsLoading());
                 terrain.StopThreads(true);
                 EXPECT_FALSE(terrain.HasWorkers());
             }
