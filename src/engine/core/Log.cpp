@@ -19,6 +19,11 @@ Handler SetHandler(Handler handler) {
     return std::exchange(gHandler, std::move(handler));
 }
 
+void WrapHandler(const std::function<Handler(Handler previous)>& wrap) {
+    const std::scoped_lock lock(gMutex);
+    gHandler = wrap(std::move(gHandler));
+}
+
 void WriteToConsole(Level level, std::string_view message) {
     std::FILE* stream = level == Level::Info ? stdout : stderr;
     const char* prefix = level == Level::Error ? "Error: " : (level == Level::Warning ? "Warning: " : "");

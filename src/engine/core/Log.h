@@ -16,6 +16,9 @@ using Handler = std::function<void(Level, std::string_view message)>;
 
 /// Returns the handler that it replaces. An empty handler stands for `WriteToConsole`.
 Handler SetHandler(Handler handler);
+/// Replaces the handler with the one that `wrap` makes of it, so that no message is written in between. `wrap` runs
+/// under the log's lock, which the handler is also called under.
+void WrapHandler(const std::function<Handler(Handler previous)>& wrap);
 /// Information goes to standard output, the rest to standard error, flushed line by line.
 void WriteToConsole(Level level, std::string_view message);
 

@@ -34,18 +34,23 @@ void Forward(const Engine::Log::Handler& handler, Engine::Log::Level level, std:
 
 KVDebugLog::MyUILogHandler::MyUILogHandler(Ref<TextLabel> display) : display(std::move(display)) {
     const std::shared_ptr<Shared> shared = mShared;
-    // Held until the previous handler is known, which the new one may be called for at once on another thread.
-    const std::scoped_lock lock(shared->lock);
-    shared->m_DefaultLogHandler = Engine::Log::SetHandler([shared](Engine::Log::Level level, std::string_view message) {
-        Engine::Log::Handler previous;
+    // In one step, since the new handler may be called for at once on another thread.
+    Engine::Log::WrapHandler([&shared](Engine::Log::Handler replaced) {
         {
             const std::scoped_lock lock(shared->lock);
-            if (!shared->reset && !Engine::Log::IsWritingException()) {
-                shared->deferredLogs.emplace_back(message);
-            }
-            previous = shared->m_DefaultLogHandler;
+            shared->m_DefaultLogHandler = std::move(replaced);
         }
-        Forward(previous, level, message);
+        return [shared](Engine::Log::Level level, std::string_view message) {
+            Engine::Log::Handler previous;
+            {
+                const std::scoped_lock lock(shared->lock);
+                if (!shared->reset && !Engine::Log::IsWritingException()) {
+                    shared->deferredLogs.emplace_back(message);
+                }
+                previous = shared->m_DefaultLogHandler;
+            }
+            Forward(previous, level, message);
+        };
     });
 }
 
