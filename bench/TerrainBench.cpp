@@ -124,21 +124,26 @@ void MeshColumn(benchmark::State& state) {
     state.counters["vertices"] = benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kAvgIterations);
 }
 
+/// Checks that the whole area was built, and clears it again, untimed.
+void TakeDownRange10(benchmark::State& state, BenchWorld& world) {
+    state.PauseTiming();
+    const bool isWhole =
+        world.terrain.chunkHashMap.Count() == kLoadedAtRange10 && world.ShownChunks() == kShownAtRange10;
+    world.terrain.Clear();
+    world.terrain.SetEnabled(false);
+    world.app.Step(0);
+    // Each round is to pay for new memory, as the first world of a session does.
+    malloc_trim(0);
+    state.ResumeTiming();
+    Check(state, isWhole, "chunks are missing");
+}
+
 void StreamRange10(benchmark::State& state) {
     BenchWorld world(kRange);
     for (auto _ : state) {
         world.MoveTo({});
 
-        state.PauseTiming();
-        const bool isWhole =
-            world.terrain.chunkHashMap.Count() == kLoadedAtRange10 && world.ShownChunks() == kShownAtRange10;
-        world.terrain.Clear();
-        world.terrain.SetEnabled(false);
-        world.app.Step(0);
-        // Each round is to pay for new memory, as the first world of a session does.
-        malloc_trim(0);
-        state.ResumeTiming();
-        Check(state, isWhole, "chunks are missing");
+        TakeDownRange10(state, world);
     }
 }
 
@@ -152,15 +157,7 @@ void BuildRange10InWorkerMode(benchmark::State& state) {
         world.MoveTo({});
         world.terrain.StopThreads(true);
 
-        state.PauseTiming();
-        const bool isWhole =
-            world.terrain.chunkHashMap.Count() == kLoadedAtRange10 && world.ShownChunks() == kShownAtRange10;
-        world.terrain.Clear();
-        world.terrain.SetEnabled(false);
-        world.app.Step(0);
-        malloc_trim(0);
-        state.ResumeTiming();
-        Check(state, isWhole, "chunks are missing");
+        TakeDownRange10(state, world);
     }
 }
 

@@ -328,19 +328,23 @@ void BlockTerrain::SetIsDone(bool done) {
     m_IsDone = done;
 }
 
-int BlockTerrain::ItemsToLoad() const {
-    size_t processing = 0;
-    size_t dispatched = 0;
+BlockTerrain::QueueLengths BlockTerrain::LockedQueueLengths() const {
+    QueueLengths lengths;
     {
         const std::scoped_lock lock(mProcessLock);
-        processing = chunksToProcess.size();
+        lengths.processing = chunksToProcess.size();
     }
     {
         const std::scoped_lock lock(mDispatchLock);
-        dispatched = dispatchedActions.size();
+        lengths.dispatched = dispatchedActions.size();
     }
+    return lengths;
+}
+
+int BlockTerrain::ItemsToLoad() const {
+    const QueueLengths queues = LockedQueueLengths();
     // A task that a worker holds counts too, or the terrain would look idle between its taking and its completion.
-    return static_cast<int>(processing + dispatched + neededChunks.size()) + mTasksInFlight.load();
+    return static_cast<int>(queues.processing + queues.dispatched + neededChunks.size()) + mTasksInFlight.load();
 }
 
 int BlockTerrain::LoadProgress() const {

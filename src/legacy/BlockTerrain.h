@@ -251,6 +251,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct QueueLengths {
+        size_t processing = 0;
+        size_t dispatched = 0;
+    };
+    /// Of the chunks waiting for a worker and of the completions waiting for the main thread, each under its lock.
+    QueueLengths LockedQueueLengths() const;
+
     void InitNeighbourRebuildMapping();
     static std::vector<int64_t> RingOffsets(int radius);
     /// Every chunk below the terrain, reset and free for reuse.

@@ -40,16 +40,7 @@ std::pair<Color, bool> StateColor(Chunk::ChunkState state) {
 } // namespace
 
 std::vector<std::string> BlockTerrain::StatusLines(float realTime) const {
-    size_t processing = 0;
-    size_t dispatched = 0;
-    {
-        const std::scoped_lock lock(mProcessLock);
-        processing = chunksToProcess.size();
-    }
-    {
-        const std::scoped_lock lock(mDispatchLock);
-        dispatched = dispatchedActions.size();
-    }
+    const QueueLengths queues = LockedQueueLengths();
     int vertices = 0;
     int triangles = 0;
     for (const Chunk* chunk : visibleChunks) {
@@ -63,7 +54,8 @@ std::vector<std::string> BlockTerrain::StatusLines(float realTime) const {
             "Loading : {} - Time : {:.2f} FinishTime : {:.2f} - {} / {} / {} -> {} Threads : {} MaxGeomBuffers : "
             "{} ActiveBuffers : {}",
             ItemsToLoad() > 0 ? "True" : "False", realTime, finishTime, neededChunks.size(),
-            chunksToProcessQueued.size(), processing, dispatched, threadCount.load(), freeBuffers, activeBuffers),
+            chunksToProcessQueued.size(), queues.processing, queues.dispatched, threadCount.load(), freeBuffers,
+            activeBuffers),
         fmt::format("Terrain : Hash Map {} - Visible {} - Pool {}", mChunkHashMap.size(), visibleChunkIndeces.size(),
                     chunkPool.size()),
         fmt::format("Terrain : Vertices {} - Triangles {} - Pool {} - Visible {} - GeomBuffers {}", vertices, triangles,
