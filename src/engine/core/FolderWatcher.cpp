@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -98,6 +99,12 @@ private:
             return;
         }
         mFolders[descriptor] = folder;
+        ScanFolder(descriptor, folder, report);
+    }
+
+    /// Watches the folders in a watched one. A folder that is renamed before it can be read is read again under its
+    /// new name, as entries made in it before it was watched have reported nothing.
+    void ScanFolder(int descriptor, const std::filesystem::path& folder, bool report) {
         std::error_code error;
         for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
              entry.increment(error)) {
@@ -108,6 +115,30 @@ private:
                 WatchTree(entry->path(), report);
             }
         }
+        if (error && report) {
+            mUnread.insert(descriptor);
+        }
+    }
+
+    /// Reads the folders at or below `moved` that could not be read when they were first watched.
+    void ReadUnread(const std::filesystem::path& moved) {
+        for (auto descriptor = mUnread.begin(); descriptor != mUnread.end();) {
+            const auto folder = mFolders.find(*descriptor);
+            if (folder == mFolders.end()) {
+                descriptor = mUnread.erase(descriptor);
+            } else if (IsAtOrBelow(folder->second, moved)) {
+                const std::filesystem::path path = folder->second;
+                const int watched = *descriptor;
+                descriptor = mUnread.erase(descriptor);
+                ScanFolder(watched, path, true);
+            } else {
+                ++descriptor;
+            }
+        }
+    }
+
+    static bool IsAtOrBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
+        return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
     }
 
     void Run(const std::stop_token& stop) {
@@ -143,6 +174,7 @@ private:
         }
         if (event.mask & IN_IGNORED) {
             mFolders.erase(event.wd);
+            mUnread.erase(event.wd);
             return;
         }
         const auto folder = mFolders.find(event.wd);
@@ -160,6 +192,8 @@ private:
             if (isFolder && !watched) {
                 // It was renamed before it could be watched, and may already hold entries.
                 WatchTree(path, true);
+            } else if (watched) {
+                ReadUnread(path);
             }
             return;
         }
@@ -240,6 +274,8 @@ private:
     int mWake;
     /// Only the watcher's thread touches these once it runs.
     std::map<int, std::filesystem::path> mFolders;
+    /// Watched folders that were gone before they could be read.
+    std::set<int> mUnread;
     std::optional<MovedAway> mMovedAway;
     std::jthread mThread;
 };
