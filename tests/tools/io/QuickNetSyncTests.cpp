@@ -328,7 +328,14 @@ TEST_F(OverTcp, ThePeerWritesWhatIsSentAndAsksForMore) {
 
     sender.NetSync(true);
     EXPECT_TRUE(sender.Changes().empty());
-    EXPECT_TRUE(Eventually([&] { return Tree(target) == Tree(source); }));
+    // The receiver may be deleting or writing a file while it is read.
+    EXPECT_TRUE(Eventually([&] {
+        try {
+            return Tree(target) == Tree(source);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }));
     EXPECT_EQ(Read(target / "large.bin"), large);
     EXPECT_FALSE(fs::exists(target / "a"));
 
