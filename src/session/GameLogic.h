@@ -210,6 +210,8 @@ public:
     void OnDiscoveredServer(const Engine::ServerResponse& response);
     void JoinHostByIP(const Engine::Uri& uri);
     void ShutdownNetwork();
+    /// Where guests reach a host: its address, with the port when it is not the usual one. Empty without an address.
+    static std::string JoinAddressText(const std::string& address, uint16_t port);
 
     // World files: GameLogicLoading.cpp and GameLogicSaving.cpp. Failures are shown in the message box.
 
@@ -353,6 +355,8 @@ private:
     Engine::SystemTimer mAutoSaveTimer;
 
     bool mQuickJoin = false;
+    /// While this guest stops its own connection, which is no loss to report.
+    bool mLeavingOnPurpose = false;
     /// While the player is asked whether closing the window should end the game.
     bool mAskingToQuit = false;
     /// Subscribes the one-shot handlers of an attempt to host or join; replacing it ends those that are left.

@@ -1,8 +1,10 @@
 #include "engine/core/Application.h"
+#include "engine/core/Deployment.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/formats/MemoryStream.h"
 #include "engine/network/LanDiscovery.h"
+#include "engine/network/transport/Transport.h"
 #include "engine/render/Window.h"
 #include "engine/text/Localization.h"
 #include "foundation/KVCommonHelper.h"
@@ -13,6 +15,7 @@
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/KVButtonLogic.h"
+#include "ui/MessageBox.h"
 #include "world/terrain/ChunkTerrain.h"
 
 using namespace Engine;
@@ -80,7 +83,8 @@ void GameLogic::StartLANLobby() {
         mSessionAttempt.emplace();
         Network().StopHost();
         Log::Error("{}", error.what());
-        ShowNotification(error.what(), kNoticeSeconds, true);
+        menuLogic->msgBox->Show(
+            Localization::Format("ERROR_HOSTSTART", std::to_string(Network().transport->ServerUri().port)));
         if (isDedicatedServer) {
             Application::Current().RequestQuit(EXIT_FAILURE);
         }
@@ -125,9 +129,11 @@ void GameLogic::OnHostStarted() {
             ShowNotification("Couldn't register at master server.", kNoticeSeconds, true);
         }
     });
-    ShowNotification(Localization::Get("HOST_STARTED"));
+    // A host is in its lobby, among the menus, when others can start to join.
+    ShowNotification(Localization::Get("HOST_STARTED"), kNoticeSeconds, true);
     AllowScreenSaver(false);
-    SetChildLabel("ServerInfoString", KVNetworkHelper::LocalIPAddress().value_or(""));
+    SetChildLabel("ServerInfoString", JoinAddressText(KVNetworkHelper::LocalIPAddress().value_or(""),
+                                                      Network().transport->ServerUri().port));
 }
 
 void GameLogic::OnHostStopped() {
@@ -136,7 +142,7 @@ void GameLogic::OnHostStopped() {
         return;
     }
     Network().discovery->StopAdvertising();
-    ShowNotification(Localization::Get("HOST_STOPPED"));
+    ShowNotification(Localization::Get("HOST_STOPPED"), kNoticeSeconds, true);
     AllowScreenSaver(true);
     SetChildLabel("ServerInfoString", "Local Game");
     RefreshHostButton();
@@ -185,16 +191,28 @@ void GameLogic::OnLevelDataReceived(MemoryStream& projectInfo, MemoryStream& ter
         });
 }
 
+std::string GameLogic::JoinAddressText(const std::string& address, uint16_t port) {
+    if (address.empty() || port == Deployment::kDefaultPort) {
+        return address;
+    }
+    return address.find(':') == std::string::npos ? fmt::format("{}:{}", address, port)
+                                                  : fmt::format("[{}]:{}", address, port);
+}
+
 void GameLogic::OnClientDisconnected() {
     Log::Info("Client Disconnect.");
-    ShowNotification("Disconnected from Server.", kNoticeSeconds, true);
+    if (!mLeavingOnPurpose) {
+        ShowNotification("Disconnected from Server.", kNoticeSeconds, true);
+    }
     GotoMain(true);
 }
 
 void GameLogic::ShutdownNetwork() {
     mSessionAttempt.emplace();
     if (!IsNetworkServer()) {
+        mLeavingOnPurpose = true;
         Network().Stop();
+        mLeavingOnPurpose = false;
         return;
     }
     Log::Info("Unregister host from MasterServer ... and then stop host, since we need the active socket for "

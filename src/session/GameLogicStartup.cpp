@@ -305,10 +305,6 @@ void GameLogic::ApplyMainHand(bool right) {
     BindToHand("RemoveBlock", "gripPressed", right);
     BindToHand("Teleport", "triggerPressed", !right);
     SetupMenu();
-    if (VRManager::IsVREnabled()) {
-        ShowNotification(fmt::format("{} : {}", Localization::Get("VR_MAINHAND"),
-                                     Localization::Get(right ? "VR_MAINHAND_RIGHT" : "VR_MAINHAND_LEFT")));
-    }
 }
 
 void GameLogic::SetChildLabel(std::string_view name, std::string text) {

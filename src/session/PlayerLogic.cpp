@@ -65,7 +65,8 @@ void PlayerLogic::SetUserName(const std::string& name) {
 void PlayerLogic::LoadPlayer(const std::string& fileName) {
     mPlayerFile = ReadPlayerFile(PlayerFilePath(fileName));
     SetUserName(mPlayerFile.GetValue(kNameKey, "Undefined"));
-    if (const auto uid = mPlayerFile.FindValue<std::string>(kUidKey)) {
+    // An identity that is no identifier could never be matched with this player's records in a world.
+    if (const auto uid = mPlayerFile.FindValue<std::string>(kUidKey); uid && Guid::Parse(*uid)) {
         playerUID = *uid;
     } else {
         playerUID = Guid::Random().ToString();

@@ -91,6 +91,7 @@ void DetailMenuLogic::RenameWorld() {
             NameLabel().text = Hub().inputText;
         } else {
             Log::Error("Worldname NULL or Empty. World not created");
+            Hub().menuLogic->msgBox->Show(Localization::Get("ERROR_WORLDNAME"));
         }
     };
     Hub().OpenKeyboardInput(takeName, TextContentType::Alphanumeric, NameLabel().text);
@@ -120,6 +121,12 @@ void DetailMenuLogic::OK() {
     const std::optional<int32_t> seed = Text::Parse<int32_t>(SeedLabel().text);
     if (!seed) {
         Hub().menuLogic->msgBox->Show(Localization::Get("ERROR_INVALIDSEED"));
+        return;
+    }
+    // The running game keeps its own seed and generator, and its next save would write them back.
+    const bool isRunningWorld = !mProject.worldNameTemp.empty() && mProject.worldNameTemp == Hub().info.worldNameTemp;
+    if (isRunningWorld && (*seed != mProject.terrainSeed || mTerrainGen != mProject.terrainGeneratorIndex)) {
+        Hub().menuLogic->msgBox->Show(Localization::Get("ERROR_RUNNINGWORLD"));
         return;
     }
     Log::Info("Save to slot : {}", name);

@@ -9,7 +9,9 @@
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
+#include "ui/KVButtonLogic.h"
 #include "ui/KeyboardLogic.h"
+#include "ui/MessageBox.h"
 #include "ui/TriggerLogic.h"
 #include "ui/UiLayer.h"
 
@@ -22,6 +24,22 @@ namespace {
 
 /// On narrower screens the menu shrinks in proportion.
 constexpr float kFullSizeAspect = 16.0f / 9.0f;
+
+/// The button that leaves the shown panel for the one before, if that panel has one that may be pressed.
+KVButtonLogic* BackButtonOf(const MainMenuLogic& menu) {
+    const Node* panel = menu.CurPanel();
+    if (!panel || !panel->IsActiveInTree() || (menu.msgBox && menu.msgBox->IsOpen())) {
+        return nullptr;
+    }
+    for (std::string_view name : {"Back", "Cancel"}) {
+        const Node* node = panel->Find(name);
+        KVButtonLogic* button = node && node->IsActiveInTree() ? node->GetComponent<KVButtonLogic>() : nullptr;
+        if (button && button->ButState() != KVButtonLogic::State::Disabled) {
+            return button;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -134,7 +152,17 @@ void FloatingMenuLogic::BindActions() {
     controls.Enable("UI", "ClickUI").Performed.Subscribe(*this, &FloatingMenuLogic::ClickUI);
     controls.Enable("UI", "ToggleUI").Performed.Subscribe(*this, [this](const InputAction& action) {
         // The same key cancels a text entry, which should not close the whole menu.
-        if (action.Source() != InputDeviceKind::Keyboard || !KeyboardLogic::IsTyping()) {
+        if (action.Source() == InputDeviceKind::Keyboard && KeyboardLogic::IsTyping()) {
+            return;
+        }
+        // Outside a game the menu cannot close, so on a panel below another the key leads back, as the panel's own
+        // button does. In a game it closes the menu from any panel.
+        const GameLogic& hub = *GameLogic::Instance();
+        KVButtonLogic* back =
+            action.Source() == InputDeviceKind::Keyboard && !hub.InGame() ? BackButtonOf(*hub.menuLogic) : nullptr;
+        if (back) {
+            back->Click();
+        } else {
             ToggleUI();
         }
     });

@@ -5,6 +5,7 @@
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "session/PlayerLogic.h"
+#include "ui/FloatingMenuLogic.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/KeyboardLogic.h"
 #include "ui/MaterialButtonLogic.h"
@@ -67,7 +68,8 @@ void MaterialQuickMenuLogic::OnUpdate() {
     if (!IsActive()) {
         return;
     }
-    if (!KeyboardLogic::IsTyping()) {
+    // Choosing a material closes the menu, which its keys and wheel should not do while the player is in it.
+    if (!KeyboardLogic::IsTyping() && !GameLogic::Instance()->menu->IsWantedOpen()) {
         ReadInput();
     }
     FollowPlayer();

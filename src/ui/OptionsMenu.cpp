@@ -185,18 +185,22 @@ void OptionsMenu::SetFOV(float degrees) {
 
 void OptionsMenu::OnSeatedModeChanged() {
     SetSeatedMode(!VR().seatedMode);
+    // Only here: applying every option again, as a change of language does, must not announce it.
+    Announce("VR_SEATEDMODE", mSeatedMode);
 }
 
 void OptionsMenu::SetSeatedMode(bool seated) {
     mSeatedMode = seated;
     VR().seatedMode = seated;
     Hub().SetupPlayerOrCamera();
-    Announce("VR_SEATEDMODE", seated);
     seatedModeStatus->text = OnOrOff(seated);
 }
 
 void OptionsMenu::OnToggleMainHand() {
     SetMainHand(!mRightHandMain);
+    if (VRManager::IsVREnabled()) {
+        Hub().ShowNotification(Localization::Get("VR_MAINHAND") + " : " + mainHandStatus->text);
+    }
 }
 
 void OptionsMenu::SetMainHand(bool right) {

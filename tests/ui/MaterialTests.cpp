@@ -139,6 +139,16 @@ TEST_F(MaterialTest, DigitsTypedOnTheMenusKeyboardLeaveTheBeltAlone) {
     EXPECT_EQ(Held(), 3U);
 }
 
+TEST_F(MaterialTest, TheBeltWaitsWhileTheMenuIsOpen) {
+    Tap(Key::Escape);
+    Menu::Settle();
+    Tap(Key::Digit4);
+    TurnWheel(1);
+    Menu::Settle();
+    EXPECT_TRUE(Hub().menu->IsWantedOpen());
+    EXPECT_EQ(Held(), 3U);
+}
+
 TEST_F(MaterialTest, TheBeltComesBackWithItsWorldAndIgnoresValuesBeyondTheTable) {
     const Belt first = Bar().MaterialBelt();
     Bar().SetMaterialBelt(Belt{kStone, -1, 1 << 21, 12});

@@ -128,6 +128,18 @@ TEST_F(OptionsTest, SettingsThatCouldNotBeWrittenAreWrittenNextTime) {
     EXPECT_EQ(Stored().GetValue("CustomConnectIP", ""), "10.0.0.7");
 }
 
+TEST_F(OptionsTest, AChangeOfLanguageInAGameAnnouncesNoHeadsetSetting) {
+    EnterNewWorld();
+    StepSeconds(2.0f * GameLogic::kNoticeSeconds);
+    ASSERT_FALSE(Hub().IsNotificationShown());
+    Tap(Key::Escape);
+    Menu::Settle();
+    Menu::Click("Options");
+    Menu::Click("OPTION_LANGUAGE");
+    Step(3);
+    EXPECT_FALSE(Hub().IsNotificationShown()) << LastNotice();
+}
+
 TEST_F(OptionsTest, TemporaryModeNeitherWritesNorTakesTheStoredRange) {
     ValuesDictionary far;
     far.SetValue("ChunkVisibility", 14);

@@ -170,9 +170,12 @@ TEST_F(WorldMenuTest, AFailedRenameOrCreationChangesNothingAndSaysSo) {
 
 TEST_F(WorldMenuTest, BadNamesAndSeedsAreRefused) {
     ClickAll({"Play", "New"});
-    for (const char* name : {"", ".."}) {
+    for (const char* name : {"", ".", ".."}) {
         Menu::Click("WorldNameEntry");
         Menu::Enter(name);
+        ASSERT_EQ(OpenMessage(), Localization::Get("ERROR_WORLDNAME")) << name;
+        Menu::Click("OK");
+        EXPECT_EQ(Menu::PanelName(), "DetailMenu");
         EXPECT_EQ(Menu::TextOf("WorldName"), "Unnamed0");
     }
     for (const char* seed : {"", "-", "12x", "2147483648"}) {
@@ -192,6 +195,41 @@ TEST_F(WorldMenuTest, TheRunningWorldIsSavedUnderItsNewName) {
     Rename("fort");
     Hub().SaveGame();
     EXPECT_THAT(FilesIn(WorldFiles::Folder()), ElementsAre("FORT.info", "FORT.rle"));
+}
+
+TEST_F(WorldMenuTest, EscapeLeadsBackFromAPanelAsItsOwnButtonDoes) {
+    ClickAll({"Play", "New"});
+    Tap(Key::Escape);
+    EXPECT_EQ(Menu::PanelName(), "WorldMenu");
+    Tap(Key::Escape);
+    EXPECT_EQ(Menu::PanelName(), "LobbyMenu");
+    // Leaving the lobby is a choice of its own.
+    Tap(Key::Escape);
+    EXPECT_EQ(Menu::PanelName(), "LobbyMenu");
+}
+
+TEST_F(WorldMenuTest, TheSeedAndTerrainOfTheRunningWorldStayAsTheyAre) {
+    EnterNewWorld();
+    const BrickvaleNGProject before = ProjectOf("Meadow");
+    Tap(Key::Escape);
+    ClickAll({"Worlds", "Slot0", "Edit"});
+    const auto refused = [&] {
+        Menu::Click("OK");
+        EXPECT_EQ(OpenMessage(), Localization::Get("ERROR_RUNNINGWORLD"));
+        Menu::Click("OK");
+        EXPECT_EQ(ProjectOf("Meadow").terrainSeed, before.terrainSeed);
+        EXPECT_EQ(ProjectOf("Meadow").terrainGeneratorIndex, before.terrainGeneratorIndex);
+    };
+    Menu::Click("SeedEntry");
+    Menu::Enter(std::to_string(before.terrainSeed + 1));
+    refused();
+    Menu::Click("SeedEntry");
+    Menu::Enter(std::to_string(before.terrainSeed));
+    Menu::Click("TerrainGenModeEntry");
+    refused();
+
+    Hub().SaveGame();
+    EXPECT_EQ(ProjectOf("Meadow").terrainSeed, before.terrainSeed);
 }
 
 TEST_F(WorldMenuTest, RenamingBetweenTwoSpellingsOfOneFileDeletesNothing) {

@@ -20,8 +20,10 @@ struct HostAndPort {
 
 /// The values that belong to an installation rather than to a player, each from its environment variable.
 struct Deployment {
+    static constexpr uint16_t kDefaultPort = 7777;
+
     /// BRICKVALE_PORT: the UDP port of a hosted game.
-    uint16_t port = 7777;
+    uint16_t port = kDefaultPort;
     /// BRICKVALE_MASTER: the master server.
     HostAndPort master{"localhost", 7770};
     /// BRICKVALE_LAN_ADDRESS: where the local-network search is sent.

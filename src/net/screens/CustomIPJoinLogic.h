@@ -2,6 +2,11 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace Engine {
 class TextLabel;
 }
@@ -9,6 +14,16 @@ class TextLabel;
 namespace Brickvale {
 
 class KVButtonLogic;
+
+/// What a player may type to join by address: an IPv4 or IPv6 address, optionally with a port, as "a.b.c.d:port"
+/// or "[v6]:port".
+struct JoinAddress {
+    std::string host;
+    /// 0 stands for the transport's own port.
+    uint16_t port = 0;
+
+    static std::optional<JoinAddress> Parse(std::string_view text);
+};
 
 /// An entry of the join screen: lets the player type a host's address or an invite code, and connects to it.
 class CustomIPJoinLogic final : public Engine::Component {

@@ -1,6 +1,7 @@
 #include "e2e/multiplayer/Peer.h"
 #include "engine/core/Deployment.h"
 #include "engine/network/socket/UdpSocket.h"
+#include "support/FreePort.h"
 
 #include <gmock/gmock.h>
 
@@ -48,7 +49,9 @@ protected:
 };
 
 TEST_F(Multiplayer, GuestsWhoJoinInEveryWayShareOneWorld) {
-    Peer host, ann, bo, cy;
+    Peer host, ann, cy;
+    // Its own hosts would take another port, so it names the host's.
+    Peer bo({.environment = {{"BRICKVALE_PORT", std::to_string(FreePort())}}});
     host.HostLobby();
     host.Do({"click Name", "type HAL"});
     ann.Do({"click Join", "click BrowseLocal"});
@@ -58,7 +61,7 @@ TEST_F(Multiplayer, GuestsWhoJoinInEveryWayShareOneWorld) {
     host.Await("text Players", "<color=orange>0 : HAL<br>1 : ANN<br></color>");
 
     host.Do({"create Test", "load Test"});
-    bo.Do({"click Join", "click EnterIP", "type 127.0.0.1", "click ConnectByIP"});
+    bo.Do({"click Join", "click EnterIP", fmt::format("type 127.0.0.1:{}", deployment.port), "click ConnectByIP"});
     host.Await("registered", "true");
     cy.JoinByCode(host.Ask("code"));
     const std::initializer_list<Peer*> all{&host, &ann, &bo, &cy};

@@ -4,6 +4,7 @@
 #include "engine/formats/Guid.h"
 #include "engine/network/NetworkIdentity.h"
 #include "storage/ApplicationStorage.h"
+#include "storage/ValuesDictionary.h"
 #include "ui/FloatingMenuLogic.h"
 #include "world/materials/Materials.h"
 
@@ -213,7 +214,19 @@ TEST_F(BuildingTest, ThePlayerKeepsItsNameAndIdentityUnlessTheFileIsDamaged) {
     EXPECT_EQ(Player().UserName(), "Zoë");
     EXPECT_EQ(Player().playerUID.Get(), identity);
 
-    ReplaceFile(KVCommon::ApplicationStorage::PersistentDataPath() + "/playerConfigs/player0.bv2player", Bytes{'<'});
+    const std::string path = KVCommon::ApplicationStorage::PersistentDataPath() + "/playerConfigs/player0.bv2player";
+    TemplatesDatabase::ValuesDictionary malformed;
+    malformed.SetValue("PlayerName", std::string("Zoë"));
+    malformed.SetValue("PlayerUID", std::string("not-an-identity"));
+    ReplaceFile(path, malformed.SaveToBytes());
+    Player().LoadPlayer();
+    EXPECT_EQ(Player().UserName(), "Zoë");
+    EXPECT_TRUE(Guid::Parse(Player().playerUID.Get()));
+    TemplatesDatabase::ValuesDictionary written;
+    written.LoadFromBytes(KVCommon::ApplicationStorage::ReadAllBytes(path));
+    EXPECT_EQ(written.GetValue("PlayerUID", std::string()), Player().playerUID.Get());
+
+    ReplaceFile(path, Bytes{'<'});
     Player().LoadPlayer();
     EXPECT_EQ(Player().UserName(), "Undefined");
     EXPECT_NE(Player().playerUID.Get(), identity);

@@ -1,10 +1,13 @@
+#include "engine/core/Deployment.h"
 #include "engine/core/Time.h"
 #include "engine/network/socket/Reachability.h"
 #include "engine/network/socket/UdpSocket.h"
+#include "engine/text/Localization.h"
 #include "engine/text/TextLabel.h"
 #include "net/BrickvaleNetManager.h"
 #include "net/KVNatPunchHUD.h"
 #include "net/natpunch/MasterServer.h"
+#include "net/screens/CustomIPJoinLogic.h"
 #include "net/screens/DiscoveredHosts.h"
 #include "net/screens/LobbyMenu.h"
 #include "support/FreePort.h"
@@ -152,6 +155,70 @@ TEST_F(Joining, AnUnknownCodeEndsTheDialogWithANotice) {
     StepSeconds(1.5f);
     EXPECT_EQ(Menu::PanelName(), "JoinMenu");
     EXPECT_EQ(Notice(), "Punching to host failed...");
+}
+
+TEST_F(Joining, AnAddressMayNameAPort) {
+    struct Case {
+        const char* text;
+        std::optional<JoinAddress> parsed;
+    };
+    const Case cases[] = {
+        {"10.0.0.5", JoinAddress{"10.0.0.5", 0}},
+        {"127.0.0.1:17777", JoinAddress{"127.0.0.1", 17777}},
+        {"::1", JoinAddress{"::1", 0}},
+        {"[::1]:17777", JoinAddress{"::1", 17777}},
+        {"[fe80::2]:1", JoinAddress{"fe80::2", 1}},
+        {"127.0.0.1:", std::nullopt},
+        {"127.0.0.1:0", std::nullopt},
+        {"127.0.0.1:65536", std::nullopt},
+        {"127.0.0.1:80x", std::nullopt},
+        {"[127.0.0.1]:80", std::nullopt},
+        {"fe80::2:80:", std::nullopt},
+        {"[::1]", std::nullopt},
+        {"host:80", std::nullopt},
+        {"192.168.0.300:80", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<JoinAddress> parsed = JoinAddress::Parse(c.text);
+        EXPECT_EQ(parsed.has_value(), c.parsed.has_value()) << c.text;
+        if (parsed && c.parsed) {
+            EXPECT_EQ(parsed->host, c.parsed->host) << c.text;
+            EXPECT_EQ(parsed->port, c.parsed->port) << c.text;
+        }
+    }
+
+    Menu::Click("Join");
+    Menu::Click("EnterIP");
+    EXPECT_TRUE(Menu::Shows("Switch"));
+    Menu::Enter("127.0.0.9:17777");
+    Menu::Click("ConnectByIP");
+    EXPECT_TRUE(log.Contains("Connecting to : kcp://127.0.0.9:17777"));
+}
+
+TEST_F(Joining, AGuestWhoLeavesOnPurposeIsNotToldOfALostConnection) {
+    UdpSocket silentHost;
+    silentHost.Bind({IpAddress::Loopback(), 0});
+    Menu::Click("Join");
+    Menu::Click("EnterIP");
+    Menu::Enter(fmt::format("127.0.0.1:{}", silentHost.LocalEndpoint().port));
+    Menu::Click("ConnectByIP");
+    Step(3);
+    ASSERT_TRUE(Hub().IsNetworkActive());
+    Hub().GotoMain(true);
+    StepSeconds(1.0f);
+    EXPECT_NE(Notice(), "Disconnected from Server.");
+    EXPECT_EQ(Menu::PanelName(), "MainMenu");
+}
+
+TEST_F(Joining, AHostIsToldThatOthersCanJoinAndWhere) {
+    HostLobby();
+    EXPECT_EQ(Notice(), Localization::Get("HOST_STARTED"));
+    EXPECT_EQ(GameLogic::JoinAddressText("192.168.0.10", Deployment::kDefaultPort), "192.168.0.10");
+    EXPECT_EQ(GameLogic::JoinAddressText("192.168.0.10", 17777), "192.168.0.10:17777");
+    EXPECT_EQ(GameLogic::JoinAddressText("fd00::10", 17777), "[fd00::10]:17777");
+    EXPECT_EQ(GameLogic::JoinAddressText("", 17777), "");
+    Menu::Click("Leave");
+    EXPECT_TRUE(StepUntil([] { return Notice() == Localization::Get("HOST_STOPPED"); }));
 }
 
 TEST_F(Joining, OnlyAValidAddressIsKeptAndAFailedJoinReturnsToTheMainMenu) {
