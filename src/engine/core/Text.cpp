@@ -176,4 +176,34 @@ std::string_view Prefix(std::string_view text, size_t count) {
     return text.substr(0, text.size() - rest.size());
 }
 
+std::string Escaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char32_t character : Decode(text)) {
+        switch (character) {
+        case U'\\':
+            escaped += "\\\\";
+            break;
+        case U'\n':
+            escaped += "\\n";
+            break;
+        case U'\r':
+            escaped += "\\r";
+            break;
+        case U'\t':
+            escaped += "\\t";
+            break;
+        default:
+            if (character < U' ' || (character >= U'\x7F' && character <= U'\x9F')) {
+                escaped += fmt::format("\\x{:02x}", static_cast<uint32_t>(character));
+            } else if (character == U'\u2028' || character == U'\u2029') {
+                escaped += fmt::format("\\u{:04x}", static_cast<uint32_t>(character));
+            } else {
+                escaped += Encode(character);
+            }
+        }
+    }
+    return escaped;
+}
+
 } // namespace Engine::Text

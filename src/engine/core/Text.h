@@ -64,5 +64,8 @@ std::string Sanitize(std::string_view text);
 size_t CharacterCount(std::string_view text);
 /// The first `count` characters.
 std::string_view Prefix(std::string_view text, size_t count);
+/// Text from outside made fit for one log line: a control character, a line or paragraph separator and a backslash
+/// become escapes such as `\n` and `\x1b`, and a bad byte becomes `kReplacementCharacter`.
+std::string Escaped(std::string_view text);
 
 } // namespace Engine::Text

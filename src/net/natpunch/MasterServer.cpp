@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/network/socket/SecureRandom.h"
 
 #include <array>
@@ -16,6 +17,8 @@ constexpr int kDatagramsPerPass = 1024;
 constexpr size_t kLargestDatagram = 65536;
 /// The marker, the kind, the sub byte and the count.
 constexpr size_t kHostListHeaderSize = 7;
+/// What IPv4 and UDP add to each datagram.
+constexpr size_t kDatagramOverhead = 28;
 
 NetWriter ServerInfoReply(bool stored) {
     NetWriter reply;
@@ -28,12 +31,27 @@ NetWriter ServerInfoReply(bool stored) {
 /// An invite code is all that protects a private host, so the log gets only enough of it to tell hosts apart.
 std::string Masked(std::string_view code) {
     constexpr size_t kShownLetters = 2;
-    return std::string(code.substr(0, kShownLetters)) + "****";
+    return Text::Escaped(Text::Prefix(code, kShownLetters)) + "****";
 }
 
 } // namespace
 
-MasterServer::MasterServer(std::unique_ptr<DatagramSocket> socket) : mSocket(std::move(socket)) {
+MasterServerLimits MasterServerLimits::Off() {
+    constexpr SourceLimiter::Rate kUnlimited{};
+    return {.replyBytesPerAddress = kUnlimited,
+            .requestsPerAddress = kUnlimited,
+            .lookupsPerAddress = kUnlimited,
+            .logLinesPerAddress = kUnlimited,
+            .hostsPerAddress = SIZE_MAX,
+            .hosts = SIZE_MAX};
+}
+
+MasterServer::MasterServer(std::unique_ptr<DatagramSocket> socket, const Limits& limits)
+    : mSocket(std::move(socket)), mLimits(limits),
+      mReplyBytes(limits.replyBytesPerAddress, limits.replyBytes, limits.trackedAddresses),
+      mRequests(limits.requestsPerAddress, limits.requests, limits.trackedAddresses),
+      mLookups(limits.lookupsPerAddress, limits.lookups, limits.trackedAddresses),
+      mLogLines(limits.logLinesPerAddress, limits.logLines, limits.trackedAddresses) {
     AddLog(fmt::format("MasterServerLogic : Listening on port : {}", mSocket->LocalEndpoint().port));
 }
 
@@ -58,6 +76,10 @@ void MasterServer::Update(double timeSinceAppStart) {
         return;
     }
     mLastCheck = mTimeSinceAppStart;
+    if (mLeftOutLines > 0) {
+        AddLog(fmt::format("Left out {} lines about requests beyond their senders' share",
+                           std::exchange(mLeftOutLines, 0)));
+    }
     if (noping) {
         return;
     }
@@ -77,7 +99,9 @@ void MasterServer::Update(double timeSinceAppStart) {
 void MasterServer::UnregisterHost(const Endpoint& host, bool timeout) {
     AddLog(fmt::format("Unregister : {}{}", host.ToString(), timeout ? " because of TIMEOUT" : ""));
     if (Erase(host)) {
-        SendRaw(BeginPayload(NetMessage::UnregisterMsg, {0, timeout}).Written(), host);
+        const NetWriter notice = BeginPayload(NetMessage::UnregisterMsg, {0, timeout});
+        // A drop for silence was asked by nobody, and so is no reply.
+        timeout ? SendRaw(notice.Written(), host) : Reply(notice.Written(), host);
     }
 }
 
@@ -92,7 +116,7 @@ void MasterServer::RemoveAllHosts() {
 void MasterServer::SendPeerInfo(const Endpoint& receiver, const Endpoint& peer) {
     NetWriter payload = BeginPayload(NetMessage::ConnectP2P, {0, 0});
     WriteEndpoint(payload, peer);
-    SendRaw(payload.Written(), receiver);
+    Reply(payload.Written(), receiver);
     AddLog(fmt::format("Send Peer Info ({}) to receiver : {}", peer.ToString(), receiver.ToString()));
 }
 
@@ -113,7 +137,11 @@ size_t MasterServer::SendRaw(ByteSpan payload, const Endpoint& receiver) {
     }
 }
 
-void MasterServer::AddLog(const std::string& line) const {
+void MasterServer::AddLog(const std::string& line) {
+    if (mRequester && !mLogLines.Take(*mRequester, 1.0, mTimeSinceAppStart)) {
+        ++mLeftOutLines;
+        return;
+    }
     Log::Write(Log::Level::Info, logWithTime ? TimeStamp("%Y-%m-%d %H:%M:%S") + " : " + line : line);
 }
 
@@ -122,9 +150,12 @@ size_t MasterServer::EndpointHash::operator()(const Endpoint& endpoint) const {
 }
 
 void MasterServer::HandleDatagram(const Datagram& datagram) {
-    if (!HasMarker(datagram.data)) {
+    if (!HasMarker(datagram.data) || !mRequests.Take(datagram.sender.address, 1.0, mTimeSinceAppStart)) {
         return;
     }
+    mRequester = datagram.sender.address;
+    const auto endOfRequest = [this](void*) { mRequester.reset(); };
+    const std::unique_ptr<void, decltype(endOfRequest)> guard(this, endOfRequest);
     if (datagram.data.size() < 2 || datagram.data.size() > kLargestRequest) {
         AddLog(fmt::format("Message has wrong size {}", datagram.data.size()));
         return;
@@ -140,10 +171,11 @@ void MasterServer::Dispatch(ByteSpan datagram, const Endpoint& sender) {
     NetReader reader(datagram.subspan(2));
     switch (const NetMessage kind = KindOf(datagram)) {
     case NetMessage::VerMsg:
-        SendRaw(BeginPayload(kind, {kVersion}).Written(), sender);
+        Reply(BeginPayload(kind, {kVersion}).Written(), sender);
         return;
     case NetMessage::StringMsg:
-        return AddLog(fmt::format("Received String Message : {} from : {}", ReadFreeText(reader), sender.ToString()));
+        return AddLog(fmt::format("Received String Message : {} from : {}", Text::Escaped(ReadFreeText(reader)),
+                                  sender.ToString()));
     case NetMessage::PingMsg:
         return HandlePing(sender);
     case NetMessage::RegisterMsg:
@@ -175,6 +207,9 @@ void MasterServer::HandlePing(const Endpoint& sender) {
 }
 
 void MasterServer::HandleRegister(const Endpoint& sender) {
+    if (!MayRegister(sender)) {
+        return AddLog("Register from : " + sender.ToString() + " refused: too many hosts");
+    }
     std::string code;
     do {
         code = GetRandomString(kInviteCodeLength);
@@ -184,9 +219,10 @@ void MasterServer::HandleRegister(const Endpoint& sender) {
     Erase(sender);
     mRegisteredServers.Add(sender, {.lastCheckTime = mTimeSinceAppStart, .inviteCode = code});
     mInviteCode2Server[code] = sender;
+    ++mHostsPerAddress[sender.address];
     NetWriter reply = BeginPayload(NetMessage::RegisterMsg);
     reply.WriteString(code);
-    SendRaw(reply.Written(), sender);
+    Reply(reply.Written(), sender);
 }
 
 void MasterServer::HandleStateSwitch(NetReader& reader, const Endpoint& sender) {
@@ -195,7 +231,7 @@ void MasterServer::HandleStateSwitch(NetReader& reader, const Endpoint& sender) 
         const ByteSpan request = reader.ReadRaw(3);
         host->isPublic = request[2] == 1;
         AddLog(fmt::format("Server ({}) is now : {}", Masked(host->inviteCode), host->isPublic ? "PUBLIC" : "PRIVATE"));
-        SendRaw(BeginPayload(NetMessage::StateSwitchMsg, {request[0], request[1], request[2]}).Written(), sender);
+        Reply(BeginPayload(NetMessage::StateSwitchMsg, {request[0], request[1], request[2]}).Written(), sender);
     }
 }
 
@@ -203,7 +239,7 @@ void MasterServer::HandleServerInfo(NetReader& reader, const Endpoint& sender) {
     AddLog("Server Info from : " + sender.ToString());
     ServerData* host = FindSender(sender);
     if (!host) {
-        SendRaw(ServerInfoReply(false).Written(), sender);
+        Reply(ServerInfoReply(false).Written(), sender);
         return;
     }
     ServerData updated = *host;
@@ -218,10 +254,11 @@ void MasterServer::HandleServerInfo(NetReader& reader, const Endpoint& sender) {
     updated.maxSlots = reader.ReadFixed<int16_t>();
     *host = std::move(updated);
 
-    AddLog(fmt::format("... {} [{}] {}/{}", sender.ToString(), host->serverName, host->playerCount, host->maxSlots));
+    AddLog(fmt::format("... {} [{}] {}/{}", sender.ToString(), Text::Escaped(host->serverName), host->playerCount,
+                       host->maxSlots));
     NetWriter reply = ServerInfoReply(true);
     reply.WriteString(host->serverName);
-    SendRaw(reply.Written(), sender);
+    Reply(reply.Written(), sender);
 }
 
 void MasterServer::HandleHostList(NetMessage kind, const Endpoint& sender) {
@@ -249,19 +286,23 @@ void MasterServer::HandleHostList(NetMessage kind, const Endpoint& sender) {
     NetWriter reply = BeginPayload(kind);
     reply.WriteFixed(count);
     reply.WriteRaw(entries.Written());
-    AddLog(fmt::format("Send : {} bytes", SendRaw(reply.Written(), sender)));
+    AddLog(fmt::format("Send : {} bytes", Reply(reply.Written(), sender)));
 }
 
 void MasterServer::HandleConnect(NetReader& reader, const Endpoint& sender) {
     SkipSubByte(reader);
     const std::string code = ReadText(reader);
     AddLog(fmt::format("ConnectP2P from : {} to Invite Code : {}", sender.ToString(), Masked(code)));
+    // Each look-up is a guess at a code, whether or not it finds one, and a refusal would answer it too.
+    if (!mLookups.Take(sender.address, 1.0, mTimeSinceAppStart)) {
+        return;
+    }
     if (const auto host = mInviteCode2Server.find(code); host != mInviteCode2Server.end()) {
         SendPeerInfo(host->second, sender);
         SendPeerInfo(sender, host->second);
     } else {
         AddLog(fmt::format("Host with {} not found", Masked(code)));
-        SendRaw(BeginPayload(NetMessage::ConnectP2P, {0, 1}).Written(), sender);
+        Reply(BeginPayload(NetMessage::ConnectP2P, {0, 1}).Written(), sender);
     }
 }
 
@@ -271,7 +312,7 @@ void MasterServer::HandleSimpleConnect(NetReader& reader, const Endpoint& sender
     AddLog(fmt::format("SimpleConnectPeer from : {} to Remote : {}", sender.ToString(), target.ToString()));
     NetWriter payload = BeginPayload(NetMessage::SimpleConnectPeer, {0, 0});
     WriteEndpoint(payload, sender);
-    SendRaw(payload.Written(), target);
+    Reply(payload.Written(), target);
 }
 
 /// Null, with a line in the log, unless the sender is registered.
@@ -284,10 +325,31 @@ ServerData* MasterServer::FindSender(const Endpoint& sender) {
 }
 
 bool MasterServer::Erase(const Endpoint& host) {
-    if (const ServerData* record = mRegisteredServers.Find(host)) {
-        mInviteCode2Server.erase(record->inviteCode);
+    const ServerData* record = mRegisteredServers.Find(host);
+    if (!record) {
+        return false;
+    }
+    mInviteCode2Server.erase(record->inviteCode);
+    if (const auto count = mHostsPerAddress.find(host.address); --count->second == 0) {
+        mHostsPerAddress.erase(count);
     }
     return mRegisteredServers.Remove(host);
+}
+
+size_t MasterServer::Reply(ByteSpan payload, const Endpoint& receiver) {
+    // The marker.
+    const auto size = static_cast<double>(payload.size() + 1 + kDatagramOverhead);
+    return mReplyBytes.Take(receiver.address, size, mTimeSinceAppStart) ? SendRaw(payload, receiver) : 0;
+}
+
+bool MasterServer::MayRegister(const Endpoint& sender) const {
+    if (mRegisteredServers.Find(sender)) {
+        // It takes the place of its earlier record.
+        return true;
+    }
+    const auto count = mHostsPerAddress.find(sender.address);
+    const size_t atAddress = count == mHostsPerAddress.end() ? 0 : count->second;
+    return atAddress < mLimits.hostsPerAddress && mRegisteredServers.Count() < mLimits.hosts;
 }
 
 } // namespace KVNatPunch

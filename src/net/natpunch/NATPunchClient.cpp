@@ -17,6 +17,10 @@ constexpr double kIdlePassSeconds = 1.0;
 constexpr int kDatagramsPerFrame = 256;
 constexpr uint8_t kRequest = 0;
 constexpr uint8_t kAnswer = 1;
+/// Log lines that the datagrams of anybody but the master server may cause: anyone can send to a game's port.
+constexpr SourceLimiter::Rate kStrangerLinesPerAddress{2.0, 20.0};
+constexpr SourceLimiter::Rate kStrangerLines{20.0, 100.0};
+constexpr size_t kTrackedStrangers = 4096;
 
 /// Of a simple connect, only the request is the master server's; that one is checked where its flag is read.
 bool ComesOnlyFromMaster(NetMessage kind) {
@@ -28,7 +32,7 @@ bool ComesOnlyFromMaster(NetMessage kind) {
 
 NATPunchClient::NATPunchClient(SendMethod send, std::optional<Endpoint> master, uint16_t punchPort,
                                bool createPunchTask)
-    : mSend(std::move(send)) {
+    : mSend(std::move(send)), mLogLines(kStrangerLinesPerAddress, kStrangerLines, kTrackedStrangers) {
     if (!mSend) {
         try {
             OpenOwnSocket(punchPort);
@@ -110,6 +114,11 @@ int NATPunchClient::SendRaw(ByteSpan payload, const Endpoint& receiver) {
 }
 
 void NATPunchClient::ProcessMessage(ByteSpan datagram, const Endpoint& sender) {
+    if (sender != mMaster) {
+        mStranger = sender.address;
+    }
+    const auto endOfDatagram = [this](void*) { mStranger.reset(); };
+    const std::unique_ptr<void, decltype(endOfDatagram)> guard(this, endOfDatagram);
     try {
         Dispatch(datagram, sender);
     } catch (const std::exception& error) {
@@ -122,6 +131,10 @@ bool NATPunchClient::PunchLoop() {
     // Over a copy, as a handler may abort the punches.
     for (const auto& [peer, punch] : std::map(mActivePunching)) {
         AdvancePunch(peer);
+    }
+    if (mLeftOutLines > 0) {
+        AddLog(fmt::format("Left out {} lines about datagrams beyond their senders' share",
+                           std::exchange(mLeftOutLines, 0)));
     }
     if (mRegisteredServer && (!mLastPing || (Time::RealNow() - *mLastPing) * 1000.0 > PunchVars::kickInterval)) {
         mRegisteredServer = false;
@@ -139,7 +152,11 @@ void NATPunchClient::Close() {
     AddLog("Closed");
 }
 
-void NATPunchClient::AddLog(const std::string& line) const {
+void NATPunchClient::AddLog(const std::string& line) {
+    if (mStranger && !mLogLines.Take(*mStranger, 1.0, Time::RealNow() * 1000.0)) {
+        ++mLeftOutLines;
+        return;
+    }
     const std::string full = logWithTime ? TimeStamp("%Y%m%d_%H%M%S") + " : " + line : line;
     if (logHandler) {
         logHandler(full);
@@ -243,7 +260,7 @@ void NATPunchClient::Dispatch(ByteSpan datagram, const Endpoint& sender) {
         AddLog(fmt::format("MasterServer Version : {}", reader.ReadByte()));
         return CompleteRequest(kind, true);
     case NetMessage::StringMsg:
-        return AddLog(fmt::format("Received String Message : {} from : {}", ReadFreeText(reader), from));
+        return AddLog(fmt::format("Received String Message : {} from : {}", Text::Escaped(ReadFreeText(reader)), from));
     case NetMessage::PingMsg:
         mLastPing = Time::RealNow();
         SendRaw(BeginPayload(kind).Written(), sender);
@@ -272,7 +289,7 @@ void NATPunchClient::Dispatch(ByteSpan datagram, const Endpoint& sender) {
 void NATPunchClient::HandleRegistered(NetReader& reader, const std::string& from) {
     SkipSubByte(reader);
     const std::string code = ReadText(reader);
-    AddLog(fmt::format("RegisterMsg from : {} - Invite Code : {}", from, code));
+    AddLog(fmt::format("RegisterMsg from : {} - Invite Code : {}", from, Text::Escaped(code)));
     mRegisteredServer = true;
     mLastPing = Time::RealNow();
     CompleteRequest(NetMessage::RegisterMsg, true, [&] { ServerRegistered.Raise(code); });
@@ -316,8 +333,8 @@ void NATPunchClient::HandleHostList(NetReader& reader, const std::string& from) 
         host.serverName = ReadText(reader);
         host.playerCount = reader.ReadFixed<int16_t>();
         host.maxSlots = reader.ReadFixed<int16_t>();
-        AddLog(fmt::format("HostEntry : {} - IC : {} - ServerName :{}", endpoint.ToString(), host.inviteCode,
-                           host.serverName));
+        AddLog(fmt::format("HostEntry : {} - IC : {} - ServerName :{}", endpoint.ToString(),
+                           Text::Escaped(host.inviteCode), Text::Escaped(host.serverName)));
     }
     CompleteRequest(NetMessage::GetHostList, true, [&] { HostListReceived.Raise(hosts); });
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/SystemTimer.h"
 #include "net/natpunch/PunchProtocol.h"
+#include "net/natpunch/SourceLimiter.h"
 
 #include <map>
 
@@ -70,7 +71,9 @@ public:
     bool PunchLoop();
     void AbortConnect() { mActivePunching.clear(); }
     void Close();
-    void AddLog(const std::string& line) const;
+    /// While a datagram from anybody but the master server is handled, a line counts against its sender's share of
+    /// the log.
+    void AddLog(const std::string& line);
 
 private:
     struct Punch {
@@ -111,6 +114,11 @@ private:
     RequestCallback mPendingCallback;
     Engine::SystemTimer mRequestTimeout;
     std::map<Engine::Endpoint, Punch> mActivePunching;
+
+    SourceLimiter mLogLines;
+    /// Set while a stranger's datagram is handled.
+    std::optional<Engine::IpAddress> mStranger;
+    size_t mLeftOutLines = 0;
 };
 
 } // namespace KVNatPunch

@@ -77,6 +77,13 @@ TEST(TextTest, BadUtf8ReadsAsReplacementCharacters) {
     EXPECT_EQ(Text::Decode("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD") << "surrogate";
 }
 
+TEST(TextTest, EscapingKeepsOutsideTextOnOneLogLine) {
+    EXPECT_EQ(Text::Escaped("Hut\n2026-01-01 : Register\r\t\x1b[2J\\"),
+              "Hut\\n2026-01-01 : Register\\r\\t\\x1b[2J\\\\");
+    EXPECT_EQ(Text::Escaped("\x7F\u0085\u2028 a\xFF"), "\\x7f\\x85\\u2028 a\uFFFD");
+    EXPECT_EQ(Text::Escaped("aé世\U0001F9F1"), "aé世\U0001F9F1");
+}
+
 TEST(DeploymentTest, ABadValueIsRefusedByName) {
     setenv("BRICKVALE_MASTER", "master.example", 1);
     EXPECT_EQ(Deployment::FromEnvironment().master, (HostAndPort{"master.example", 7770}));

@@ -134,6 +134,101 @@ TEST_F(Master, AHostThatDoesNotAnswerPingsIsDroppedAfterTwentySeconds) {
     EXPECT_NE(server.FindHost(kJoiner), nullptr);
 }
 
+/// A stranger at any address, of which the sender may be forged.
+Endpoint Stranger(int number, uint16_t port = 4000) {
+    return {{10, 1, static_cast<uint8_t>(number / 256), static_cast<uint8_t>(number % 256)}, port};
+}
+
+TEST_F(Master, GuessesAtInviteCodesBeyondTheLimitsGoUnanswered) {
+    const std::string code = Register(kHost);
+    int answered = 0;
+    for (int guess = 0; guess < 100; ++guess) {
+        answered += Ask(kJoiner, "\11\0\6aaaaaa"s).size();
+    }
+    EXPECT_EQ(answered, 5) << "the burst of one address";
+    server.Update(1000);
+    EXPECT_THAT(Ask(kJoiner, "\11\0\6"s + code), ElementsAre("\11\0\0"s + kHostOnWire));
+    EXPECT_THAT(Ask(kJoiner, "\11\0\6"s + code), IsEmpty()) << "one a second";
+
+    // Spread over many addresses, they meet the limit of all together.
+    answered = 0;
+    for (int stranger = 0; stranger < 400; ++stranger) {
+        answered += Ask(Stranger(stranger), "\11\0\6aaaaaa"s).size();
+    }
+    EXPECT_EQ(answered, 200 - 1);
+}
+
+TEST_F(Master, WhatAForgedSenderCanDrawIsBounded) {
+    for (uint8_t host = 100; host < 130; ++host) {
+        Register(SimulatedNetwork::Address(host));
+        Ask(SimulatedNetwork::Address(host), "\5\0\0\1"s);
+    }
+    size_t drawn = 0;
+    for (int request = 0; request < 200; ++request) {
+        for (const std::string& reply : Ask(kJoiner, request % 2 ? "\7\0"s : "\10\0"s)) {
+            drawn += reply.size() + 1 + 28;
+        }
+    }
+    EXPECT_GT(drawn, 6000u);
+    EXPECT_LE(drawn, 12000u);
+
+    // The relay to any target counts against what that target draws.
+    for (int stranger = 0; stranger < 200; ++stranger) {
+        network.Send(Stranger(stranger), kMaster, WithMarker(AsBytes("\13\0"s + kJoinerOnWire)));
+        server.Receive();
+        for (const std::string& relayed : Mail(kJoiner)) {
+            drawn += relayed.size() + 1 + 28;
+        }
+    }
+    EXPECT_LE(drawn, 12000u);
+
+    // Requests beyond an address's share are not even looked at.
+    server.Update(60000);
+    int answered = 0;
+    for (int request = 0; request < 100; ++request) {
+        answered += Ask(kJoiner, "\0\0"s).size();
+    }
+    EXPECT_EQ(answered, 40);
+}
+
+TEST_F(Master, RegistrationsAreCappedForEachAddressAndInAll) {
+    for (uint16_t port = 1; port <= 16; ++port) {
+        Register({kHost.address, port});
+    }
+    EXPECT_THAT(Ask({kHost.address, 17}, "\3\0"s), IsEmpty());
+    EXPECT_EQ(Ask({kHost.address, 16}, "\3\0"s).size(), 1u) << "a host's new code takes the place of its old one";
+    Ask({kHost.address, 16}, "\4\0"s);
+    Register({kHost.address, 17});
+
+    LogCapture quiet;
+    MasterServer small(network.Open(SimulatedNetwork::Address(9)), {.hosts = 3});
+    int registered = 0;
+    for (int stranger = 0; stranger < 5; ++stranger) {
+        network.Send(Stranger(stranger), SimulatedNetwork::Address(9), WithMarker(AsBytes("\3\0"s)));
+        small.Receive();
+        registered += Mail(Stranger(stranger)).size();
+    }
+    EXPECT_EQ(registered, 3);
+}
+
+TEST_F(Master, StrangersTextsAreLoggedEscapedAndOnlyUpToTheirShare) {
+    Register(kHost);
+    Ask(kHost, "\6\0\x0cHut\n00 : Hi\xC3\2\0\xFF\xFF\xFF\xFF\20\0"s);
+    EXPECT_TRUE(log.Contains("[Hut\\n00 : Hi\uFFFD] 2/16"));
+    Ask(kJoiner, "\1\4\r\0\n\0"s);
+    EXPECT_TRUE(log.Contains("Received String Message : \\r\\n from"));
+    Ask(kJoiner, "\11\0\6ébcde"s);
+    EXPECT_TRUE(log.Contains("Invite Code : éb****"));
+
+    log.Clear();
+    for (int line = 0; line < 40; ++line) {
+        Ask(kJoiner, "\1\2x\0"s);
+    }
+    EXPECT_LT(log.Count("Received String Message"), 20u);
+    server.Update(1000);
+    EXPECT_TRUE(log.Contains("Left out"));
+}
+
 TEST(MasterProgram, ServesUntilItIsTerminatedAndRefusesATakenPort) {
     const Endpoint listen{IpAddress::Loopback(), FreePort()};
     const std::vector<std::string> command{ChildProcess::Built("brickvale-master"), "--listen", listen.ToString()};

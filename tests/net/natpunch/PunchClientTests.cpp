@@ -2,6 +2,7 @@
 #include "net/natpunch/NATPunchClient.h"
 #include "support/EngineTest.h"
 #include "support/FreePort.h"
+#include "support/LogCapture.h"
 #include "support/network/SimulatedNetwork.h"
 
 #include <gmock/gmock.h>
@@ -98,6 +99,21 @@ TEST_F(PunchClient, NobodyElseSpeaksForTheMasterServer) {
     }
     EXPECT_THAT(events, IsEmpty());
     EXPECT_THAT(sent, IsEmpty());
+}
+
+TEST_F(PunchClient, AStrangerAtTheGamePortWritesOnlyItsShareOfTheLogAndOnlyEscaped) {
+    LogCapture log;
+    Deliver("\1\4\n\0!\0"s, kPeer);
+    EXPECT_TRUE(log.Contains("Received String Message : \\n! from"));
+    for (int datagram = 0; datagram < 1000; ++datagram) {
+        Deliver("\12\0\0"s, SimulatedNetwork::Address(3));
+    }
+    EXPECT_LT(log.Count("ConnectPunch"), 20u);
+    client.PunchLoop();
+    EXPECT_TRUE(log.Contains("Left out"));
+
+    Deliver("\7\0\1\0\0\0\01010.0.0.9\2\1\0\0\7abc\ndef\3a\rb\0\0\0\0"s);
+    EXPECT_TRUE(log.Contains("IC : abc\\ndef - ServerName :a\\rb"));
 }
 
 TEST_F(PunchClient, ASilentMasterServerEndsTheRegistrationOnce) {
