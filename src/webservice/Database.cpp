@@ -66,6 +66,13 @@ CREATE TABLE IF NOT EXISTS ratings (
     account INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
     stars   INTEGER NOT NULL,
     PRIMARY KEY (world, account)) WITHOUT ROWID;
+
+-- Who has been counted in a world's downloads.
+CREATE TABLE IF NOT EXISTS downloads (
+    world   INTEGER NOT NULL REFERENCES worlds ON DELETE CASCADE,
+    account INTEGER NOT NULL REFERENCES accounts ON DELETE CASCADE,
+    PRIMARY KEY (world, account)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS downloads_by_account ON downloads (account);
 )";
 
 void Check(int result) {

@@ -71,6 +71,17 @@ Response GetPackage(Connection& db, const Request& request, const Caller& caller
     return row.Next() ? Response{.body = row.Text(0), .contentType = "application/zip"} : Response{Status::NotFound};
 }
 
+/// Once for each account, so that fetching again buys no place in the order.
+void CountDownload(Connection& db, int64_t world, const Caller& caller) {
+    Transaction transaction(db);
+    if (db.Run(
+            "INSERT OR IGNORE INTO downloads (world, account) SELECT id, ?2 FROM worlds WHERE id = ?1 AND owner != ?2",
+            world, caller.id) > 0) {
+        db.Run("UPDATE worlds SET downloads = downloads + 1 WHERE id = ?", world);
+    }
+    transaction.Commit();
+}
+
 } // namespace
 
 Response List(Connection& db, const Request& request, const Caller& caller) {
@@ -104,8 +115,8 @@ Response GetFile(Connection& db, const Request& request, const Caller& caller) {
         return GetPreview(db, request, caller);
     }
     Response response = GetPackage(db, request, caller);
-    if (response.status == Status::Ok) {
-        db.Run("UPDATE worlds SET downloads = downloads + 1 WHERE id = ? AND owner != ?", WorldOf(request), caller.id);
+    if (response.status == Status::Ok && caller.IsLoggedIn()) {
+        CountDownload(db, WorldOf(request), caller);
     }
     return response;
 }

@@ -251,6 +251,18 @@ TEST_F(WebService, PagesFollowDownloadsRatingsAndChanges) {
     EXPECT_THAT(List("&startindex=-9223372036854775808"), IsEmpty());
 }
 
+TEST_F(WebService, ADownloadCountsOncePerAccountAndNotWithoutOne) {
+    const std::string ann = NewUser("ann@example.org");
+    const std::string bob = NewUser("bob@example.org");
+    Upload({}, ann);
+    Get("set_visibility.php&visibility=0&file_id=1", ann);
+    for (int fetch = 0; fetch < 50; ++fetch) {
+        ASSERT_EQ(Call("get_file_bv2.php&file_id=1").status, Status::Ok);
+        Get("get_file_bv2.php&file_id=1", fetch % 10 ? bob : ann);
+    }
+    EXPECT_THAT(List("", {}, 9), ElementsAre("1"));
+}
+
 TEST(WebProgram, ExplainsItsOptionsAndRefusesBadOnes) {
     const std::string program = ChildProcess::Built("brickvale-web");
     const TemporaryFolder data;
