@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::string_view kPackageExtension = ".bvwazip";
 constexpr std::string_view kJpegMark = "\xFF\xD8\xFF";
-constexpr size_t kMaxUnpackedSize = size_t{256} << 20;
 /// With an extension it must still be a file's name.
 constexpr size_t kMaxNameBytes = 200;
 
@@ -78,8 +77,10 @@ Submission ReadSubmission(const Request& request) {
 
     const std::string checksum = ToHex(Md5(AsBytes(package.content)));
     Require(Text::EqualsIgnoringCase(checksum, ValueOf(form, "chksum")), "The checksum is wrong");
-    const std::vector<ZipEntry> entries = ReadZip(AsBytes(package.content), kMaxUnpackedSize);
-    Require(FindZipEntry(entries, "projectstream") && FindZipEntry(entries, "datastream"), "The package is incomplete");
+    // Inflated only to be measured, so that concurrent uploads cost no more than their bodies.
+    const std::vector<ZipEntrySize> entries = MeasureZip(AsBytes(package.content), kPackageLimits);
+    const auto has = [&](std::string_view name) { return std::ranges::count(entries, name, &ZipEntrySize::name) > 0; };
+    Require(has("projectstream") && has("datastream"), "The package is incomplete");
 
     return {.guid = guid->ToString(),
             .name = WorldNameOf(package.fileName),

@@ -2,6 +2,7 @@
 
 #include "engine/core/Deployment.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -9,7 +10,8 @@ namespace Brickvale::Web {
 
 class Service;
 
-/// Serves a `Service` over HTTPS for as long as it lives, with a thread for each connection.
+/// Serves a `Service` over HTTPS for as long as it lives, with a thread for each connection. A request must come
+/// within deadlines of its own, and bodies share one memory budget (docs/hosting.md).
 class HttpsServer {
 public:
     struct Settings {
@@ -18,6 +20,11 @@ public:
         /// Both in PEM form.
         std::filesystem::path certificateFile;
         std::filesystem::path keyFile;
+        /// From the connection, or from the end of the last request on it, to the end of the next request's head.
+        std::chrono::milliseconds headDeadline{10'000};
+        /// From the end of a head to the end of its body: this much, and a second for each `slowestBodyRate` bytes.
+        std::chrono::milliseconds bodyGrace{30'000};
+        size_t slowestBodyRate = size_t{32} << 10;
     };
 
     /// Throws `Engine::SystemError`.

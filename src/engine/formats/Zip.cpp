@@ -75,26 +75,44 @@ Bytes ContentOf(const Source& source) {
     return content;
 }
 
-/// Reads in pieces, as the size in the archive's directory is only a claim.
-ZipEntry ReadEntry(zip_t* archive, zip_uint64_t index, size_t maxSize) {
+/// Reads in pieces, as the size in the archive's directory is only a claim. Keeps the content only in `content`.
+ZipEntrySize ReadEntry(zip_t* archive, zip_uint64_t index, size_t maxSize, Bytes* content) {
     zip_stat_t status;
     const EntryReader reader(zip_fopen_index(archive, index, 0), zip_fclose);
     if (!reader || zip_stat_index(archive, index, 0, &status) != 0) {
         Fail(zip_get_error(archive));
     }
 
-    ZipEntry entry{.name = status.name ? status.name : "", .modified = status.mtime};
+    ZipEntrySize entry{.name = status.name ? status.name : ""};
     std::array<uint8_t, 16384> piece{};
     while (const zip_int64_t count = zip_fread(reader.get(), piece.data(), piece.size())) {
         if (count < 0) {
             Fail(zip_file_get_error(reader.get()));
         }
-        if (static_cast<size_t>(count) > maxSize - entry.data.size()) {
+        if (static_cast<size_t>(count) > maxSize - entry.size) {
             throw DataError("The ZIP archive's content is too large.");
         }
-        entry.data.insert(entry.data.end(), piece.data(), piece.data() + count);
+        entry.size += static_cast<size_t>(count);
+        if (content) {
+            content->insert(content->end(), piece.data(), piece.data() + count);
+        }
     }
     return entry;
+}
+
+/// Calls `read` (archive, index, bytes left) for each entry, in order.
+template <class Read>
+void ReadEntries(ByteSpan archive, const ZipLimits& limits, Read read) {
+    if (archive.empty()) {
+        throw DataError("Bad ZIP archive: it is empty");
+    }
+    const Source input = SourceOver(archive);
+    const Archive opened = Open(input, ZIP_RDONLY);
+    size_t left = limits.AllowedFor(archive.size());
+    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(opened.get(), 0));
+    for (zip_uint64_t index = 0; index < count; ++index) {
+        left -= read(opened.get(), index, left);
+    }
 }
 
 } // namespace
@@ -117,18 +135,27 @@ Bytes WriteZip(std::span<const ZipEntry> entries) {
 }
 
 std::vector<ZipEntry> ReadZip(ByteSpan archive, size_t maxTotalSize) {
-    if (archive.empty()) {
-        throw DataError("Bad ZIP archive: it is empty");
-    }
-    const Source input = SourceOver(archive);
-    const Archive opened = Open(input, ZIP_RDONLY);
+    return ReadZip(archive, ZipLimits{.maxTotalSize = maxTotalSize});
+}
 
+std::vector<ZipEntry> ReadZip(ByteSpan archive, const ZipLimits& limits) {
     std::vector<ZipEntry> entries;
-    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(opened.get(), 0));
-    for (zip_uint64_t index = 0; index < count; ++index) {
-        entries.push_back(ReadEntry(opened.get(), index, maxTotalSize));
-        maxTotalSize -= entries.back().data.size();
-    }
+    ReadEntries(archive, limits, [&](zip_t* opened, zip_uint64_t index, size_t left) {
+        zip_stat_t status;
+        ZipEntry& entry = entries.emplace_back();
+        ZipEntrySize read = ReadEntry(opened, index, left, &entry.data);
+        entry.name = std::move(read.name);
+        entry.modified = zip_stat_index(opened, index, 0, &status) == 0 ? status.mtime : 0;
+        return read.size;
+    });
+    return entries;
+}
+
+std::vector<ZipEntrySize> MeasureZip(ByteSpan archive, const ZipLimits& limits) {
+    std::vector<ZipEntrySize> entries;
+    ReadEntries(archive, limits, [&](zip_t* opened, zip_uint64_t index, size_t left) {
+        return entries.emplace_back(ReadEntry(opened, index, left, nullptr)).size;
+    });
     return entries;
 }
 

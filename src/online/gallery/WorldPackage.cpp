@@ -46,7 +46,7 @@ Bytes WorldPackage::Pack(const std::filesystem::path& infoFile, const std::files
 }
 
 WorldPackage WorldPackage::Unpack(ByteSpan archive) {
-    const std::vector<ZipEntry> entries = ReadZip(archive, kMaxUnpackedSize);
+    const std::vector<ZipEntry> entries = ReadZip(archive, kUnpackLimits);
     const ZipEntry* project = FindZipEntry(entries, kProjectEntry);
     const ZipEntry* data = FindZipEntry(entries, kTerrainEntry);
     return {StreamOf(project), StreamOf(data), project && data};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/formats/MemoryStream.h"
+#include "engine/formats/Zip.h"
 
 #include <filesystem>
 #include <string_view>
@@ -12,7 +13,10 @@ class ChunkTerrain;
 /// A world as it travels to and from the gallery: a ZIP archive with the entries "projectstream" and "datastream".
 struct WorldPackage {
     static constexpr std::string_view kExtension = ".bvwazip";
-    static constexpr size_t kMaxUnpackedSize = size_t{256} << 20;
+    /// What a package from outside may inflate to. A world's terrain is chunk records that are deflated already, so
+    /// an honest package barely grows; the web service refuses an upload beyond the same limits.
+    static constexpr Engine::ZipLimits kUnpackLimits{
+        .maxTotalSize = size_t{128} << 20, .maxRatio = 100, .freeSize = size_t{16} << 20};
 
     /// Empty for an entry that is missing.
     Engine::MemoryStream projectInfo;

@@ -82,6 +82,22 @@ TEST(Zip, RefusesOversizedAndDamagedArchives) {
     EXPECT_THROW(ReadZip(archive), DataError);
 }
 
+TEST(Zip, ABombIsRefusedByItsRatioWhetherItIsKeptOrOnlyMeasured) {
+    const Bytes bomb = WriteZip(std::vector<ZipEntry>{{"a", Bytes(1'000'000, 0)}, {"b", ToBytes("b")}});
+    const ZipLimits limits{.maxTotalSize = 2'000'000, .maxRatio = 50, .freeSize = 10'000};
+    ASSERT_LT(bomb.size() * 50, 1'000'000u);
+    EXPECT_THROW(ReadZip(bomb, limits), DataError);
+    EXPECT_THROW(MeasureZip(bomb, limits), DataError);
+
+    EXPECT_EQ(ReadZip(bomb, ZipLimits{.maxRatio = 1000}).at(0).data.size(), 1'000'000u);
+    const std::vector<ZipEntrySize> sizes = MeasureZip(bomb, ZipLimits{.maxTotalSize = 1'000'001});
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[1].name, "b");
+    EXPECT_EQ(sizes[0].size + sizes[1].size, 1'000'001u);
+    const Bytes small = WriteZip(std::vector<ZipEntry>{{"a", Bytes(9'000, 0)}});
+    EXPECT_NO_THROW(ReadZip(small, limits)) << "within what any archive may yield";
+}
+
 TEST(Xml, WritesIndentedAndReadsBackEveryCharacter) {
     const std::string awkward = "<&>\"'\t\r\n \u00e9";
     XmlElement root{.name = "Root"};

@@ -26,6 +26,8 @@ public:
     std::string KeyFile() const { return mFolder / "key.pem"; }
     std::filesystem::path DataFolder() const { return mFolder / "data"; }
     const std::string& Output() { return mProcess->Output(); }
+    pid_t Id() const { return mProcess->Id(); }
+    uint16_t Port() const { return mPort; }
     /// From the newest message.
     std::string LastCode() const;
 
