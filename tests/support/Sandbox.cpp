@@ -23,8 +23,9 @@ Sandbox::Sandbox() {
     for (const auto& [name, value] : values) {
         setenv(name, value.c_str(), 1);
     }
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "BRICKVALE_WEB_CA",
-                             "BRICKVALE_START_MODE", "BRICKVALE_START_WORLD", "BRICKVALE_XR"}) {
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "BRICKVALE_WEB_CA", "BRICKVALE_START_MODE",
+          "BRICKVALE_START_WORLD", "BRICKVALE_XR", "DBUS_SESSION_BUS_ADDRESS"}) {
         unsetenv(name);
     }
 }

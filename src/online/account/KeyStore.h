@@ -3,8 +3,12 @@
 #include <string>
 #include <string_view>
 
-/// Encrypts secrets under a key of this installation, which lies in a file that only its owner can read.
+/// Encrypts secrets under a key of this installation. The key is kept in the desktop's secret service where one runs,
+/// and else in a file of the data folder that only its owner can read. Main thread.
 namespace Brickvale::KeyStore {
+
+/// The key's file, used where no secret service runs. A key found there is moved into the service once one runs.
+inline constexpr const char* kKeyFileName = "keystore.key";
 
 /// Makes the key on first use. Throws `Engine::SystemError`.
 std::string Protect(std::string_view secret);
