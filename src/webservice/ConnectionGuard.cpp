@@ -46,7 +46,9 @@ ConnectionGuard::Watched* ConnectionGuard::Started(int socket, uint32_t address,
 
 void ConnectionGuard::SetDeadline(Watched* connection, Clock::time_point deadline) {
     const std::scoped_lock lock(mMutex);
-    connection->deadline = deadline;
+    if (connection) {
+        connection->deadline = deadline;
+    }
 }
 
 void ConnectionGuard::Closed(Watched* connection) {

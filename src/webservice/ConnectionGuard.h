@@ -34,6 +34,7 @@ public:
     bool MayAccept(uint32_t address);
     /// `socket` is shut down at the deadline unless a later one is set before.
     Watched* Started(int socket, uint32_t address, Clock::time_point deadline);
+    /// Does nothing for a null connection.
     void SetDeadline(Watched* connection, Clock::time_point deadline);
     void Closed(Watched* connection);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 
 namespace Engine {
 namespace {
@@ -31,12 +32,21 @@ Source SourceOver(ByteSpan bytes) {
     return source;
 }
 
+/// Opening an archive turns each entry's time into local time with `mktime`, which reads the C library's time-zone
+/// state under a lock that race detectors cannot see; so archives are opened, and times made, one at a time.
+std::mutex& LocalTimeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 Archive Open(const Source& source, int flags) {
     zip_error_t error;
     zip_error_init(&error);
     const std::unique_ptr<zip_error_t, decltype(&zip_error_fini)> cleanUp(&error, zip_error_fini);
 
+    std::unique_lock lock(LocalTimeMutex());
     Archive archive(zip_open_from_source(source.get(), flags, &error), zip_discard);
+    lock.unlock();
     if (!archive) {
         Fail(&error);
     }
@@ -47,6 +57,7 @@ Archive Open(const Source& source, int flags) {
 
 std::time_t EarliestTime() {
     std::tm start{.tm_mday = 1, .tm_year = 1980 - 1900, .tm_isdst = -1};
+    const std::scoped_lock lock(LocalTimeMutex());
     return std::mktime(&start);
 }
 
