@@ -150,7 +150,13 @@ size_t MasterServer::EndpointHash::operator()(const Endpoint& endpoint) const {
 }
 
 void MasterServer::HandleDatagram(const Datagram& datagram) {
-    if (!HasMarker(datagram.data) || !mRequests.Take(datagram.sender.address, 1.0, mTimeSinceAppStart)) {
+    if (!HasMarker(datagram.data)) {
+        return;
+    }
+    // The hosts behind one address answer a ping each a second, which costs nothing and must not crowd out the rest.
+    const bool isHostsPing =
+        KindOf(datagram.data) == NetMessage::PingMsg && mRegisteredServers.Contains(datagram.sender);
+    if (!isHostsPing && !mRequests.Take(datagram.sender.address, 1.0, mTimeSinceAppStart)) {
         return;
     }
     mRequester = datagram.sender.address;

@@ -182,13 +182,17 @@ TEST_F(Master, WhatAForgedSenderCanDrawIsBounded) {
     }
     EXPECT_LE(drawn, 12000u);
 
-    // Requests beyond an address's share are not even looked at.
+    // Requests beyond an address's share are not even looked at, but a host's answers to pings are not counted.
     server.Update(60000);
+    Register(kHost);
+    for (int ping = 0; ping < 100; ++ping) {
+        Ask(kHost, "\2\0"s);
+    }
     int answered = 0;
     for (int request = 0; request < 100; ++request) {
-        answered += Ask(kJoiner, "\0\0"s).size();
+        answered += Ask(kJoiner, "\0\0"s).size() + Ask(kHost, "\0\0"s).size();
     }
-    EXPECT_EQ(answered, 40);
+    EXPECT_EQ(answered, 2 * 40 - 1);
 }
 
 TEST_F(Master, RegistrationsAreCappedForEachAddressAndInAll) {
