@@ -251,4 +251,22 @@ TEST(MasterProgram, ServesUntilItIsTerminatedAndRefusesATakenPort) {
     EXPECT_EQ(master.Wait(), 0);
 }
 
+TEST(MasterProgram, GuessesFromOneSocketBeyondTheLimitGoUnanswered) {
+    const Endpoint listen{IpAddress::Loopback(), FreePort()};
+    ChildProcess master({ChildProcess::Built("brickvale-master"), "--listen", listen.ToString()});
+    ASSERT_TRUE(master.WaitForOutput("Listening on port"));
+    UdpSocket guesser;
+    guesser.Bind({IpAddress::Loopback(), 0});
+    for (int guess = 0; guess < 200; ++guess) {
+        guesser.SendTo(Bytes{0xFF, 9, 0, 6, 'a', 'a', 'a', 'a', 'a', 'a'}, listen);
+    }
+    int answers = 0;
+    std::array<uint8_t, 128> buffer{};
+    while (guesser.WaitForDatagram(std::chrono::milliseconds(500)) && guesser.Receive(buffer)) {
+        ++answers;
+    }
+    EXPECT_GE(answers, 5);
+    EXPECT_LE(answers, 7) << "five at once, and one a second";
+}
+
 } // namespace
