@@ -1,8 +1,10 @@
 #include "net/BrickvaleNetManager.h"
 
+#include "engine/core/Time.h"
 #include "engine/formats/MemoryStream.h"
 #include "engine/network/NetworkIdentity.h"
 #include "engine/network/socket/Reachability.h"
+#include "engine/network/transport/Transport.h"
 #include "net/RemoteEdits.h"
 #include "session/GameLogic.h"
 #include "session/PlayerLogic.h"
@@ -16,6 +18,13 @@ using namespace Engine;
 
 namespace Brickvale {
 namespace {
+
+/// A host answers a guest at once, but may be busy loading a world.
+constexpr float kAdmissionSeconds = 15.0f;
+/// Long enough to read.
+constexpr float kRefusalNoticeSeconds = 12.0f;
+constexpr const char* kRefusal = "The host did not let this game in. A host with a network key (BRICKVALE_NET_KEY) "
+                                 "only lets in guests that have the same key.";
 
 /// Hours of building by a full house.
 constexpr size_t kMostHeldChanges = 2'000'000;
@@ -62,6 +71,7 @@ void BrickvaleNetManager::OnStart() {
 }
 
 void BrickvaleNetManager::OnUpdate() {
+    WatchAdmission();
     ApplyHeldEdits();
     if (!Hub().remoteView) {
         mRemoteViews.clear();
@@ -231,6 +241,25 @@ void BrickvaleNetManager::ApplyHeldEdits() {
         for (const BulkBlockChangeMessage& message : std::exchange(mHeldEdits, {})) {
             ReceiveEdits(message);
         }
+    }
+}
+
+/// Peers whose keys differ are connected, but cannot read each other, so nothing tells the guest apart from this.
+void BrickvaleNetManager::WatchAdmission() {
+    if (Mode() != NetworkMode::ClientOnly) {
+        mAdmitted = false;
+        mUnadmittedSeconds = 0.0f;
+        return;
+    }
+    mAdmitted = mAdmitted || Client().LocalPlayer();
+    if (mAdmitted || !transport->ClientConnected()) {
+        return;
+    }
+    mUnadmittedSeconds += Time::UnscaledDelta();
+    if (mUnadmittedSeconds > kAdmissionSeconds) {
+        Log::Warning("{}", kRefusal);
+        StopClient();
+        Hub().ShowNotification(kRefusal, kRefusalNoticeSeconds, true);
     }
 }
 

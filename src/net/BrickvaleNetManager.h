@@ -73,6 +73,7 @@ private:
     bool CanApplyEdits() const;
     void ApplyHeldEdits();
     void SetLevelState(LevelState state);
+    void WatchAdmission();
 
     std::map<uint32_t, Engine::Bytes> mRemoteViews;
     LevelState mLevelState = LevelState::None;
@@ -80,6 +81,9 @@ private:
     std::vector<BrickvaleNetwork::BulkBlockChangeMessage> mHeldEdits;
     size_t mHeldChangeCount = 0;
     bool mWasReachable = true;
+    /// A guest's: whether the host has given it its player yet, and seconds waited for that on a connected transport.
+    bool mAdmitted = false;
+    float mUnadmittedSeconds = 0.0f;
 };
 
 } // namespace Brickvale

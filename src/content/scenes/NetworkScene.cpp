@@ -15,6 +15,7 @@
 #include "net/NetworkRigidBody.h"
 #include "net/VoiceChatLogic.h"
 #include "net/screens/SendScreenShot.h"
+#include "net/transport/Cloakwire.h"
 #include "net/transport/KVKcpTransport.h"
 #include "presentation/NoShadowCam.h"
 #include "session/GameLogic.h"
@@ -63,6 +64,17 @@ void AddRemoteViewCamera(GameLogic& hub) {
     hub.followCam = camera;
 }
 
+/// With a key, the game's traffic is enciphered; the punch and the local search still go through the inner transport.
+Ref<Transport> GameTransport(Node& node, KVKcpTransport& kcp, const Deployment& deployment) {
+    if (deployment.netKey.empty()) {
+        return kcp;
+    }
+    auto& cloak = node.AddComponent<Cloakwire>();
+    cloak.communicationTransport = kcp;
+    cloak.key = deployment.netKey;
+    return cloak;
+}
+
 } // namespace
 
 void BuildNetwork(GameLogic& hub, const Deployment& deployment) {
@@ -76,7 +88,7 @@ void BuildNetwork(GameLogic& hub, const Deployment& deployment) {
     discovery.broadcastAddress = IpAddress::Resolve(deployment.lanAddress);
 
     auto& manager = node.AddComponent<BrickvaleNetManager>();
-    manager.transport = transport;
+    manager.transport = GameTransport(node, transport, deployment);
     manager.discovery = discovery;
     manager.maxConnections = kMaxConnections;
     manager.playerPrefab = Extended(PlayerTemplate(), [](Node& player) { player.AddComponent<VoicePlayer>(); });

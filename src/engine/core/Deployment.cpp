@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,11 @@ void Read(const char* variable, std::string_view expected, const std::function<b
     if (value && *value && !take(value)) {
         throw DataError(fmt::format("{} is \"{}\", but must be {}", variable, value, expected));
     }
+}
+
+/// Both ends turn the key into the cipher's key through its ASCII bytes, so any other character would weaken it.
+bool IsPrintableAscii(char character) {
+    return character >= ' ' && character <= '~';
 }
 
 } // namespace
@@ -66,6 +72,12 @@ Deployment Deployment::FromEnvironment() {
         settings.simulatedHeadset = value == "simulated";
         return settings.simulatedHeadset || value == "none";
     });
+    if (const char* key = std::getenv("BRICKVALE_NET_KEY"); key && *key) {
+        settings.netKey = key;
+        if (!std::ranges::all_of(settings.netKey, IsPrintableAscii)) {
+            throw DataError("BRICKVALE_NET_KEY must be made of printable ASCII characters");
+        }
+    }
     if (const char* mode = std::getenv("BRICKVALE_START_MODE"); mode && *mode) {
         settings.startMode = mode;
     }

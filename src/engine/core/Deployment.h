@@ -38,6 +38,9 @@ struct Deployment {
     std::string startWorld;
     /// BRICKVALE_XR=simulated
     bool simulatedHeadset = false;
+    /// BRICKVALE_NET_KEY: the key that the game traffic of a host and its guests is enciphered with, or empty for
+    /// none. A secret: it is never logged or shown, not even when it is refused.
+    std::string netKey;
 
     /// An unset or empty variable keeps its default. A bad one throws a `DataError` that names it.
     static Deployment FromEnvironment();

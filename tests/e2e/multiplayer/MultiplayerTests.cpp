@@ -113,6 +113,9 @@ TEST_F(Multiplayer, GuestsWhoJoinInEveryWayShareOneWorld) {
 /// Passes datagrams between one client and a server on loopback, and loses some.
 class LossyRelay {
 public:
+    /// Every datagram that reached the relay.
+    std::vector<Bytes> seen;
+
     LossyRelay(uint16_t serverPort, double loss) : mServer{IpAddress::Loopback(), serverPort}, mLoses(loss) {
         mSocket.SetBufferSizes(4 << 20);
         mSocket.Bind({IpAddress::Loopback(), 0});
@@ -124,6 +127,7 @@ public:
         std::array<uint8_t, 1500> buffer;
         while (const std::optional<Datagram> datagram = mSocket.Receive(buffer)) {
             mClient = datagram->sender == mServer ? mClient : datagram->sender;
+            seen.push_back(ToBytes(datagram->data));
             if (!mLoses(mRandom)) {
                 mSocket.SendTo(datagram->data, datagram->sender == mServer ? mClient : mServer);
             }
@@ -162,6 +166,42 @@ TEST_F(Multiplayer, AGuestWhoJoinsALargeWorldThroughLossMissesNoEdit) {
 
     host.Do({"save", "load Test"});
     EXPECT_EQ(host.Ask("digest 0 2"), near);
+}
+
+bool Contains(const std::vector<Bytes>& datagrams, std::string_view text) {
+    return std::ranges::any_of(datagrams, [&](const Bytes& datagram) {
+        return !std::ranges::search(datagram, text, {}, {}, [](char c) { return static_cast<uint8_t>(c); }).empty();
+    });
+}
+
+TEST_F(Multiplayer, OnlyGuestsWithTheHostsKeyAreLetInAndNothingTheyPlayTravelsInTheClear) {
+    constexpr std::string_view kGuestName = "ZEPHYRINE_OF_BRICKVALE";
+    constexpr std::string_view kRefused = "The host did not let this game in. A host with a network key "
+                                          "(BRICKVALE_NET_KEY) only lets in guests that have the same key.";
+    const ChildProcess::Environment keyed{{"BRICKVALE_NET_KEY", "mortar between the bricks"}};
+    Peer host({.environment = keyed}), guest({.environment = keyed});
+    Peer stranger({.environment = {{"BRICKVALE_NET_KEY", "sticks and stones"}}}), keyless;
+    LossyRelay relay(deployment.port, 0.0);
+    host.meanwhile = guest.meanwhile = stranger.meanwhile = keyless.meanwhile = [&] { relay.Pump(); };
+    host.HostWorld();
+    FindFloor(host);
+    guest.Join(relay.Port());
+    host.Do({"name HAL"});
+    guest.Do({"name " + std::string(kGuestName), Use(3, 3, kPaintable)});
+    host.Await("players", "HAL," + std::string(kGuestName));
+    Agree(guest, {&host}, At(3, 3));
+    EXPECT_GT(relay.seen.size(), 10u);
+    EXPECT_FALSE(Contains(relay.seen, kGuestName));
+
+    stranger.Do({fmt::format("join {}", deployment.port)});
+    keyless.Do({fmt::format("join {}", deployment.port)});
+    for (Peer* refused : {&stranger, &keyless}) {
+        refused->Await("notice", std::string(kRefused));
+        refused->Await("state", "main");
+    }
+    host.Do({Use(4, 3, kStone)});
+    Agree(host, {&guest}, At(4, 3));
+    host.Await("players", "HAL," + std::string(kGuestName));
 }
 
 TEST_F(Multiplayer, ADedicatedHostIsListedAndKeepsWhatItsGuestsBuiltFarApart) {

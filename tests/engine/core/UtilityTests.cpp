@@ -89,15 +89,27 @@ TEST(DeploymentTest, ABadValueIsRefusedByName) {
     EXPECT_EQ(Deployment::FromEnvironment().master, (HostAndPort{"master.example", 7770}));
 
     const std::pair<const char*, const char*> cases[] = {
-        {"BRICKVALE_PORT", "65536"},          {"BRICKVALE_MASTER", "host:"},
-        {"BRICKVALE_LAN_ADDRESS", "nearby"},  {"BRICKVALE_WEB_URL", "http://localhost/"},
-        {"BRICKVALE_WEB_CA", "/missing.pem"}, {"BRICKVALE_XR", "yes"},
+        {"BRICKVALE_PORT", "65536"},
+        {"BRICKVALE_MASTER", "host:"},
+        {"BRICKVALE_LAN_ADDRESS", "nearby"},
+        {"BRICKVALE_WEB_URL", "http://localhost/"},
+        {"BRICKVALE_WEB_CA", "/missing.pem"},
+        {"BRICKVALE_XR", "yes"},
+        {"BRICKVALE_NET_KEY", "s\xC3\xA9same"},
     };
     for (const auto& [variable, value] : cases) {
         setenv(variable, value, 1);
         EXPECT_THAT(Deployment::FromEnvironment, ThrowsMessage<DataError>(HasSubstr(variable)));
         unsetenv(variable);
     }
+}
+
+TEST(DeploymentTest, TheNetworkKeyIsNeverRepeated) {
+    setenv("BRICKVALE_NET_KEY", "open sesame", 1);
+    EXPECT_EQ(Deployment::FromEnvironment().netKey, "open sesame");
+    setenv("BRICKVALE_NET_KEY", "open\tsesame", 1);
+    EXPECT_THAT(Deployment::FromEnvironment, ThrowsMessage<DataError>(Not(HasSubstr("sesame"))));
+    unsetenv("BRICKVALE_NET_KEY");
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "engine/network/NetworkIdentity.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/text/TextLabel.h"
 #include "engine/voice/VoiceComms.h"
+#include "foundation/KVCommonHelper.h"
 #include "net/BrickvaleNetManager.h"
 #include "net/KVNatPunchHUD.h"
 #include "net/screens/DiscoveredHosts.h"
@@ -14,6 +16,7 @@
 #include "net/screens/SessionOverviewLogic.h"
 #include "presentation/WorldSimulation.h"
 #include "session/GameLogic.h"
+#include "session/NotificationPanel.h"
 #include "session/PlayerLogic.h"
 #include "support/menus/MenuDriver.h"
 #include "ui/BrickvaleMenuLogic.h"
@@ -156,6 +159,18 @@ std::string Digest(Arguments& arguments) {
     return std::to_string(digest);
 }
 
+/// The message before the player's eyes, or nothing.
+std::string Notice(Arguments&) {
+    for (const NotificationPanel* panel : Scene::Current().FindComponents<NotificationPanel>(Inactive::Include)) {
+        if (panel->IsShown()) {
+            return KVCommon::KVCommonHelper::RecursiveFindChild(panel->GetNode(), "Text")
+                ->GetComponent<TextLabel>()
+                ->text;
+        }
+    }
+    return {};
+}
+
 /// "tone" if most of what this frame plays is at that frequency, "silence" if no voice is playing, else "noise".
 std::string Heard(Arguments& arguments) {
     constexpr float kSampleRate = 44100.0f;
@@ -250,6 +265,7 @@ const std::map<std::string, std::string (*)(Arguments&)> kQuestions = {
     {"heard", Heard},
     {"view", View},
     {"text", [](Arguments& arguments) { return Menu::TextOf(arguments.Next()); }},
+    {"notice", Notice},
     {"code", [](Arguments&) { return Hub().natPunch->InviteCode(); }},
     {"registered", [](Arguments&) { return fmt::to_string(!Hub().natPunch->InviteCode().empty()); }},
     {"recording", [](Arguments&) { return fmt::to_string(VoiceComms::Instance()->IsRecording()); }},
