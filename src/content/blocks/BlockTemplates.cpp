@@ -13,6 +13,8 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/GameObjectAutoDestroy.h"
+#include "presentation/DistanceCull.h"
+#include "presentation/LODParticles.h"
 #include "world/materials/MeshBlock.h"
 
 using namespace Engine;
@@ -176,8 +178,14 @@ Template SheepModel(const SharedArt& art) {
             }};
 }
 
+/// A flock stands in many cells, and one sheep far off is a speck that costs a draw.
 Template Sheep(const SharedArt& art) {
-    return {"Sheep", [model = SheepModel(art)](Node& node) { StandInWorld(node, model); }};
+    return {"Sheep", [model = SheepModel(art)](Node& node) {
+                StandInWorld(node, model);
+                for (MeshRenderer* part : node.GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
+                    part->GetNode().AddComponent<DistanceCull>();
+                }
+            }};
 }
 
 Template Firework(const SharedArt& art) {
@@ -219,6 +227,8 @@ Template FusedTnt(const SharedArt& art) {
                 tnt.fusedTNTBlink->SetEnabled(false);
                 tnt.explosionFX = ExplosionEffect();
                 AddFuseSparks(node, {0.5f, 1, 0.5f});
+                // A chain of lit charges would otherwise spark in hundreds; the blinking charge shows from afar.
+                node.AddComponent<LODParticles>();
 
                 // A little smaller than a cell, so that it can drop down a shaft.
                 node.AddComponent<BoxCollider>(Vector3::One() * 0.96f, Vector3::One() / 2);

@@ -6,6 +6,7 @@
 #include "engine/text/TextLabel.h"
 #include "input/vr/BoardManager.h"
 #include "input/vr/ClippingPlanes.h"
+#include "presentation/TextAutoBillboard.h"
 #include "session/GameLogic.h"
 #include "ui/UiLayer.h"
 #include "world/terrain/ChunkTerrain.h"
@@ -20,24 +21,26 @@ namespace {
 
 constexpr Color kGrabColor = Color::FromHex(0xFFC247, 0.55f);
 constexpr Color kTerrainMoveColor = Color::FromHex(0x7FD4FF, 0.55f);
+constexpr Color kMarkerColor = Color::FromHex(0xFFF6E0, 0.8f);
+/// Inside a hand's sphere, which shows through round it.
+constexpr float kMarkerRadius = 0.008f;
 
 /// A ball of a hand's size for a rig of scale 1, hidden at first.
-Node& AddHandle(BoardManager& board, std::string name, Color color) {
-    constexpr float kRadius = 0.022f;
+Node& AddHandle(BoardManager& board, std::string name, Color color, float radius = 0.022f) {
     Node& handle = board.GetNode().AddChild(std::move(name));
     handle.SetLayer(kUiLayer);
     handle.SetActive(false);
-    handle.AddComponent<MeshRenderer>(MeshBuilder().AddSphere({}, kRadius).Build(), Material::Unlit(color));
+    handle.AddComponent<MeshRenderer>(MeshBuilder().AddSphere({}, radius).Build(), Material::Unlit(color));
     board.objectsToScale.emplace_back(handle);
     return handle;
 }
 
-/// A handle is held with its left axis pointing away from the eye.
+/// Upright and turned to the eye, however the handle is held.
 void AddPositionLabel(Node& handle) {
     Node& label = handle.AddChild("Position");
     label.SetLocalPosition({0, 0.04f, 0});
-    label.SetLocalRotation(Quaternion::FromEuler(0, -90, 0));
     label.AddComponent<TextLabel>("", TextStyle{.size = 0.022f, .weight = FontWeight::Bold});
+    label.AddComponent<TextAutoBillboard>();
 }
 
 Node& AddTray(GameLogic& hub) {
@@ -77,6 +80,8 @@ void BuildBoard(GameLogic& hub) {
     board.rightMoveSphere = AddHandle(board, "RightMoveSphere", kGrabColor);
     board.terrainMoveSphere = AddHandle(board, "TerrainMoveSphere", kTerrainMoveColor);
     AddPositionLabel(*board.terrainMoveSphere);
+    board.startMarker = AddHandle(board, "StartMarker", kMarkerColor, kMarkerRadius);
+    board.curMarker = AddHandle(board, "CurMarker", kMarkerColor, kMarkerRadius);
 
     hub.boardManager = board;
     hub.terrainProxy = AddTray(hub);

@@ -101,6 +101,7 @@ void BoardManager::OnDisable() {
         }
     }
     mDrag.reset();
+    ShowMarkers(false);
     mLastTerrainMovePos.reset();
     terrainMoveDiff = {};
 }
@@ -138,9 +139,14 @@ void BoardManager::UpdateTerrainMove(const Node& rig) {
 void BoardManager::RestartDrag(const Node& rig) {
     if (Approximately(GrabPoint(), Vector3::Zero())) {
         mDrag.reset();
+        ShowMarkers(false);
         Log::Info("Drag End");
     } else {
         mDrag = {rig.TransformPoint(GrabPoint()), HandSpan(), rig.LocalRotation(), rig.LocalScale().x};
+        if (startMarker) {
+            startMarker->SetPosition(mDrag->grabbedPoint);
+        }
+        ShowMarkers(true);
     }
 }
 
@@ -152,6 +158,17 @@ void BoardManager::ContinueDrag(Node& rig) const {
         rig.SetLocalRotation(mDrag->rigRotation * Quaternion::FromEuler(0, yaw, 0));
     }
     rig.SetPosition(rig.Position() + mDrag->grabbedPoint - rig.TransformPoint(GrabPoint()));
+    if (curMarker) {
+        curMarker->SetPosition(rig.TransformPoint(GrabPoint()));
+    }
+}
+
+void BoardManager::ShowMarkers(bool shown) const {
+    for (Node* marker : {startMarker, curMarker}) {
+        if (marker) {
+            marker->SetActive(shown);
+        }
+    }
 }
 
 Vector3 BoardManager::GrabPoint() const {

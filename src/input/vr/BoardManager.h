@@ -29,6 +29,9 @@ public:
     Engine::Ref<Engine::Node> rightMoveSphere;
     /// The player shows it while the off hand moves the terrain. Its first child is a label.
     Engine::Ref<Engine::Node> terrainMoveSphere;
+    /// Shown during a drag: where the hands took hold of the world, and where they hold it now.
+    Engine::Ref<Engine::Node> startMarker;
+    Engine::Ref<Engine::Node> curMarker;
     /// Grow and shrink with the rig, from the scale that they have at creation.
     std::vector<Engine::Ref<Engine::Node>> objectsToScale;
 
@@ -77,6 +80,7 @@ private:
     void ContinueDrag(Engine::Node& rig) const;
     /// Both in the rig's space.
     Engine::Vector3 GrabPoint() const;
+    void ShowMarkers(bool shown) const;
     Engine::Vector3 HandSpan() const;
 
     /// Left and right.

@@ -1,6 +1,9 @@
 #include "blocks/BlockAction.h"
 #include "blocks/FusedTNT.h"
 #include "content/blocks/BlockCatalogue.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "support/render/RenderTest.h"
 #include "world/materials/Materials.h"
@@ -115,6 +118,43 @@ TEST_F(IconTest, EverySelectableTypeHasANameAndAnIconOfItsOwn) {
     }
     EXPECT_THAT(log.Problems(), IsEmpty());
     Testing::SaveShot(sheet, "block_icons");
+}
+
+} // namespace
+
+namespace {
+
+const Template& SpawnableNamed(std::string_view name) {
+    static const std::vector<Template> spawnables = SpawnableTemplates();
+    return *std::ranges::find(spawnables, name, &Template::name);
+}
+
+/// Only sparks and sheep near the eye cost their draws.
+TEST_F(CatalogueTest, FarSheepAreNotDrawnAndFarChargesDoNotSpark) {
+    root.AddChild("Eye").AddComponent<Camera>().isMain = true;
+    const auto types = materials.blockTypes.All();
+    const auto sheepType = std::ranges::find_if(types, [](const BlockBase* type) {
+        return !type->chunkLocalPrefabs.empty() && type->chunkLocalPrefabs[0].name == "Sheep";
+    });
+    ASSERT_NE(sheepType, types.end());
+    const Template& sheep = (*sheepType)->chunkLocalPrefabs[0];
+    Node& nearSheep = root.Instantiate(sheep, Vector3(50, 0, 0));
+    Node& farSheep = root.Instantiate(sheep, Vector3(0, -500, 70));
+    Node& nearCharge = root.Instantiate(SpawnableNamed("FusedTNT"), Vector3(0, 0, 4));
+    Node& farCharge = root.Instantiate(SpawnableNamed("FusedTNT"), Vector3(0, 0, 40));
+    StepSeconds(0.5f);
+
+    const auto drawn = [](const Node& node) {
+        const auto parts = node.GetComponentsInChildren<MeshRenderer>();
+        return std::ranges::all_of(parts, &MeshRenderer::IsEnabled) && !parts.empty();
+    };
+    const auto sparks = [](const Node& node) {
+        return node.GetComponentsInChildren<ParticleSystem>().at(0)->IsEmitting();
+    };
+    EXPECT_TRUE(drawn(nearSheep));
+    EXPECT_FALSE(std::ranges::any_of(farSheep.GetComponentsInChildren<MeshRenderer>(), &MeshRenderer::IsEnabled));
+    EXPECT_TRUE(sparks(nearCharge));
+    EXPECT_FALSE(sparks(farCharge));
 }
 
 } // namespace

@@ -271,6 +271,11 @@ TEST_F(WithHeadset, TheBoardIsDraggedTurnedAndZoomedWithinItsLimits) {
     Left().pose->position.y = Right().pose->position.y = 1.4f;
     Step(2);
     EXPECT_THAT(VR().leftProxy->Position(), IsNear(held, 0.01f));
+    const BoardManager& board = *BoardManager::Instance();
+    for (const Node* marker : {board.startMarker, board.curMarker}) {
+        EXPECT_TRUE(marker->IsActive());
+        EXPECT_THAT(marker->Position(), IsNear(held, 0.01f));
+    }
 
     Set(Right().grip, true);
     EXPECT_THAT(VR().leftProxy->Position(), IsNear(held, 0.01f)) << "a second hand joins without a jolt";
@@ -291,6 +296,7 @@ TEST_F(WithHeadset, TheBoardIsDraggedTurnedAndZoomedWithinItsLimits) {
     Left().grip = false;
     Set(Right().grip, false);
     EXPECT_TRUE(log.Contains("Drag End"));
+    EXPECT_FALSE(board.startMarker->IsActive() || board.curMarker->IsActive());
 }
 
 TEST_F(WithHeadset, OnTheBoardTheTriggerBuildsAboveTheGroundAndDigsInsideIt) {
