@@ -84,6 +84,7 @@ void AddFamilies(Node& database, const BlockTemplates::SharedArt& art) {
             throw DataError(fmt::format("{}, in this line of the block catalogue: {}", error.what(), line.dump()));
         }
     }
+    builder.Finish();
 }
 
 void AddIconStudio(Materials& materials) {

@@ -13,6 +13,7 @@
 #include "blocks/WaterBlock.h"
 #include "blocks/circuits/CircuitDevices.h"
 #include "content/blocks/BlockArt.h"
+#include "world/materials/MaterialPermutator.h"
 #include "world/materials/Materials.h"
 
 using namespace Engine;
@@ -60,6 +61,22 @@ void SetSideTiles(MeshBlock& type, Vector2 tile) {
     type.leftUVOffsets = type.rightUVOffsets = type.frontUVOffsets = type.backUVOffsets = type.centerUVOffsets = tile;
 }
 
+/// The kinds with many families of one shape.
+bool IsPermutable(const std::string& kind) {
+    return kind == "stairs" || kind == "slab" || kind == "slope";
+}
+
+bool HasOneTile(const Family& family) {
+    return std::ranges::all_of(family.tiles, [&](Vector2 tile) { return tile == family.tiles[0]; });
+}
+
+/// All but the name, the tile and the sound.
+bool DiffersOnlyInLook(const Family& a, const Family& b) {
+    return a.kind == b.kind && a.variant == b.variant && a.material == b.material && a.light == b.light &&
+           a.category == b.category && a.lightLoss == b.lightLoss && a.gravity == b.gravity &&
+           a.isGenerated == b.isGenerated && HasOneTile(a) && HasOneTile(b);
+}
+
 } // namespace
 
 FamilyBuilder::FamilyBuilder(Node& database, BlockTemplates::SharedArt art)
@@ -102,10 +119,59 @@ void FamilyBuilder::Add(const Family& family) {
     if (kind == kinds.end()) {
         throw DataError(fmt::format("There is no kind of block named \"{}\"", family.kind));
     }
+    if (Permute(family)) {
+        return;
+    }
     mFamily = &family;
-    mFamilyNode = &mDatabase.AddChild(family.name);
+    if (IsPermutable(family.kind) && HasOneTile(family) && !mPermutedKinds.contains(family.kind)) {
+        Node& node = mDatabase.AddChild(family.kind + " families");
+        mFamilyNode = &node.AddChild(family.name);
+        auto& permutator = node.AddComponent<MaterialPermutator>();
+        permutator.sourceMaterial = *mFamilyNode;
+        mPermutedKinds[family.kind] = {family, &permutator, {}};
+    } else {
+        mFamilyNode = &mDatabase.AddChild(family.name);
+    }
     mMapColor = mArt->MeanColor(family.tiles[FaceSlot::kTop]);
     kind->second(*this);
+}
+
+bool FamilyBuilder::Permute(const Family& family) {
+    const auto kind = mPermutedKinds.find(family.kind);
+    if (kind == mPermutedKinds.end() || !DiffersOnlyInLook(kind->second.source, family)) {
+        return false;
+    }
+    PermutationConfig& config = kind->second.permutator->permutationList.emplace_back();
+    config.materialName = family.name;
+    config.baseBlockID = family.id;
+    config.blockMaterial = mArt->MaterialNamed(family.material);
+    config.walkSound = family.walkSound;
+    config.baseUVOffset = family.tiles[0];
+    config.useOffsets = true;
+    kind->second.copies.push_back(family);
+    return true;
+}
+
+void FamilyBuilder::Finish() {
+    for (const auto& [name, kind] : mPermutedKinds) {
+        kind.permutator->GeneratePermutations();
+        FinishCopies(kind);
+    }
+}
+
+/// The permutator leaves the source's names on the variants, and its colour on the map.
+void FamilyBuilder::FinishCopies(const PermutedKind& kind) const {
+    const std::vector<Node*> children = kind.permutator->GetNode().Children();
+    for (const Family& family : kind.copies) {
+        const auto copy = std::ranges::find(children, family.name, &Node::name);
+        BV_ASSERT(copy != children.end());
+        const Color mapColor = mArt->MeanColor(family.tiles[0]);
+        for (MeshBlock* type : (*copy)->GetComponentsInChildren<MeshBlock>(Inactive::Include)) {
+            type->mMapColor = mapColor;
+            std::string& typeName = type->GetNode().name;
+            typeName = family.name + typeName.substr(std::min(typeName.size(), kind.source.name.size()));
+        }
+    }
 }
 
 template <class T>

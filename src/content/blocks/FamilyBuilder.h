@@ -12,6 +12,7 @@
 namespace Brickvale {
 
 class ElectricsBlock;
+class MaterialPermutator;
 
 /// One line of the catalogue; see docs/adding-a-block.md.
 struct Family {
@@ -40,10 +41,24 @@ public:
 
     /// Throws `DataError` for an unknown kind or material.
     void Add(const Family& family);
+    /// Makes the families that `Add` left to a permutator. Call it once, after the last `Add`.
+    void Finish();
 
 private:
     using Category = BlockBase::Category;
     using Model = std::function<ShapeBuilder()>;
+
+    /// The first family of a kind whose later families differ from it only in name, tile and sound; those are made
+    /// as copies of its block objects.
+    struct PermutedKind {
+        Family source;
+        MaterialPermutator* permutator = nullptr;
+        std::vector<Family> copies;
+    };
+
+    /// True if the family was left to a permutator.
+    bool Permute(const Family& family);
+    void FinishCopies(const PermutedKind& kind) const;
 
     /// A variant of the current family, with what all its variants have in common.
     template <class T>
@@ -94,6 +109,7 @@ private:
     Engine::Node& mShapeRoot;
     BlockTemplates::SharedArt mArt;
     std::map<std::string, Shape> mShapes;
+    std::map<std::string, PermutedKind> mPermutedKinds;
 
     /// Valid during `Add`.
     const Family* mFamily = nullptr;

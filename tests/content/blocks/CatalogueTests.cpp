@@ -158,3 +158,41 @@ TEST_F(CatalogueTest, FarSheepAreNotDrawnAndFarChargesDoNotSpark) {
 }
 
 } // namespace
+
+namespace {
+
+/// Later stairs, slabs and slopes are copies of the first family of their kind, in their own tile, name and sound.
+TEST_F(CatalogueTest, EveryStairSlabAndSlopeHasEveryShapeOfTheFirstInItsOwnLook) {
+    const auto variantsOf = [&](uint32_t id) {
+        std::vector<MeshBlock*> types;
+        for (BlockBase* type : materials.blockTypes.All()) {
+            if (type->mBlockID == id) {
+                types.push_back(dynamic_cast<MeshBlock*>(type));
+            }
+        }
+        return types;
+    };
+    for (const auto& [first, last] : {std::pair{404U, 412U}, {414U, 422U}, {424U, 432U}}) {
+        const std::vector<MeshBlock*> originals = variantsOf(first);
+        for (uint32_t id = first + 1; id <= last; ++id) {
+            const std::vector<MeshBlock*> copies = variantsOf(id);
+            ASSERT_EQ(copies.size(), originals.size()) << id;
+            EXPECT_NE(copies[0]->mMapColor, originals[0]->mMapColor) << id;
+            for (size_t i = 0; i < copies.size(); ++i) {
+                MeshBlock& copy = *copies[i];
+                EXPECT_EQ(copy.mVariant, originals[i]->mVariant);
+                EXPECT_EQ(copy.materialName, copies[0]->materialName);
+                EXPECT_THAT(copy.GetNode().name, testing::StartsWith(copy.materialName));
+                EXPECT_NE(copy.UVOffsets(0), originals[i]->UVOffsets(0)) << copy.GetNode().name;
+                for (int slot = 0; slot < FaceSlot::kCount; ++slot) {
+                    EXPECT_EQ(copy.UVOffsets(slot), copy.UVOffsets(0)) << copy.GetNode().name;
+                    EXPECT_EQ(copy.mTriangleData[slot].vertices, originals[i]->mTriangleData[slot].vertices);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(materials.TypeOf(412).materialName, "Marble Stairs");
+    EXPECT_EQ(materials.TypeOf(432).walkSound, "step_grass");
+}
+
+} // namespace
