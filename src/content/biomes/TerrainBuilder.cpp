@@ -8,6 +8,7 @@
 #include "world/generators/BiomeGenerator.h"
 #include "world/generators/BrickvaleTerrainGen.h"
 #include "world/generators/FlatTerrainGen.h"
+#include "world/generators/PerlinGenerator.h"
 #include "world/materials/Materials.h"
 #include "world/terrain/ChunkTerrain.h"
 
@@ -126,6 +127,12 @@ std::vector<TerrainGenBase*> AddGenerators(Node& holder) {
 }
 
 } // namespace
+
+PerlinGenerator& AddPerlinGenerator(Node& parent) {
+    auto& generator = parent.AddChild("PerlinGenerator").AddComponent<PerlinGenerator>();
+    SetUpBiomeGenerator(generator, ReadTable("generators.json").at("biome"), ReadTable("trees.json"));
+    return generator;
+}
 
 TerrainObjects AddTerrain(Node& parent, Materials& materials) {
     const std::vector<TerrainGenBase*> generators = AddGenerators(parent.AddChild("TerrainGenerators"));

@@ -8,8 +8,9 @@ class Node;
 }
 
 namespace TerrainGenerators {
+class PerlinGenerator;
 class TerrainGenBase;
-}
+} // namespace TerrainGenerators
 
 namespace Brickvale {
 
@@ -25,6 +26,9 @@ struct TerrainObjects {
 
 /// Adds the nodes "TerrainGenerators" and "Terrain", set up from `assets/biomes` and with the biome generator chosen.
 TerrainObjects AddTerrain(Engine::Node& parent, Materials& materials);
+
+/// Land with overhangs and caves, with the biome generator's settings. No world offers it.
+TerrainGenerators::PerlinGenerator& AddPerlinGenerator(Engine::Node& parent);
 
 /// A tree of `assets/biomes/trees.json`.
 Blueprint GrowTree(const std::string& name);

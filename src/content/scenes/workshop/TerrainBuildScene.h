@@ -12,4 +12,7 @@ struct GameSetup;
 /// "workers" (the default), "staged" or "sequential". Throws `Engine::DataError` for another name.
 void BuildTerrainBuildScene(Engine::Application& app, const GameSetup& setup);
 
+/// Land with overhangs and caves, which no world offers, to fly over and through.
+void BuildCaveTerrainScene(Engine::Application& app, const GameSetup& setup);
+
 } // namespace Brickvale

@@ -17,6 +17,7 @@ std::span<const WorkshopScene> WorkshopScenes() {
     static const std::vector<WorkshopScene> kScenes = {
         {"terrain-build", "Builds the land round a camera at once: -mode workers, staged or sequential",
          BuildTerrainBuildScene},
+        {"caves", "Flies over and through land with overhangs and caves, which no world offers", BuildCaveTerrainScene},
         {"console", "The game, with its log on the screen", BuildConsoleScene},
         {"measure", "Stopwatches, counters and values; click to time the pauses", BuildMeasureScene},
         {"gizmos", "Shapes that turn red where they meet, and a mesh's normals and tangents", BuildGizmoScene},
