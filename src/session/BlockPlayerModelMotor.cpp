@@ -440,20 +440,50 @@ void BlockPlayerModelMotor::PoseNeck() {
     }
 }
 
+void BlockPlayerModelMotor::OnLateUpdate() {
+    if (headTransform) {
+        IsSpawned() && !HasAuthority() ? PoseRemoteHead() : PoseOwnHead();
+        headTransform->SetLocalPosition(initialHeadPosition);
+    }
+}
+
+/// What a peer sends is checked: a rotation of another length would skew the head.
+void BlockPlayerModelMotor::StoreHeadRotation(const Quaternion& rotation) {
+    if (IsFinite(rotation) && Dot(rotation, rotation) > 0) {
+        packedHeadRotation = Normalized(rotation);
+    }
+}
+
 /// The figure's head follows the pitch; `packedHeadRotation` keeps where it looks, facing back as `SetRotation` takes
 /// it.
-void BlockPlayerModelMotor::OnLateUpdate() {
-    if (!headTransform) {
-        return;
-    }
+void BlockPlayerModelMotor::PoseOwnHead() {
     const Quaternion heading = Quaternion::FromAngleAxis(_yaw, Vector3::Up());
-    packedHeadRotation = heading * Quaternion::FromEuler(_pitch, 180, 0);
+    const Quaternion packed = heading * Quaternion::FromEuler(_pitch, 180, 0);
+    if (std::exchange(mSentHeadRotation, packed) != packed) {
+        CmdUpdateAnimationModifier(packed);
+    }
     if (vrMode && armatureTransform) {
         armatureTransform->SetLocalRotation(armatureStart);
     } else {
         headTransform->SetRotation(heading * Quaternion::FromEuler(_pitch, 0, 0));
     }
-    headTransform->SetLocalPosition(initialHeadPosition);
+}
+
+/// Until the owner has said where it looks, the head stays as it is.
+void BlockPlayerModelMotor::PoseRemoteHead() {
+    constexpr float kUnset = 1 - 0.000001f;
+    const Quaternion packed = packedHeadRotation;
+    if (std::abs(Dot(packed, Quaternion())) > kUnset) {
+        return;
+    }
+    const Vector3 angles = packed.ToEuler();
+    const float pitch = angles.x > 180.0f ? angles.x - 360.0f : angles.x;
+    const Quaternion heading = Quaternion::FromAngleAxis(angles.y - 180.0f, Vector3::Up());
+    if (vrMode && armatureTransform) {
+        armatureTransform->SetRotation(heading * armatureStart);
+    } else {
+        headTransform->SetRotation(heading * Quaternion::FromEuler(pitch, 0, 0));
+    }
 }
 
 } // namespace Brickvale

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Shapes.h"
+#include "engine/network/NetworkBehaviour.h"
 #include "engine/physics/CharacterController.h"
 
 #include <cstdint>
@@ -23,8 +24,9 @@ class PlayerAnimator;
 /// Walks and flies a figure through the block world with a `BlockCharacterController` on its node: the sticks of a pad
 /// slot of `InputSimplifier` and its mouse move and turn it, the blocks it is in pull at it, it jumps and steps up by
 /// itself, bobs its head with footsteps, and stays in a box. It stands apart from `PlayerLogic`, for scenes of their
-/// own, and plays alone: nothing sends it to other peers. Main thread only.
-class BlockPlayerModelMotor final : public Engine::Component {
+/// own. Spawned in a session, only its owner moves it, and the others see its head turn where the owner looks. Main
+/// thread only.
+class BlockPlayerModelMotor final : public Engine::NetworkBehaviour {
 public:
     enum class VRRotationType : int32_t { Snap, SmoothSnap, Smooth };
     enum class CharacterState : int32_t { Undefined, Spectator, Active, Death };
@@ -57,8 +59,11 @@ public:
     float _pitch = 0.0f;
     /// This frame's move.
     Engine::Vector3 finalMoveVec;
-    /// Where the head looks, for a view of the figure from elsewhere.
-    Engine::Quaternion packedHeadRotation;
+    /// Where the head looks, facing back as `SetRotation` takes it: the owner's, for the other peers.
+    Engine::SyncVar<Engine::Quaternion> packedHeadRotation{*this};
+    /// From the owner, once a frame in which its look has changed.
+    Engine::Command<Engine::Quaternion> CmdUpdateAnimationModifier{*this, &BlockPlayerModelMotor::StoreHeadRotation,
+                                                                   Engine::Channel::Unreliable};
     /// The body is kept inside; when unset, anywhere.
     std::optional<Engine::Bounds> limitingBounds;
     /// Turned by the yaw.
@@ -147,6 +152,9 @@ private:
     void MoveBody(Engine::Vector3 forward, Engine::Vector3 right, Engine::Vector3 move);
     void StayInBounds(float heightBefore);
     void PoseNeck();
+    void StoreHeadRotation(const Engine::Quaternion& rotation);
+    void PoseOwnHead();
+    void PoseRemoteHead();
 
     bool paused = false;
     bool vrMode = false;
@@ -180,6 +188,7 @@ private:
     Engine::CollisionFlags cf = Engine::CollisionFlags::None;
     bool groundedBackup = false;
     Engine::Vector3 smoothedGravity;
+    std::optional<Engine::Quaternion> mSentHeadRotation;
 };
 
 } // namespace Brickvale
