@@ -5,6 +5,7 @@
 #include "engine/network/NetworkIdentity.h"
 #include "engine/network/socket/Reachability.h"
 #include "engine/network/transport/Transport.h"
+#include "engine/text/Localization.h"
 #include "net/RemoteEdits.h"
 #include "session/GameLogic.h"
 #include "session/PlayerLogic.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr float kAdmissionSeconds = 15.0f;
 /// Long enough to read.
 constexpr float kRefusalNoticeSeconds = 12.0f;
-constexpr const char* kRefusal = "The host did not let this game in. A host with a network key (BRICKVALE_NET_KEY) "
-                                 "only lets in guests that have the same key.";
 
 /// Hours of building by a full house.
 constexpr size_t kMostHeldChanges = 2'000'000;
@@ -257,9 +256,10 @@ void BrickvaleNetManager::WatchAdmission() {
     }
     mUnadmittedSeconds += Time::UnscaledDelta();
     if (mUnadmittedSeconds > kAdmissionSeconds) {
-        Log::Warning("{}", kRefusal);
+        std::string refusal = Localization::Get("ERROR_NOTADMITTED");
+        Log::Warning("{}", refusal);
         StopClient();
-        Hub().ShowNotification(kRefusal, kRefusalNoticeSeconds, true);
+        Hub().ShowNotification(std::move(refusal), kRefusalNoticeSeconds, true);
     }
 }
 
