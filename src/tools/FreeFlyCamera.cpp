@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "presentation/FadeLogic.h"
 
 #include <algorithm>
 
@@ -17,6 +18,12 @@ constexpr float kPitchLimit = 89;
 
 float Axis(const Input& input, Key positive, Key negative) {
     return (input.IsHeld(positive) ? 1.0f : 0.0f) - (input.IsHeld(negative) ? 1.0f : 0.0f);
+}
+
+/// A picture that covers the view takes the mouse for itself.
+bool IsPointerCaught() {
+    const FadeLogic* fade = FadeLogic::Instance();
+    return fade && fade->CatchesPointer();
 }
 
 } // namespace
@@ -33,7 +40,7 @@ void FreeFlyCamera::OnUpdate() {
         return;
     }
     const float delta = Time::UnscaledDelta();
-    if (input->IsHeld(MouseButton::Right)) {
+    if (input->IsHeld(MouseButton::Right) && !IsPointerCaught()) {
         mYaw += input->MouseDelta().x * mouseDegrees;
         mPitch -= input->MouseDelta().y * mouseDegrees;
     }

@@ -5,7 +5,8 @@
 namespace Brickvale {
 
 /// Flies its node for a developer: W, A, S and D move it along its view, E and Q up and down, Shift faster, and the
-/// mouse with its right button held, or the arrow keys, turn it. Main thread only.
+/// mouse with its right button held, or the arrow keys, turn it. The mouse does nothing while a `FadeLogic` overlay
+/// covers the view. Main thread only.
 class FreeFlyCamera final : public Engine::Component {
 public:
     /// Blocks a second.

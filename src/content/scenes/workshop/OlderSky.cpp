@@ -31,6 +31,7 @@
 #include "presentation/Sky.h"
 #include "presentation/SkyBoxUpdate.h"
 #include "presentation/SpriteTo3D.h"
+#include "tools/FreeFlyCamera.h"
 
 using namespace Engine;
 
@@ -149,6 +150,7 @@ Camera& AddEye(Node& root) {
     node.SetRotation(Quaternion::FromEuler(-8, 0, 0));
     auto& eye = node.AddComponent<Camera>();
     eye.isMain = true;
+    node.AddComponent<FreeFlyCamera>().speed = 4;
     eye.cullingMask = ~MaskOf(kSkyLayer);
     eye.farClip = kSkyRadius;
     auto& bloom = node.AddComponent<BloomComponent>();
