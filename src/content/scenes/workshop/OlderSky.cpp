@@ -4,12 +4,16 @@
 #include "content/scenes/GameScene.h"
 #include "content/scenes/ScreenDevices.h"
 #include "content/scenes/SkyMeshes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/input/WindowInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ReflectionProbe.h"
@@ -27,11 +31,18 @@
 #include "presentation/FadeLogic.h"
 #include "presentation/FogOverride.h"
 #include "presentation/NoShadowCam.h"
+#include "presentation/QuadTextureUV.h"
+#include "presentation/Repeat.h"
+#include "presentation/Rotate.h"
+#include "presentation/SetUVToWorld.h"
 #include "presentation/ShadowToggler.h"
+#include "presentation/SimpleWaterAnimation.h"
 #include "presentation/Sky.h"
 #include "presentation/SkyBoxUpdate.h"
 #include "presentation/SpriteTo3D.h"
+#include "presentation/TexturePadder.h"
 #include "tools/FreeFlyCamera.h"
+#include "world/materials/MeshBlock.h"
 
 using namespace Engine;
 
@@ -130,6 +141,77 @@ void AddGarden(Node& root) {
     blocks.shadowCasting = ShadowCasting::On;
 }
 
+/// A tile of the blocks that repeats, crisp up close.
+std::shared_ptr<Texture> RepeatingTile(const BlockArt& art, std::string_view name) {
+    return std::make_shared<Texture>(art.TilePicture(art.Tile(name)),
+                                     TextureSettings{.filter = TextureFilter::Point,
+                                                     .wrap = TextureWrap::Repeat,
+                                                     .mipLevels = TextureSettings::kAllMipLevels});
+}
+
+/// Grass laid over the ground a tile a metre, and a pond whose water drifts and now and then splashes.
+void AddPond(Node& root, const BlockArt& art) {
+    auto& grass = root.Find("Ground")->AddComponent<SetUVToWorld>();
+    grass.materialToUse = Material::Lit(Color::White(), RepeatingTile(art, "grass"));
+    grass.applyOnStart = true;
+
+    Node& pond = root.AddChild("Pond");
+    pond.AddComponent<MeshRenderer>(MeshBuilder().AddBox({4.5f, 0.01f, 5}, {4, 0.02f, 3}).Build(),
+                                    Material::Lit(Color::White(), RepeatingTile(art, "water")));
+    auto& surface = pond.AddComponent<SetUVToWorld>();
+    surface.scale = 0.5f;
+    surface.applyOnStart = true;
+    pond.AddComponent<SimpleWaterAnimation>().flowDir = {0.12f, 0.05f};
+
+    auto& splash = pond.AddComponent<AudioSource>();
+    splash.clip = std::make_shared<AudioClip>(AssetPath("sounds/splash_1.wav"));
+    splash.positional = true;
+    splash.volume = 0.5f;
+    auto& repeat = pond.AddComponent<Repeat>();
+    repeat.repeatTime = 9;
+    repeat.randVariance = 8;
+    repeat.pitchVariance = 0.4f;
+}
+
+/// Two pictures from the block atlas on an easel: a tile of an atlas padded against bleeding, crisp at every distance,
+/// and a tinted corner of the atlas itself.
+void AddEasel(Node& root, const BlockArt& art) {
+    constexpr float kTiles = 16;
+    const std::shared_ptr<Texture> atlas = Texture::Load("atlas/blocks.png");
+    const std::shared_ptr<Texture> padded = TexturePadder::Pad(*atlas, 16, 16, TextureSettings::kAllMipLevels);
+
+    const std::shared_ptr<Mesh> picture = MeshBuilder().AddQuad({}, Vector3::Right(), Vector3::Up()).Build();
+    // In the units of a tile, as the coordinates of a block's face are.
+    std::vector<Vector2> uvs;
+    for (const Vector2 uv : picture->UVs(0)) {
+        uvs.push_back(uv / kTiles);
+    }
+    const Vector2 tile = MeshBlock::SwapTexY(art.Tile("painting"));
+    TexturePadder::ChangeTextureCoordinates(uvs, Vector2::One() / kTiles, tile / kTiles, true);
+    picture->SetUVs(0, uvs);
+
+    Node& easel = root.AddChild("Easel");
+    easel.SetPosition({-4.5f, 1.2f, 5.5f});
+    easel.SetRotation(Quaternion::FromEuler(0, -20, 0));
+    easel.AddChild("Painting").AddComponent<MeshRenderer>(picture, Material::Lit(Color::White(), padded));
+    Node& corner = easel.AddChild("AtlasCorner");
+    corner.SetLocalPosition({0, -1.1f, 0});
+    corner.AddComponent<MeshRenderer>(UnitMeshes::Quad(), Material::Lit(Color::White(), atlas));
+    auto& rectangle = corner.AddComponent<QuadTextureUV>();
+    rectangle.start = {0, 1 - 4 / kTiles};
+    rectangle.size = Vector2::One() * (4 / kTiles);
+    rectangle.col = Color::FromHex(0xFFE9C2);
+}
+
+/// A toy block that turns slowly on a tilted axis, like one on a shop's shelf.
+void AddTurningToy(Node& root) {
+    Node& toy = root.AddChild("TurningToy");
+    toy.SetPosition({0, 3.2f, 12});
+    toy.AddComponent<MeshRenderer>(
+        MeshBuilder().SetColor(kToyColors[2]).AddRoundedBox({}, Vector3::One(), 0.12f).Build(), Material::Lit());
+    toy.AddComponent<Rotate>().timeStep = 0.1f;
+}
+
 /// The toadstool of the block tiles, a block high, standing in front of the viewer.
 void AddExtrudedFlower(Node& root) {
     const BlockArt art;
@@ -226,6 +308,10 @@ void BuildOlderSky(Application& app, const GameSetup& setup) {
     AddCubeMap(sky);
     root.AddChild("Fog").AddComponent<EnvManager>().targetRange = 90;
     AddGarden(root);
+    const BlockArt art;
+    AddPond(root, art);
+    AddEasel(root, art);
+    AddTurningToy(root);
     AddExtrudedFlower(root);
     AddEye(root);
     AddInsets(root, *sky.LightSource);
