@@ -132,11 +132,12 @@ void Chunk3D::SetBlockWithHeightUpdate(int x, int y, int z, uint32_t cell) {
     IsDirty = true;
     mHoldsEdits = true;
 
+    // Air keeps the ink it may carry, and is still air.
     int& height = heightMap[ColumnIndex(x, z)];
-    if (cell != BlockValue::kAir) {
+    if (BlockValue::WithoutInk(cell) != BlockValue::kAir) {
         height = std::max(height, y);
     } else if (height == y) {
-        while (height > 0 && mBlockData[LocalIndex(x, height, z)] == BlockValue::kAir) {
+        while (height > 0 && BlockValue::WithoutInk(mBlockData[LocalIndex(x, height, z)]) == BlockValue::kAir) {
             --height;
         }
     }

@@ -138,6 +138,9 @@ void Chunk3D::TakeLoadedRun(int x, int z, int bottom, int top, uint32_t cell) {
         return;
     }
     FillRows(*this, x, z, bottom, top, cell);
+    if (BlockValue::WithoutInk(cell) == BlockValue::kAir) {
+        return;
+    }
     int& height = heightMap[ColumnIndex(x - 1, z - 1)];
     height = std::max(height, top - 1);
 

@@ -90,6 +90,18 @@ TEST_F(BlockAccess, TheHeightFollowsTheHighestBlock) {
     EXPECT_EQ(terrain.GetXZHeight({1, 0, 1}), 0);
 }
 
+TEST_F(BlockAccess, InkOnAirLeavesTheHeightAlone) {
+    const uint32_t inkedAir = BlockValue::WithInk(BlockValue::kAir, 9);
+    terrain.SetBlock({1, 300, 1}, inkedAir);
+    EXPECT_EQ(terrain.GetXZHeight({1, 0, 1}), kFlatGround);
+    EXPECT_EQ(terrain.GetBlockFull({1, 300, 1}), inkedAir);
+
+    terrain.SetBlock({1, 40, 1}, kStone);
+    terrain.SetBlock({1, 30, 1}, inkedAir);
+    terrain.SetBlock({1, 40, 1}, inkedAir);
+    EXPECT_EQ(terrain.GetXZHeight({1, 0, 1}), kFlatGround) << "an inked cell of air stopped the height's fall";
+}
+
 TEST_F(BlockAccess, AnEditOnABorderQueuesItsChunkAndThenTheNeighbour) {
     Chunk3D* inner = terrain.SetBlock({7, 9, 8}, kStone);
     terrain.SetBlock({7, 10, 8}, kStone);
