@@ -20,8 +20,32 @@ namespace {
 
 constexpr uint8_t kVersion = 0;
 
-/// The version and the three dimensions, which readers skip.
-constexpr size_t kHeaderSize = 1 + 3 * sizeof(int32_t);
+/// Chunk x, chunk z, the length and at least one byte of data.
+constexpr size_t kSmallestEntry = 3 * sizeof(int32_t) + 1;
+
+/// A stream of another version or of other chunk sizes is damaged: read as ours it would load as an empty world,
+/// which the next save would write over the file.
+void ReadHeader(Stream& input) {
+    if (input.Remaining() < 1 || ReadByte(input) != kVersion) {
+        throw DataError("The terrain stream is of an unknown version");
+    }
+    const int32_t width = ReadInt32(input);
+    const int32_t height = ReadInt32(input);
+    const int32_t depth = ReadInt32(input);
+    if (width != ChunkCells::xdimS || height != ChunkCells::ydimS || depth != ChunkCells::zdimS) {
+        throw DataError(
+            fmt::format("The terrain stream is made of chunks of {} x {} x {} cells", width, height, depth));
+    }
+}
+
+/// The number of entries, which the bytes left must be able to hold.
+int32_t ReadCount(Stream& input) {
+    const int32_t count = ReadInt32(input);
+    if (count < 0 || static_cast<size_t>(count) > input.Remaining() / kSmallestEntry) {
+        throw DataError(fmt::format("The terrain stream claims {} chunks in {} bytes", count, input.Remaining()));
+    }
+    return count;
+}
 
 } // namespace
 
@@ -53,17 +77,17 @@ void ChunkStore::Write(Stream& output) const {
 
 void ChunkStore::Read(Stream& input) {
     Clear();
-    input.ReadBytes(kHeaderSize);
-    for (int32_t remaining = ReadInt32(input); remaining > 0; --remaining) {
+    ReadHeader(input);
+    for (int32_t remaining = ReadCount(input); remaining > 0; --remaining) {
         const int32_t chunkX = ReadInt32(input);
         const int32_t chunkZ = ReadInt32(input);
         Bytes deflated = ReadByteArray(input);
         if (deflated.empty()) {
             throw DataError(fmt::format("The terrain stream has no data for chunk {} / {}", chunkX, chunkZ));
         }
-        // Damage is to show now, while the load can still be refused.
-        const size_t recordLength = Inflate(deflated, Chunk3D::kMaxRecordSize).size();
-        Put(ChunkTerrain::GetIndexByChunkCoord(chunkX, chunkZ), {std::move(deflated), recordLength});
+        // A record is inflated only when its chunk is first needed, which bounds the work by the area in view rather
+        // than by the stream; one that is damaged then loads as air and is kept as it came (see TerrainPipeline).
+        Put(ChunkTerrain::GetIndexByChunkCoord(chunkX, chunkZ), {std::move(deflated), 0});
     }
 }
 

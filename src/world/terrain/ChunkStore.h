@@ -43,7 +43,8 @@ public:
     /// Writes the terrain stream (docs/formats.md).
     void Write(Engine::Stream& output) const;
 
-    /// Replaces the content by a terrain stream's. Throws `DataError`, and then keeps the records before the fault.
+    /// Replaces the content by a terrain stream's, checking its framing only: a record is inflated when it is needed.
+    /// Throws `DataError`, and then keeps the records before the fault.
     void Read(Engine::Stream& input);
 
 private:

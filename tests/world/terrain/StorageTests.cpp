@@ -141,23 +141,66 @@ TEST_F(TerrainStorage, ADamagedStreamFailsWithoutTheEvent) {
     int loads = 0;
     terrain.TerrainStreamLoaded.Subscribe(root, [&] { ++loads; });
     const Bytes good = StreamWith(Deflate(Record({}, 256)));
-    Bytes overlong = good;
-    overlong[28] = 0x7F;
+    const auto changed = [&good](size_t offset, uint8_t value) {
+        Bytes bad = good;
+        bad[offset] = value;
+        return bad;
+    };
+    Bytes noise(300);
+    std::ranges::generate(noise, [state = 12345U]() mutable { return static_cast<uint8_t>((state *= 69069U) >> 24); });
+    Bytes twoClaimed = good;
+    twoClaimed[13] = 2;
 
-    for (const Bytes& bad :
-         {Bytes(), Bytes(good.begin(), good.begin() + 17), Bytes(good.begin(), good.end() - 1), overlong,
-          StreamWith({}), StreamWith({0xFF, 0xFF, 0xFF}), StreamWith(Deflate(Bytes(Chunk3D::kMaxRecordSize + 1)))}) {
-        EXPECT_THROW(LoadTerrain(bad), DataError) << bad.size();
+    const std::vector<std::pair<const char*, Bytes>> cases{
+        {"nothing", {}},
+        {"a count without its entry", Bytes(good.begin(), good.begin() + 17)},
+        {"an entry cut short", Bytes(good.begin(), good.end() - 1)},
+        {"a length beyond the end", changed(28, 0x7F)},
+        {"an empty entry", StreamWith({})},
+        {"another version", changed(0, 1)},
+        {"another width", changed(1, 17)},
+        {"another height", changed(6, 1)},
+        {"another depth", changed(9, 8)},
+        {"a negative count", changed(16, 0xFF)},
+        {"more entries than it holds", twoClaimed},
+        {"300 random bytes", noise},
+    };
+    for (const auto& [name, bad] : cases) {
+        EXPECT_THROW(LoadTerrain(bad), DataError) << name;
     }
     EXPECT_EQ(loads, 0);
+}
 
-    Bytes negativeCount = good;
-    negativeCount[16] = 0xFF;
-    MemoryStream input(negativeCount);
-    terrain.LoadRLE(input);
-    EXPECT_EQ(loads, 1);
-    EXPECT_EQ(terrain.chunkStoreBuffers.Count(), 0U);
-    EXPECT_TRUE(terrain.volatileMode);
+TEST_F(TerrainStorage, WhatIsReadIsSavedAgainAsItCame) {
+    MemoryStream twoChunks;
+    twoChunks.Write(ByteSpan(kEmptyStream).first(13));
+    WriteInt32(twoChunks, 2);
+    for (const int32_t chunkX : {0, -1}) {
+        WriteInt32(twoChunks, chunkX);
+        WriteInt32(twoChunks, 0);
+        WriteByteArray(twoChunks, Deflate(Record({{514, kStone}}, 255)));
+    }
+    const std::vector<std::pair<const char*, Bytes>> cases{
+        {"no chunks", kEmptyStream},
+        {"ink on air", StreamWith(Deflate(Record({{514, BlockValue::WithInk(BlockValue::kAir, 5)}}, 255)))},
+        {"odd runs", StreamWith(Deflate(Record({{0, 1}, {-1, 1}, {600, 0x05300005}}, 255)))},
+        {"a record cut short", StreamWith(Deflate(Record({{514, kStone}}, 3)))},
+        {"a record that is no DEFLATE", StreamWith({0xFF, 0xFF, 0xFF})},
+        {"a record too large", StreamWith(Deflate(Bytes(Chunk3D::kMaxRecordSize + 1)))},
+        {"two chunks", twoChunks.TakeData()},
+    };
+    for (const auto& [name, stream] : cases) {
+        LoadTerrain(stream);
+        EXPECT_EQ(SaveTerrain(), stream) << name;
+    }
+}
+
+TEST_F(TerrainStorage, InkOnAirInARecordLeavesTheHeightAlone) {
+    const uint32_t inkedAir = BlockValue::WithInk(BlockValue::kAir, 5);
+    LoadTerrain(StreamWith(Deflate(Record({{514, inkedAir}, {449, inkedAir}, {65, kStone}}, 254))));
+    EXPECT_EQ(terrain.GetBlockFull({0, 300, 0}), inkedAir);
+    EXPECT_EQ(terrain.GetXZHeight({0, 0, 0}), -1);
+    EXPECT_EQ(terrain.GetXZHeight({0, 0, 1}), 63);
 }
 
 TEST_F(TerrainStorage, LoadedCellsInsideTheWorldGetTheirCircuitsAndObjectsOnce) {
