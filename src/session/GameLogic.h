@@ -328,6 +328,8 @@ private:
 
     void LoadWorldFiles(const std::string& worldName);
     void ReadProject(Engine::Stream& stream);
+    /// Throws `Engine::DataError` unless `info` can be written again.
+    void SaveProjectForTrial();
     void UseGenerator(int generatorIndex, int32_t seed);
     void PlaceAtProjectPose();
     void OnTerrainLoaded();

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 #include "engine/formats/FileStream.h"
+#include "engine/formats/MemoryStream.h"
 #include "input/vr/BoardManager.h"
 #include "net/BrickvaleNetManager.h"
 #include "presentation/ScreenFade.h"
@@ -122,9 +123,20 @@ void GameLogic::ReadProject(Stream& stream) {
     if (!info.IsValid()) {
         throw DataError("The world's project information is damaged");
     }
+    SaveProjectForTrial();
     SyncTerrainWithInfo();
     if (const auto* record = MainPlayerRecord(); record && record->materials) {
         SetMaterialBelt(*record->materials);
+    }
+}
+
+void GameLogic::SaveProjectForTrial() {
+    // What could be loaded but not saved again would fail the world's first save, after the player has built in it.
+    try {
+        MemoryStream scratch;
+        info.Save(scratch);
+    } catch (const std::exception& error) {
+        throw DataError(fmt::format("The world's project information could not be saved again: {}", error.what()));
     }
 }
 

@@ -250,6 +250,32 @@ TEST_F(WorldFileTest, AWorldFromMemoryWithAWildPoseIsPlayableAndNeverSaved) {
     EXPECT_EQ(FilesOf("Test"), before);
 }
 
+TEST_F(WorldFileTest, ALevelThatCannotBeReadIsRefusedAndNothingIsSavedOver) {
+    LaunchIntoFlatWorld();
+    Terrain().SetBlock(kHighCell, kStone);
+    Hub().SaveGame();
+    const auto before = FilesOf("Test");
+    Bytes otherVersion = before.second;
+    otherVersion[0] = 1;
+    Bytes negativeCount = before.second;
+    negativeCount[16] = 0xFF;
+    const std::pair<Bytes, Bytes> levels[] = {
+        {before.first, otherVersion},
+        {before.first, negativeCount},
+        {Bytes(before.first.begin(), before.first.begin() + before.first.size() / 2), before.second},
+    };
+    for (const auto& [info, cells] : levels) {
+        MemoryStream projectInfo(info);
+        MemoryStream terrainData(cells);
+        EXPECT_FALSE(Hub().LoadTerrainFromStream(projectInfo, terrainData));
+        ASSERT_TRUE(StepUntil([] { return !OpenMessage().empty(); }));
+        EXPECT_THAT(OpenMessage(), HasSubstr("Its data is damaged"));
+        Confirm();
+        Hub().SaveGame();
+        EXPECT_EQ(FilesOf("Test"), before);
+    }
+}
+
 TEST_F(WorldFileTest, AResetWorldLoadsAsItWasLeft) {
     LaunchIntoFlatWorld();
     Terrain().SetBlock(kHighCell, kStone);

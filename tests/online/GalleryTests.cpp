@@ -228,13 +228,16 @@ TEST_F(GalleryTest, ABadDownloadHarmsNoLocalWorld) {
     const ZipEntry info{"projectstream", ReadFile(files.info)};
     const ZipEntry terrain{"datastream", ReadFile(files.terrain)};
     const auto zip = [](std::vector<ZipEntry> entries) { return WriteZip(entries); };
+    ZipEntry otherVersion = terrain;
+    otherVersion.data[0] = 1;
     const std::pair<int, Bytes> packages[] = {{3, zip({info})},
                                               {3, zip({terrain})},
                                               {3, zip({info, {"datastream", ToBytes("rubbish")}})},
                                               {3, ToBytes("no archive")},
                                               {2, zip({info})},
                                               {1, zip({info, terrain})},
-                                              {3, zip({info, {"datastream", Bytes(size_t{20} << 20, 0)}})}};
+                                              {3, zip({info, {"datastream", Bytes(size_t{20} << 20, 0)}})},
+                                              {3, zip({info, otherVersion})}};
     OpenGallery();
     for (const auto& [version, package] : packages) {
         Sql("UPDATE worlds SET file_version = ?", version);

@@ -39,6 +39,17 @@ ChunkTerrain& AddScratchTerrain(const ChunkTerrain& model) {
     return terrain;
 }
 
+/// A world that could be loaded but not saved again would fail its first save, after the player has built in it.
+/// The terrain store writes whatever it reads, so only the project is tried.
+void SaveForTrial(BrickvaleNGProject& project) {
+    try {
+        MemoryStream scratch;
+        project.Save(scratch);
+    } catch (const std::exception& error) {
+        throw DataError(fmt::format("The package's project information could not be saved again: {}", error.what()));
+    }
+}
+
 } // namespace
 
 Bytes WorldPackage::Pack(const std::filesystem::path& infoFile, const std::filesystem::path& terrainFile) {
@@ -73,6 +84,7 @@ void WorldPackage::Validate() {
     if (!project.IsValid()) {
         throw DataError("The package's project information is damaged");
     }
+    SaveForTrial(project);
     terrain.SetPosition(0);
     ChunkStore().Read(terrain);
 
