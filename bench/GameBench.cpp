@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "TerrainStreams.h"
 #include "content/scenes/GameScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/FreeMemory.h"
@@ -143,6 +144,35 @@ void GameFrameFlying(benchmark::State& state) {
     Check(state, game.IsInWorld() && game.DistanceFlown() > 90, "the player did not get far");
 }
 
+/// A host's level of 10,000 chunks with the largest records there are, loaded from the lobby until the player stands in
+/// it. `worst_ms` is the longest time that the main thread spent in one piece: receiving the level, or one frame.
+void LoadLargestLevelFromAHost(benchmark::State& state) {
+    BenchGame game(WindowBackend::None);
+    BrickvaleNGProject project;
+    project.terrainGeneratorIndex = static_cast<int>(TerrainGenerationType::TG_Biome);
+    project.terrainSeed = 3;
+    MemoryStream info;
+    project.Save(info);
+    const Bytes level = LargestRecordsStream(10'000);
+    double worst = 0;
+    const auto timed = [&worst](const std::function<void()>& work) {
+        const Clock::time_point start = Clock::now();
+        work();
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    for (auto _ : state) {
+        game.hub.GotoPlayerLobby();
+        info.SetPosition(0);
+        MemoryStream terrain(level);
+        timed([&] { game.hub.LoadTerrainFromStream(info, terrain); });
+        while (!game.hub.InGame() || ScreenFade::Instance()->CurrentAlpha() > 0) {
+            timed([&] { game.app.Step(kFrameSeconds); });
+        }
+    }
+    state.counters["worst_ms"] = worst;
+    Check(state, game.IsInWorld() && game.hub.terrain->chunkStoreBuffers.Count() == 10'000, "the level did not load");
+}
+
 /// Resident memory over the distance of a 30-minute flight. Run it alone, as it counts the whole process.
 void MemoryInFlight(benchmark::State& state) {
     constexpr int kMinutes = 30;
@@ -175,6 +205,7 @@ BENCHMARK(LaunchToMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartNewWorld)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameFrameStanding)->Name("GameFrame/Standing")->Iterations(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameFrameFlying)->Name("GameFrame/Flying")->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLargestLevelFromAHost)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryInFlight)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

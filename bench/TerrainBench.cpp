@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "TerrainStreams.h"
 #include "content/biomes/TerrainBuilder.h"
 #include "content/blocks/BlockCatalogue.h"
 #include "engine/core/Application.h"
@@ -217,6 +218,30 @@ void LoadWorld1000(benchmark::State& state) {
     }
 }
 
+/// 10,000 chunks with the largest records there are (15.6 MB): the stream is read, then the land round the origin
+/// loaded from it. `readMs` is the reading alone, which runs on the main thread in one piece.
+void LoadLargestRecords10000(benchmark::State& state) {
+    constexpr int kRecords = 10'000;
+    BenchWorld world(kRange);
+    world.MoveTo({-50'000, 0, 0});
+    const Bytes stream = LargestRecordsStream(kRecords);
+    for (auto _ : state) {
+        world.terrain.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        MemoryStream input(stream);
+        world.terrain.LoadRLE(input);
+        state.counters["readMs"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        world.MoveTo({8, 0, 8});
+        Check(state, world.terrain.chunkStoreBuffers.Count() == kRecords, "chunks are missing");
+        Check(state, world.terrain.GetBlock({8, 511, 8}) != 0, "the records did not load");
+        state.PauseTiming();
+        world.MoveTo({-50'000, 0, 0});
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(stream.size());
+}
+
 /// Without a renderer the meshes stay in main memory, so they are counted too.
 void MemoryOnAFlight(benchmark::State& state) {
     constexpr int kDistance = 5000;
@@ -248,6 +273,7 @@ BENCHMARK(BuildRange10InWorkerMode)
 BENCHMARK(EditToMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(100);
 BENCHMARK(SaveWorld1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(10);
 BENCHMARK(LoadWorld1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(LoadLargestRecords10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(MemoryOnAFlight)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
