@@ -144,8 +144,8 @@ void GameFrameFlying(benchmark::State& state) {
     Check(state, game.IsInWorld() && game.DistanceFlown() > 90, "the player did not get far");
 }
 
-/// A host's level of 10,000 chunks with the largest records there are, loaded from the lobby until the player stands in
-/// it. `worst_ms` is the longest time that the main thread spent in one piece: receiving the level, or one frame.
+/// A host's level of that many chunks with the largest records there are, loaded from the lobby until the player stands
+/// in it. `worst_ms` is the longest time that the main thread spent in one piece: receiving the level, or one frame.
 void LoadLargestLevelFromAHost(benchmark::State& state) {
     BenchGame game(WindowBackend::None);
     BrickvaleNGProject project;
@@ -153,7 +153,8 @@ void LoadLargestLevelFromAHost(benchmark::State& state) {
     project.terrainSeed = 3;
     MemoryStream info;
     project.Save(info);
-    const Bytes level = LargestRecordsStream(10'000);
+    const auto records = static_cast<int>(state.range(0));
+    const Bytes level = LargestRecordsStream(records);
     double worst = 0;
     const auto timed = [&worst](const std::function<void()>& work) {
         const Clock::time_point start = Clock::now();
@@ -170,7 +171,7 @@ void LoadLargestLevelFromAHost(benchmark::State& state) {
         }
     }
     state.counters["worst_ms"] = worst;
-    Check(state, game.IsInWorld() && game.hub.terrain->chunkStoreBuffers.Count() == 10'000, "the level did not load");
+    Check(state, game.IsInWorld() && std::cmp_equal(game.hub.terrain->chunkStoreBuffers.Count(), records), "the level did not load");
 }
 
 /// Resident memory over the distance of a 30-minute flight. Run it alone, as it counts the whole process.
@@ -205,7 +206,7 @@ BENCHMARK(LaunchToMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartNewWorld)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameFrameStanding)->Name("GameFrame/Standing")->Iterations(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameFrameFlying)->Name("GameFrame/Flying")->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadLargestLevelFromAHost)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLargestLevelFromAHost)->Arg(0)->Arg(10'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryInFlight)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
