@@ -171,7 +171,8 @@ void LoadLargestLevelFromAHost(benchmark::State& state) {
         }
     }
     state.counters["worst_ms"] = worst;
-    Check(state, game.IsInWorld() && std::cmp_equal(game.hub.terrain->chunkStoreBuffers.Count(), records), "the level did not load");
+    Check(state, game.IsInWorld() && std::cmp_equal(game.hub.terrain->chunkStoreBuffers.Count(), records),
+          "the level did not load");
 }
 
 /// Resident memory over the distance of a 30-minute flight. Run it alone, as it counts the whole process.
