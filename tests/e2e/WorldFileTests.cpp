@@ -259,9 +259,13 @@ TEST_F(WorldFileTest, ALevelThatCannotBeReadIsRefusedAndNothingIsSavedOver) {
     otherVersion[0] = 1;
     Bytes negativeCount = before.second;
     negativeCount[16] = 0xFF;
+    // Read as half of a surrogate pair, which has no text to be written back as.
+    std::string unwritable(AsText(before.first));
+    unwritable.insert(unwritable.rfind("</Root>"), R"(<Element Name="Sign" Type="char" Value="😀" />)");
     const std::pair<Bytes, Bytes> levels[] = {
         {before.first, otherVersion},
         {before.first, negativeCount},
+        {ToBytes(unwritable), before.second},
         {Bytes(before.first.begin(), before.first.begin() + before.first.size() / 2), before.second},
     };
     for (const auto& [info, cells] : levels) {

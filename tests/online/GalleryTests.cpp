@@ -230,6 +230,9 @@ TEST_F(GalleryTest, ABadDownloadHarmsNoLocalWorld) {
     const auto zip = [](std::vector<ZipEntry> entries) { return WriteZip(entries); };
     ZipEntry otherVersion = terrain;
     otherVersion.data[0] = 1;
+    // Half of a surrogate pair, which has no text to be saved as.
+    std::string unwritable(AsText(info.data));
+    unwritable.insert(unwritable.rfind("</Root>"), R"(<Element Name="Sign" Type="char" Value="😀" />)");
     const std::pair<int, Bytes> packages[] = {{3, zip({info})},
                                               {3, zip({terrain})},
                                               {3, zip({info, {"datastream", ToBytes("rubbish")}})},
@@ -237,7 +240,8 @@ TEST_F(GalleryTest, ABadDownloadHarmsNoLocalWorld) {
                                               {2, zip({info})},
                                               {1, zip({info, terrain})},
                                               {3, zip({info, {"datastream", Bytes(size_t{20} << 20, 0)}})},
-                                              {3, zip({info, otherVersion})}};
+                                              {3, zip({info, otherVersion})},
+                                              {3, zip({{"projectstream", ToBytes(unwritable)}, terrain})}};
     OpenGallery();
     for (const auto& [version, package] : packages) {
         Sql("UPDATE worlds SET file_version = ?", version);
