@@ -86,7 +86,7 @@ void WorldPackage::Validate() {
     }
     SaveForTrial(project);
     terrain.SetPosition(0);
-    ChunkStore().Read(terrain);
+    ChunkStore::Check(terrain);
 
     projectInfo.SetPosition(0);
     terrain.SetPosition(0);

@@ -77,17 +77,32 @@ void ChunkStore::Write(Stream& output) const {
 
 void ChunkStore::Read(Stream& input) {
     Clear();
+    ReadEntries(input, [this](int32_t chunkX, int32_t chunkZ, Bytes deflated) {
+        // A record is inflated only when its chunk is first needed, which bounds the work by the area in view rather
+        // than by the stream; one that is damaged then loads as air and is kept as it came (see TerrainPipeline).
+        Put(ChunkTerrain::GetIndexByChunkCoord(chunkX, chunkZ), {std::move(deflated), 0});
+    });
+}
+
+void ChunkStore::Check(Stream& input) {
+    ReadEntries(input, {});
+}
+
+void ChunkStore::ReadEntries(Stream& input, const std::function<void(int32_t, int32_t, Bytes)>& take) {
     ReadHeader(input);
     for (int32_t remaining = ReadCount(input); remaining > 0; --remaining) {
         const int32_t chunkX = ReadInt32(input);
         const int32_t chunkZ = ReadInt32(input);
-        Bytes deflated = ReadByteArray(input);
-        if (deflated.empty()) {
-            throw DataError(fmt::format("The terrain stream has no data for chunk {} / {}", chunkX, chunkZ));
+        const int32_t length = ReadInt32(input);
+        if (length <= 0 || static_cast<size_t>(length) > input.Remaining()) {
+            throw DataError(fmt::format("The terrain stream has {} bytes for chunk {} / {}, of {} left", length, chunkX,
+                                        chunkZ, input.Remaining()));
         }
-        // A record is inflated only when its chunk is first needed, which bounds the work by the area in view rather
-        // than by the stream; one that is damaged then loads as air and is kept as it came (see TerrainPipeline).
-        Put(ChunkTerrain::GetIndexByChunkCoord(chunkX, chunkZ), {std::move(deflated), 0});
+        if (take) {
+            take(chunkX, chunkZ, input.ReadBytes(static_cast<size_t>(length)));
+        } else {
+            input.SetPosition(input.Position() + static_cast<size_t>(length));
+        }
     }
 }
 

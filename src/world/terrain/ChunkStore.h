@@ -4,6 +4,7 @@
 #include "engine/core/OrderedMap.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace Engine {
 class Stream;
@@ -46,8 +47,13 @@ public:
     /// Replaces the content by a terrain stream's, checking its framing only: a record is inflated when it is needed.
     /// Throws `DataError`, and then keeps the records before the fault.
     void Read(Engine::Stream& input);
+    /// Throws `DataError` where `Read` would, and reads nothing into memory.
+    static void Check(Engine::Stream& input);
 
 private:
+    /// Calls `take`, if given, with each entry's chunk coordinates and deflated record.
+    static void ReadEntries(Engine::Stream& input, const std::function<void(int32_t, int32_t, Engine::Bytes)>& take);
+
     Engine::OrderedMap<int64_t, Engine::Bytes> mRecords;
     uint64_t mRevision = 0;
 };
