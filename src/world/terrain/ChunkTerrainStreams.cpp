@@ -11,6 +11,9 @@
 #include "world/terrain/ChunkTerrain.h"
 #include "world/terrain/ConversionMapping.h"
 
+#include <optional>
+#include <span>
+
 namespace Brickvale {
 
 using namespace Engine;
@@ -21,14 +24,18 @@ namespace {
 constexpr int kLegacyHeight = 64;
 constexpr size_t kLegacyCellCount = size_t{ChunkCells::kColumnCount} * kLegacyHeight;
 
-void ReadLegacyCells(Stream& input, const ConversionMapping::Map& mapping, ChunkCells& cells) {
+/// The cells of one record, checked before anything is done with them.
+std::span<const uint32_t> ReadLegacyCells(Stream& input) {
     const int32_t byteLength = ReadInt32(input);
     input.SetPosition(input.Position() - sizeof(byteLength));
     const std::span<const uint32_t> legacy = KVCommon::StreamHelpers::ReadUInt32Array(input);
     if (byteLength % sizeof(uint32_t) != 0 || legacy.size() < kLegacyCellCount) {
         throw DataError(fmt::format("A first-generation chunk record holds {} bytes of cells", byteLength));
     }
+    return legacy;
+}
 
+void ConvertLegacyCells(std::span<const uint32_t> legacy, const ConversionMapping::Map& mapping, ChunkCells& cells) {
     auto next = legacy.begin();
     for (int x = 0; x < ChunkCells::xdimS; ++x) {
         for (int z = 0; z < ChunkCells::zdimS; ++z) {
@@ -76,15 +83,17 @@ void ChunkTerrain::ImportLegacyBlockData(Stream& input) {
     const ConversionMapping::Map mapping = ConversionMapping::CreateMapping(*materials);
     Clear();
     input.SetPosition(0);
-    ChunkCells cells;
+    // A megabyte, which input that holds no whole record never needs.
+    std::optional<ChunkCells> cells;
     while (input.Remaining() > 0) {
         [[maybe_unused]] const int32_t mark = ReadInt32(input);
         const int32_t chunkX = ReadInt32(input);
         const int32_t chunkZ = ReadInt32(input);
         [[maybe_unused]] const int32_t width = ReadInt32(input);
         [[maybe_unused]] const int32_t height = ReadInt32(input);
-        ReadLegacyCells(input, mapping, cells);
-        chunkStoreBuffers.Put(GetIndexByChunkCoord(chunkX, chunkZ), ChunkStore::Pack(cells));
+        const std::span<const uint32_t> legacy = ReadLegacyCells(input);
+        ConvertLegacyCells(legacy, mapping, cells ? *cells : cells.emplace());
+        chunkStoreBuffers.Put(GetIndexByChunkCoord(chunkX, chunkZ), ChunkStore::Pack(*cells));
     }
 }
 
