@@ -152,7 +152,7 @@ void InGameEditor::QuickLoad() {
     try {
         stream = ApplicationStorage::ReadAllBytes(WorldFile());
         MemoryStream probe(stream);
-        ChunkStore().Read(probe);
+        ChunkStore::Check(probe);
     } catch (const std::exception& error) {
         Log::Error("QuickLoad of '{}' failed: {}", terrain->filename, error.what());
         if (ApplicationStorage::IsSafeFileName(terrain->filename) && ApplicationStorage::ExistsFile(WorldFile())) {
