@@ -104,6 +104,10 @@ void ChunkStore::ReadEntries(Stream& input, const std::function<void(int32_t, in
             input.SetPosition(input.Position() + static_cast<size_t>(length));
         }
     }
+    // Entries that a damaged count leaves out would be lost at the next save.
+    if (input.Remaining() > 0) {
+        throw DataError(fmt::format("The terrain stream goes on for {} bytes after its last chunk", input.Remaining()));
+    }
 }
 
 void ChunkStore::Put(int64_t chunkIndex, Packed record) {

@@ -150,6 +150,8 @@ TEST_F(TerrainStorage, ADamagedStreamFailsWithoutTheEvent) {
     std::ranges::generate(noise, [state = 12345U]() mutable { return static_cast<uint8_t>((state *= 69069U) >> 24); });
     Bytes twoClaimed = good;
     twoClaimed[13] = 2;
+    Bytes oneLeftOut = StreamWith(Deflate(Record({}, 256)));
+    oneLeftOut.insert(oneLeftOut.end(), good.begin() + 17, good.end());
 
     const std::vector<std::pair<const char*, Bytes>> cases{
         {"nothing", {}},
@@ -163,6 +165,7 @@ TEST_F(TerrainStorage, ADamagedStreamFailsWithoutTheEvent) {
         {"another depth", changed(9, 8)},
         {"a negative count", changed(16, 0xFF)},
         {"more entries than it holds", twoClaimed},
+        {"more entries than it claims", oneLeftOut},
         {"300 random bytes", noise},
     };
     for (const auto& [name, bad] : cases) {
