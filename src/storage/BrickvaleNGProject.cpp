@@ -4,6 +4,8 @@
 #include "foundation/KVCommonHelper.h"
 #include "storage/StreamHelpers.h"
 
+#include <fmt/format.h>
+
 // "PerPlayerDataBinary":  int32 record count, then for each record an int32 length and a whole dictionary document.
 // "MaterialBelt":         an int32 array in the binary encoding.
 
@@ -35,10 +37,19 @@ Guid Successor(const Guid& guid) {
 } // namespace
 
 ValuesDictionary BrickvaleNGProject::PlayerData::Read(Stream& playerStream) {
+    std::string failure;
+    ValuesDictionary record = Read(playerStream, failure);
+    if (!failure.empty()) {
+        Log::Error("Could not read a player record: {}", failure);
+    }
+    return record;
+}
+
+ValuesDictionary BrickvaleNGProject::PlayerData::Read(Stream& playerStream, std::string& failure) {
     ValuesDictionary record;
     try {
         playerStream.SetPosition(0);
-        record.LoadFromStream(playerStream);
+        record.LoadFromStream(playerStream, kMaxPlayerRecordEntries);
         guid = record.GetValue("Guid", Guid());
         position = record.GetValue("PlayerPos", kDefaultPosition);
         orientation = record.GetValue("PlayerRot", Quaternion());
@@ -48,7 +59,7 @@ ValuesDictionary BrickvaleNGProject::PlayerData::Read(Stream& playerStream) {
         }
         mValid = true;
     } catch (const std::runtime_error& error) {
-        Log::Error("Could not read a player record: {}", error.what());
+        failure = error.what();
     }
     return record;
 }
@@ -71,6 +82,7 @@ ValuesDictionary& BrickvaleNGProject::Read(Stream& infoStream) {
     vd = {};
     try {
         vd.LoadFromStream(infoStream);
+        CheckRoomForSave();
         ReadFields();
         if (std::optional<Bytes> packed = vd.FindValue<Bytes>("PerPlayerDataBinary")) {
             ReadPlayers(std::move(*packed));
@@ -125,6 +137,24 @@ void BrickvaleNGProject::Convert(Stream& oldVersion, Stream& newVersion, bool up
     project.SaveToStream(newVersion);
 }
 
+void BrickvaleNGProject::CheckRoomForSave() const {
+    size_t entries = vd.TotalCount();
+    for (const std::string_view key : kKeysOfSave) {
+        entries += vd.ContainsKey(key) ? 0 : 1;
+    }
+    for (const std::string_view key : kGeneratorKeys) {
+        if (vd.ContainsKey(key)) {
+            const ValuesDictionary::Shared parameters = vd.FindDictionary(key);
+            entries -= 1 + (parameters ? parameters->TotalCount() : 0);
+        }
+    }
+    entries += 1 + kMaxGeneratorParameters;
+    if (entries > ValuesDictionary::kMaxEntries) {
+        throw DataError(fmt::format("The project information holds too many entries to be saved again: {} of {}.",
+                                    entries, ValuesDictionary::kMaxEntries));
+    }
+}
+
 void BrickvaleNGProject::ReadFields() {
     currentGUID = vd.GetValue("Guid", Guid::Random());
     gameMode = vd.GetValue("GameMode", GameMode::GAMEMODE_CREATIVE);
@@ -140,14 +170,33 @@ void BrickvaleNGProject::ReadFields() {
 
 void BrickvaleNGProject::ReadPlayers(Bytes packed) {
     MemoryStream records(std::move(packed));
-    for (int32_t left = StreamHelpers::ReadInt32(records); left > 0; --left) {
-        MemoryStream document(StreamHelpers::ReadByteArray(records));
-        PlayerData player;
-        player.Read(document);
-        if (player.IsValid() || !player.guid.IsEmpty()) {
-            playerData[player.guid.ToString()] = player;
+    int32_t damaged = 0;
+    std::string firstFailure;
+    // A damaged section is logged once, however many records it holds.
+    const auto logDamage = [&] {
+        if (damaged > 0) {
+            Log::Error("Could not read {} player record(s) of the project information; the first: {}", damaged,
+                       firstFailure);
         }
+    };
+    try {
+        for (int32_t left = StreamHelpers::ReadInt32(records); left > 0; --left) {
+            MemoryStream document(StreamHelpers::ReadByteArray(records));
+            PlayerData player;
+            std::string failure;
+            player.Read(document, failure);
+            if (!failure.empty() && damaged++ == 0) {
+                firstFailure = std::move(failure);
+            }
+            if (player.IsValid() || !player.guid.IsEmpty()) {
+                playerData[player.guid.ToString()] = player;
+            }
+        }
+    } catch (...) {
+        logDamage();
+        throw;
     }
+    logDamage();
 }
 
 Bytes BrickvaleNGProject::PackPlayers() const {

@@ -5,6 +5,8 @@
 #include "storage/TerrainGenerationType.h"
 #include "storage/ValuesDictionary.h"
 
+#include <array>
+
 namespace Brickvale {
 
 /// A world's project information: the `.info` file beside its terrain stream (docs/formats.md).
@@ -29,10 +31,26 @@ public:
         void Save(Engine::Stream& playerStream) const;
 
     private:
+        friend class BrickvaleNGProject;
+
+        /// `Read`, which gives its failure to the caller rather than to the log.
+        TemplatesDatabase::ValuesDictionary Read(Engine::Stream& playerStream, std::string& failure);
+
         bool mValid = false;
     };
 
     static constexpr int kFileVersion = 3;
+    /// The keys that `Save` may add to a file.
+    static constexpr std::array<std::string_view, 12> kKeysOfSave = {
+        "Version",   "Guid",      "GameMode",         "TerrainGen",      "WorldTime",           "Seed",
+        "PlayerPos", "PlayerRot", "CreatorAccountID", "AnonCreatorUUID", "ChunkMetaBinaryVer2", "PerPlayerDataBinary"};
+    /// A terrain generator keeps its parameters in one nested dictionary under one of these keys, and `Save` gives
+    /// it room for that dictionary's key and this many parameters, in place of what the file held there. A file that
+    /// leaves less room than `Save` needs is refused: it could never be saved again.
+    static constexpr std::array<std::string_view, 1> kGeneratorKeys = {"BiomeGeneratorParameter"};
+    static constexpr size_t kMaxGeneratorParameters = 47;
+    /// A player record is written again from its fields alone, which take five keys.
+    static constexpr size_t kMaxPlayerRecordEntries = 64;
 
     /// Numbered as `TerrainGenerationType`. A file may hold any number.
     int terrainGeneratorIndex = static_cast<int>(TerrainGenerationType::TG_Biome);
@@ -70,6 +88,8 @@ public:
     static void Convert(Engine::Stream& oldVersion, Engine::Stream& newVersion, bool updateGuid);
 
 private:
+    /// Throws unless `Save` could write `vd` again, whatever it adds.
+    void CheckRoomForSave() const;
     void ReadFields();
     void ReadPlayers(Engine::Bytes packed);
     Engine::Bytes PackPlayers() const;

@@ -44,19 +44,24 @@ void Read(std::string_view text, bool& value) {
     value = OrRefuse(Text::ParseBool(text), text);
 }
 
+/// A character is one UTF-16 code unit, so one beyond the basic plane is half of a pair, which has no text.
+bool IsHalfOfAPair(char16_t value) {
+    return value >= 0xD800 && value <= 0xDFFF;
+}
+
 std::string Write(char16_t value) {
-    std::string text = Engine::Text::FromUtf16({&value, 1});
-    if (Engine::Text::ToUtf16(text).front() != value) {
+    if (IsHalfOfAPair(value)) {
         throw DataError("Half of a surrogate pair has no text.");
     }
-    return text;
+    return Engine::Text::FromUtf16({&value, 1});
 }
 
 void Read(std::string_view text, char16_t& value) {
-    if (text.empty()) {
+    const std::u16string units = Engine::Text::ToUtf16(text);
+    if (units.empty() || IsHalfOfAPair(units.front())) {
         RefuseText<char16_t>(text);
     }
-    value = Engine::Text::ToUtf16(text).front();
+    value = units.front();
 }
 
 std::string Write(Integer auto value) {

@@ -19,6 +19,12 @@ public:
     /// The value type of a nested dictionary.
     using Shared = std::shared_ptr<ValuesDictionary>;
 
+    /// The most entries that one document holds, counted over all its levels, nested dictionaries included. Reading
+    /// and writing both refuse more, so that whatever is read can be written again. Keys that share a hash make
+    /// filling a level take quadratic time, so this is also what bounds the time that reading a document takes. Our
+    /// files hold tens of keys; a player's records are documents of their own inside the project information.
+    static constexpr size_t kMaxEntries = 1024;
+
     struct Entry {
         std::string key;
         TypeUtilities::Value value;
@@ -89,18 +95,23 @@ public:
 
     /// Appends the entries to `node`. Throws Engine::DataError for anything that could not be read back.
     void Save(Engine::XmlElement& node) const;
-    /// Adds the entries below `node`, less those of this level that are named in `ignored`.
+    /// Adds the entries below `node`, less those of this level that are named in `ignored`. The whole tree may then
+    /// hold at most `maxEntries`: a caller that adds keys of its own before it saves again leaves room for them.
     /// Throws Engine::DataError; the entries before the faulty one stay.
-    void Load(const Engine::XmlElement& node, std::span<const std::string_view> ignored = {});
+    void Load(const Engine::XmlElement& node, std::span<const std::string_view> ignored = {},
+              size_t maxEntries = kMaxEntries);
 
     /// Writes one whole document or, if it throws, nothing.
     void SaveToStream(Engine::Stream& stream) const;
     /// `Load` of the document between the stream's position and its end.
-    void LoadFromStream(Engine::Stream& stream);
+    void LoadFromStream(Engine::Stream& stream, size_t maxEntries = kMaxEntries);
 
     /// The same two for a document in memory.
     Engine::Bytes SaveToBytes() const;
-    void LoadFromBytes(Engine::ByteSpan document);
+    void LoadFromBytes(Engine::ByteSpan document, size_t maxEntries = kMaxEntries);
+
+    /// The entries of the whole tree, nested dictionaries included.
+    size_t TotalCount() const;
 
 private:
     [[noreturn]] static void ThrowWrongType(std::string_view key);
@@ -110,8 +121,11 @@ private:
     size_t SlotFor(std::string_view key) const;
     void Store(std::string key, TypeUtilities::Value value);
     void Grow();
-    void SaveLevel(Engine::XmlElement& node, int depth) const;
-    void LoadLevel(const Engine::XmlElement& node, std::span<const std::string_view> ignored, int depth);
+    /// What is left of the entries that a document may hold.
+    struct Budget;
+    void SaveLevel(Engine::XmlElement& node, int depth, Budget& budget) const;
+    void LoadLevel(const Engine::XmlElement& node, std::span<const std::string_view> ignored, int depth,
+                   Budget& budget);
 
     /// A power of two in size, or none before the first key, and never more than half full. A free slot has no key.
     std::vector<Entry> mSlots;

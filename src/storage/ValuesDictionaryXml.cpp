@@ -25,15 +25,9 @@ namespace {
 /// The depth of the root's children, as XML counts it.
 constexpr int kTopLevelDepth = 2;
 
-/// The hash has few values, so filling a level takes quadratic time. Real files hold tens of keys.
-constexpr size_t kMaxEntriesPerLevel = 4096;
-
-void CheckLimits(size_t entryCount, int depth) {
-    if (entryCount > 0 && depth > kMaxXmlDepth) {
+void CheckDepth(int depth) {
+    if (depth > kMaxXmlDepth) {
         throw DataError(fmt::format("The values dictionary is nested deeper than {} levels.", kMaxXmlDepth));
-    }
-    if (entryCount > kMaxEntriesPerLevel) {
-        throw DataError(fmt::format("The values dictionary has more than {} keys on a level.", kMaxEntriesPerLevel));
     }
 }
 
@@ -68,12 +62,38 @@ void WriteLeaf(XmlElement& node, const Value& value) {
 
 } // namespace
 
+struct ValuesDictionary::Budget {
+    size_t left;
+    size_t max;
+
+    void Take() {
+        if (left == 0) {
+            throw DataError(fmt::format("The values dictionary holds more than {} entries.", max));
+        }
+        --left;
+    }
+};
+
 void ValuesDictionary::Save(XmlElement& node) const {
-    SaveLevel(node, kTopLevelDepth);
+    Budget budget{.left = kMaxEntries, .max = kMaxEntries};
+    SaveLevel(node, kTopLevelDepth, budget);
 }
 
-void ValuesDictionary::Load(const XmlElement& node, std::span<const std::string_view> ignored) {
-    LoadLevel(node, ignored, kTopLevelDepth);
+void ValuesDictionary::Load(const XmlElement& node, std::span<const std::string_view> ignored, size_t maxEntries) {
+    maxEntries = std::min(maxEntries, kMaxEntries);
+    const size_t held = TotalCount();
+    Budget budget{.left = held < maxEntries ? maxEntries - held : 0, .max = maxEntries};
+    LoadLevel(node, ignored, kTopLevelDepth, budget);
+}
+
+size_t ValuesDictionary::TotalCount() const {
+    size_t count = mPositions.size();
+    for (const size_t slot : mPositions) {
+        if (const Shared* nested = std::get_if<Shared>(&mSlots[slot].value)) {
+            count += (*nested)->TotalCount();
+        }
+    }
+    return count;
 }
 
 void ValuesDictionary::SaveToStream(Stream& stream) const {
@@ -82,8 +102,8 @@ void ValuesDictionary::SaveToStream(Stream& stream) const {
     stream.Write(WriteXml(root, stream.Position() == 0 ? ByteOrderMark::Write : ByteOrderMark::Omit));
 }
 
-void ValuesDictionary::LoadFromStream(Stream& stream) {
-    LoadFromBytes(stream.ReadToEnd());
+void ValuesDictionary::LoadFromStream(Stream& stream, size_t maxEntries) {
+    LoadFromBytes(stream.ReadToEnd(), maxEntries);
 }
 
 Bytes ValuesDictionary::SaveToBytes() const {
@@ -92,26 +112,32 @@ Bytes ValuesDictionary::SaveToBytes() const {
     return stream.TakeData();
 }
 
-void ValuesDictionary::LoadFromBytes(ByteSpan document) {
-    Load(ReadXml(document));
+void ValuesDictionary::LoadFromBytes(ByteSpan document, size_t maxEntries) {
+    Load(ReadXml(document), {}, maxEntries);
 }
 
-void ValuesDictionary::SaveLevel(XmlElement& node, int depth) const {
-    CheckLimits(mPositions.size(), depth);
+void ValuesDictionary::SaveLevel(XmlElement& node, int depth, Budget& budget) const {
+    if (!mPositions.empty()) {
+        CheckDepth(depth);
+    }
     for (const auto& [key, value] : mSlots) {
         if (key.empty()) {
             continue;
         }
+        budget.Take();
         if (const Shared* nested = std::get_if<Shared>(&value)) {
-            (*nested)->SaveLevel(node.AddChild("Elements").SetAttribute("Name", key), depth + 1);
+            (*nested)->SaveLevel(node.AddChild("Elements").SetAttribute("Name", key), depth + 1, budget);
         } else {
             WriteLeaf(node.AddChild("Element").SetAttribute("Name", key), value);
         }
     }
 }
 
-void ValuesDictionary::LoadLevel(const XmlElement& node, std::span<const std::string_view> ignored, int depth) {
-    CheckLimits(node.children.size(), depth);
+void ValuesDictionary::LoadLevel(const XmlElement& node, std::span<const std::string_view> ignored, int depth,
+                                 Budget& budget) {
+    if (!node.children.empty()) {
+        CheckDepth(depth);
+    }
     for (const XmlElement& child : node.children) {
         const std::string& name = RequiredAttribute(child, "Name");
         if (name.empty()) {
@@ -120,8 +146,9 @@ void ValuesDictionary::LoadLevel(const XmlElement& node, std::span<const std::st
         if (std::ranges::find(ignored, name) != ignored.end()) {
             continue;
         }
+        budget.Take();
         if (child.attributes.size() == 1) {
-            AddDictionary(name).LoadLevel(child, {}, depth + 1);
+            AddDictionary(name).LoadLevel(child, {}, depth + 1, budget);
         } else {
             Store(name, ReadLeaf(child));
         }

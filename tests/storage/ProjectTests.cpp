@@ -6,11 +6,14 @@
 #include "storage/StreamHelpers.h"
 #include "support/EngineTest.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 using namespace Engine;
 using namespace KVCommon;
 using TemplatesDatabase::ValuesDictionary;
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 namespace Brickvale {
 namespace {
@@ -35,6 +38,17 @@ class Generator final : public ProjectContributor {
 public:
     void Save(ValuesDictionary& project) const override {
         project.AddDictionary("BiomeGeneratorParameter").SetValue("Height", 1.5f);
+    }
+};
+
+/// Takes all the room that a file leaves for saving, with the keys of `Save` itself.
+class LargestGenerator final : public ProjectContributor {
+public:
+    void Save(ValuesDictionary& project) const override {
+        ValuesDictionary& parameters = project.AddDictionary(BrickvaleNGProject::kGeneratorKeys[0]);
+        for (size_t key = 0; key < BrickvaleNGProject::kMaxGeneratorParameters; ++key) {
+            parameters.SetValue(fmt::format("p{}", key), 1);
+        }
     }
 };
 
@@ -157,7 +171,58 @@ TEST_F(ProjectInformation, ADamagedPlayerRecordIsInvalidAndFiledOnlyIfItsOwnerIs
     EXPECT_TRUE(project.IsValid());
     ASSERT_EQ(project.playerData.Count(), 1u);
     EXPECT_FALSE(project.playerData.Find(kPlayerId)->IsValid());
-    EXPECT_EQ(log.Problems().size(), 2u);
+    EXPECT_THAT(log.Problems(), ElementsAre(HasSubstr("Could not read 2 player record(s)")));
+}
+
+TEST_F(ProjectInformation, AFloodOfDamagedPlayerRecordsIsLoggedOnce) {
+    constexpr int kRecords = 100000;
+    const BrickvaleNGProject project =
+        ReadWith("PerPlayerDataBinary", Packed(kRecords, std::vector<std::string>(kRecords)));
+    EXPECT_TRUE(project.IsValid());
+    EXPECT_THAT(log.Problems(), ElementsAre(HasSubstr("Could not read 100000 player record(s)")));
+}
+
+/// A file of `count` keys that we do not know, besides the ones that `Save` writes.
+std::string UnknownKeys(size_t count, std::string_view extra = {}) {
+    std::string document = kProlog + "<Root>";
+    for (size_t key = 0; key < count; ++key) {
+        document += fmt::format("<Element Name=\"Unknown{}\" Type=\"int32\" Value=\"1\" />", key);
+    }
+    return document + std::string(extra) + "</Root>";
+}
+
+TEST_F(ProjectInformation, WhatIsReadCanBeSavedAgainAndWhatCannotIsRefused) {
+    constexpr size_t kMostUnknown = ValuesDictionary::kMaxEntries - BrickvaleNGProject::kKeysOfSave.size() - 1 -
+                                    BrickvaleNGProject::kMaxGeneratorParameters;
+    struct Case {
+        const char* name;
+        std::string document;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"as many unknown keys as leave room for saving", UnknownKeys(kMostUnknown), true},
+        {"one more", UnknownKeys(kMostUnknown + 1), false},
+        {"a level just under the old cap of a level", UnknownKeys(4090), false},
+        {"a character beyond the basic plane", UnknownKeys(1, R"(<Element Name="x" Type="char" Value="😀" />)"), false},
+        {"a character of the basic plane", UnknownKeys(1, R"(<Element Name="x" Type="char" Value="é" />)"), true},
+    };
+    const LargestGenerator generator;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        BrickvaleNGProject project = ReadFrom(AsBytes(test.document));
+        EXPECT_EQ(project.IsValid(), test.accepted);
+        if (!test.accepted) {
+            continue;
+        }
+        project.playerData[kPlayerId].guid = *Guid::Parse(kPlayerId);
+        project.chunkMetaBinaryV2 = Bytes{1, 2};
+        for (int save = 0; save < 2; ++save) {
+            MemoryStream saved;
+            ASSERT_NO_THROW(project.Save(saved, &generator));
+            project = ReadFrom(saved.Data());
+            EXPECT_TRUE(project.IsValid()) << "every later save works too";
+        }
+    }
 }
 
 class FirstEdition : public Testing::EngineTest {

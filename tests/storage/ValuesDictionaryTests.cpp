@@ -5,6 +5,7 @@
 #include "storage/ValueStringConverter.h"
 #include "storage/ValuesDictionary.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 using namespace Engine;
@@ -119,6 +120,7 @@ TEST(ValueTexts, ThatAreMalformedAreRefused) {
                                                                            {"int32", "1.0"},
                                                                            {"int32", "+-1"},
                                                                            {"char", ""},
+                                                                           {"char", "\U0001F600"},
                                                                            {"float", "inf"},
                                                                            {"float", "1.5,0"},
                                                                            {"float", ""},
@@ -224,6 +226,62 @@ TEST(ValuesDictionary, WhatCannotBeReadBackIsNotSaved) {
     EXPECT_NO_THROW(Loaded(AsText(dictionary.SaveToBytes())));
     innermost->AddDictionary("k");
     EXPECT_THROW(dictionary.SaveToBytes(), DataError);
+}
+
+/// Nested levels of `perLevel` entries each, one of which holds the next level, `entries` entries in all. Their keys
+/// share one hash, which is the slowest case.
+std::string Levels(size_t entries, size_t perLevel) {
+    std::string document = "<Root>";
+    size_t levels = 0;
+    for (size_t entry = 0; entry < entries; ++entry) {
+        const std::string key = fmt::format("x{:06}-{:06}x", entry, entry);
+        if ((entry + 1) % perLevel == 0 && entry + 1 < entries) {
+            document += "<Elements Name='" + key + "'>";
+            ++levels;
+        } else {
+            document += "<Element Name='" + key + "' Type='int32' Value='1'/>";
+        }
+    }
+    for (size_t level = 0; level < levels; ++level) {
+        document += "</Elements>";
+    }
+    return document + "</Root>";
+}
+
+TEST(ValuesDictionary, ReadsNoMoreEntriesOverAllItsLevelsThanItWrites) {
+    constexpr size_t kMax = ValuesDictionary::kMaxEntries;
+    struct Case {
+        size_t entries;
+        size_t perLevel;
+        bool accepted;
+    };
+    for (const Case& test : {Case{kMax, kMax, true}, Case{kMax, 40, true}, Case{kMax + 1, kMax + 1, false},
+                             Case{kMax + 1, 40, false}, Case{100 * kMax, kMax, false}}) {
+        SCOPED_TRACE(fmt::format("{} entries, {} a level", test.entries, test.perLevel));
+        ValuesDictionary dictionary;
+        if (!test.accepted) {
+            EXPECT_THAT([&] { dictionary.LoadFromBytes(AsBytes(Levels(test.entries, test.perLevel))); },
+                        ThrowsMessage<DataError>(HasSubstr(fmt::format("more than {} entries", kMax))));
+            continue;
+        }
+        dictionary.LoadFromBytes(AsBytes(Levels(test.entries, test.perLevel)));
+        EXPECT_EQ(dictionary.TotalCount(), test.entries);
+        EXPECT_EQ(Loaded(AsText(dictionary.SaveToBytes())).TotalCount(), test.entries);
+
+        dictionary.SetValue("one more", 1);
+        EXPECT_THROW(dictionary.SaveToBytes(), DataError) << "what the reader refuses is not written";
+        EXPECT_THROW(Loaded(Levels(test.entries, test.perLevel)).LoadFromBytes(AsBytes("<R><E Name='b'/></R>")),
+                     DataError)
+            << "merging counts what is held";
+    }
+
+    EXPECT_THROW(ValuesDictionary().LoadFromBytes(AsBytes(Levels(kMax - 9, 100)), kMax - 10), DataError);
+    ValuesDictionary roomy;
+    roomy.LoadFromBytes(AsBytes(Levels(kMax - 10, 100)), kMax - 10);
+    for (int key = 0; key < 10; ++key) {
+        roomy.SetValue(fmt::format("own{}", key), key);
+    }
+    EXPECT_EQ(Loaded(AsText(roomy.SaveToBytes())).TotalCount(), kMax) << "the room left is enough to save";
 }
 
 } // namespace

@@ -8,6 +8,18 @@ using namespace Brickvale;
 
 namespace {
 
+class LargestGenerator final : public ProjectContributor {
+public:
+    void Save(TemplatesDatabase::ValuesDictionary& project) const override {
+        auto& parameters = project.AddDictionary(BrickvaleNGProject::kGeneratorKeys[0]);
+        for (size_t key = 0; key < BrickvaleNGProject::kMaxGeneratorParameters; ++key) {
+            parameters.SetValue("p" + std::to_string(key), 1);
+        }
+    }
+};
+
+const LargestGenerator kGenerator;
+
 /// Whatever we accept from a host or the gallery must survive being saved.
 void ReadAndSave(ByteSpan document) {
     MemoryStream input(document);
@@ -17,12 +29,13 @@ void ReadAndSave(ByteSpan document) {
         return;
     }
 
+    // The generator's parameters take all the room that a file leaves for them.
     MemoryStream saved;
-    project.Save(saved);
+    project.Save(saved, &kGenerator);
     saved.SetPosition(0);
     BrickvaleNGProject reread;
     reread.Read(saved);
-    BV_ASSERT(reread.IsValid() && reread.vd.Count() == project.vd.Count());
+    BV_ASSERT(reread.IsValid() && reread.vd.TotalCount() == project.vd.TotalCount());
     BV_ASSERT(reread.currentGUID == project.currentGUID && reread.creatorUUID == project.creatorUUID);
     BV_ASSERT(reread.playerData.Count() == project.playerData.Count());
 }
