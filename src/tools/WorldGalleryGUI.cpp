@@ -159,7 +159,7 @@ void WorldGalleryGUI::Upload(const ProjectInfo::Shared& world) {
     Log::Info("Upload : {}", world->name);
     if (!wGallery->IsProjectOwner(*world)) {
         if (msgBox) {
-            msgBox->Open("Not allowed", "You're not the creator of this world");
+            msgBox->Tell("Not allowed", "You're not the creator of this world");
         }
         Log::Warning("{} - {}", world->ownerAnonID, webInterface->GetPlatformID());
         return;

@@ -168,7 +168,7 @@ void WorldGalleryGUI::Download(const ProjectInfo::Shared& world) {
         if (!package) {
             Log::Warning("Download failed : {}", world->name);
             if (self->msgBox) {
-                self->msgBox->Open("Download failed", world->name);
+                self->msgBox->Tell("Download failed", world->name);
             }
             return;
         }

@@ -80,6 +80,41 @@ TEST_F(WidgetTest, TheDeveloperMessageBoxCountsAsShownForAWhileAfterItsAnswer) {
     EXPECT_FALSE(box.IsShown());
 }
 
+TEST_F(WidgetTest, TheDeveloperMessageBoxForgetsBothActionsWhenItCloses) {
+    Input& input = app.AddDevice<Input>();
+    app.AddDevice<GuiDevice>();
+    auto& box = node.AddComponent<GUIMessageBox>();
+    const auto click = [&](Vector2 at) {
+        input.SendMouseMotion(at, {});
+        Step(10);
+        input.SendMouseButton(MouseButton::Left, true);
+        input.SendMouseButton(MouseButton::Left, false);
+        Step(10);
+    };
+    constexpr Vector2 kOk{640.0f, 450.0f};
+    constexpr Vector2 kCancel{640.0f, 420.0f};
+
+    int deleted = 0;
+    box.onOk = [&] { ++deleted; };
+    box.Open("Delete World Local", "Really delete : One");
+    click(kCancel);
+    EXPECT_FALSE(box.IsShown());
+    EXPECT_FALSE(box.onOk) << "cancelling the deletion disarms it";
+
+    box.onOk = [&] { ++deleted; };
+    box.Open("Delete World Local", "Really delete : One");
+    box.Tell("Download failed", "Two");
+    click(kOk);
+    EXPECT_FALSE(box.IsShown());
+    EXPECT_EQ(deleted, 0) << "Ok on a notice deletes nothing";
+
+    box.onCancel = [&] { --deleted; };
+    box.Open("Delete World Local", "Really delete : One");
+    click(kOk);
+    EXPECT_EQ(deleted, 0) << "a notice opened later would cancel nothing";
+    EXPECT_FALSE(box.onCancel);
+}
+
 /// A canvas on a plane that fills the screen, so that their pixels are the same.
 class CanvasTest : public WidgetTest {
 protected:

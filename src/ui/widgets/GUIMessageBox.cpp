@@ -23,6 +23,12 @@ void GUIMessageBox::Open(std::string caption, std::string body) {
     SetShown(true);
 }
 
+void GUIMessageBox::Tell(std::string caption, std::string body) {
+    onOk = {};
+    onCancel = {};
+    Open(std::move(caption), std::move(body));
+}
+
 void GUIMessageBox::SetShown(bool shown) {
     mShown = shown;
     mShowDelay = kDelayPasses;
@@ -52,7 +58,10 @@ void GUIMessageBox::DrawContent() {
 
 void GUIMessageBox::Answer(std::function<void()>& action) {
     SetShown(false);
-    if (const std::function<void()> taken = std::exchange(action, {})) {
+    const std::function<void()> taken = std::exchange(action, {});
+    onOk = {};
+    onCancel = {};
+    if (taken) {
         taken();
     }
 }
