@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -265,8 +266,9 @@ private:
     void UseGeneratorOfWorld();
 
     Aim mAim;
-    /// A world whose file is there but could not be loaded, which saving would destroy.
-    std::string mUnreadableWorld;
+    /// The worlds whose files this editor loaded or wrote. Quick save replaces no other world's file: picking a name
+    /// from the list or typing one would otherwise save the world in hand over it.
+    std::set<std::string> mWorldsOfSession;
     /// `leftMouseStart` was set while the left button has been held.
     bool mLineStarted = false;
 };

@@ -87,11 +87,6 @@ void InGameEditor::QuickSave() {
     } else {
         try {
             const std::string worldFile = WorldFile();
-            if (terrain->filename == mUnreadableWorld) {
-                throw DataError(
-                    fmt::format("'{}' could not be read, so it is not saved over. Give the world another name.",
-                                terrain->filename));
-            }
             const Bytes stream = TerrainStream(*terrain);
             const std::string time = fmt::format("{:%Y%m%d_%H%M%S}", fmt::localtime(std::time(nullptr)));
             const std::string archive =
@@ -100,7 +95,15 @@ void InGameEditor::QuickSave() {
             const std::array entries{ZipEntry{entryName, stream, std::time(nullptr)}};
             ApplicationStorage::CreateDirectory(DataPath(kQuickSaveFolder));
             ApplicationStorage::WriteAllBytes(archive, WriteZip(entries));
+            if (ApplicationStorage::ExistsFile(worldFile) && !mWorldsOfSession.contains(terrain->filename)) {
+                message = fmt::format("Quicksave saved to : {}, but not over '{}', which is another world", archive,
+                                      terrain->filename);
+                Log::Warning("{}", message);
+                displaytime = kQuickSaveMessageSeconds;
+                return;
+            }
             ApplicationStorage::WriteAllBytes(worldFile, stream);
+            mWorldsOfSession.insert(terrain->filename);
             WriteProjectOfNewWorld(*terrain, WorldFiles::Of(terrain->filename).info);
             path = archive;
         } catch (const std::exception& error) {
@@ -155,9 +158,8 @@ void InGameEditor::QuickLoad() {
         ChunkStore::Check(probe);
     } catch (const std::exception& error) {
         Log::Error("QuickLoad of '{}' failed: {}", terrain->filename, error.what());
-        if (ApplicationStorage::IsSafeFileName(terrain->filename) && ApplicationStorage::ExistsFile(WorldFile())) {
-            mUnreadableWorld = terrain->filename;
-        }
+        // What lies there now is not what this editor wrote.
+        mWorldsOfSession.erase(terrain->filename);
         message = fmt::format("QuickLoad failed : {}", error.what());
         displaytime = kQuickLoadMessageSeconds;
         return;
@@ -172,9 +174,7 @@ void InGameEditor::QuickLoad() {
     terrain->LoadRLE(input);
     terrain->FinishPipelineDirect();
     Log::Info("Loaded");
-    if (terrain->filename == mUnreadableWorld) {
-        mUnreadableWorld.clear();
-    }
+    mWorldsOfSession.insert(terrain->filename);
     displaytime = kQuickLoadMessageSeconds;
     message = "QuickLoad " + terrain->filename;
     undoSteps.clear();

@@ -128,10 +128,46 @@ TEST_F(EditorHistoryTests, AWorldThatCannotBeReadIsNeitherLoadedOverTheEditsInHa
         EXPECT_TRUE(ApplicationStorage::ExistsFile(worldFile)) << "a missing world is made";
         if (test.file) {
             EXPECT_EQ(ApplicationStorage::ReadAllBytes(worldFile), *test.file) << "a damaged file is not saved over";
-            EXPECT_THAT(editor.message, testing::StartsWith("Quicksave failed"));
+            EXPECT_THAT(editor.message, testing::EndsWith("but not over 'Meadow', which is another world"));
         }
         ApplicationStorage::DeleteFile(worldFile);
     }
+}
+
+TEST_F(EditorHistoryTests, QuickSaveReplacesOnlyAWorldThatThisEditorLoadedOrSaved) {
+    const auto worldFile = [](const char* name) { return WorldFiles::Of(name).terrain; };
+    const auto lastArchiveOf = [&](const std::string& name) {
+        std::vector<std::string> archives = QuickSaves();
+        std::erase_if(archives, [&](const std::string& path) { return !path.ends_with("_" + name + ".zip"); });
+        return archives.empty()
+                   ? Bytes()
+                   : ReadZip(ApplicationStorage::ReadAllBytes(*std::ranges::max_element(archives)))[0].data;
+    };
+    Record(kFirst);
+    editor.QuickSave();
+    const Bytes meadow = ApplicationStorage::ReadAllBytes(worldFile("Meadow"));
+    ApplicationStorage::WriteAllBytes(worldFile("Other"), meadow);
+
+    // Picking the other world in the list, or typing its name, only names it.
+    terrain.filename = "Other";
+    Record(kSecond);
+    editor.QuickSave();
+    EXPECT_EQ(ApplicationStorage::ReadAllBytes(worldFile("Other")), meadow) << "another world is not saved over";
+    EXPECT_THAT(editor.message, testing::EndsWith("but not over 'Other', which is another world"));
+    EXPECT_NE(lastArchiveOf("Other"), meadow) << "the archive holds the world in hand all the same";
+
+    editor.QuickLoad();
+    Record(kThird);
+    editor.QuickSave();
+    EXPECT_NE(ApplicationStorage::ReadAllBytes(worldFile("Other")), meadow) << "a world once loaded is saved";
+    EXPECT_THAT(editor.message, testing::StartsWith("Quicksave saved to : "));
+
+    terrain.filename = "Meadow";
+    editor.QuickSave();
+    EXPECT_NE(ApplicationStorage::ReadAllBytes(worldFile("Meadow")), meadow) << "a world once saved is saved again";
+    terrain.filename = "New";
+    editor.QuickSave();
+    EXPECT_TRUE(ApplicationStorage::ExistsFile(worldFile("New"))) << "a world of a new name is made";
 }
 
 TEST_F(EditorHistoryTests, AWorldNameThatLeavesTheWorldFolderIsRefused) {
