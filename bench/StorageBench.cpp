@@ -29,7 +29,7 @@ std::string CollidingLevels(size_t levels, size_t perLevel) {
 /// The largest project information that is read, all in one level.
 void ProjectInfoLargestAccepted(benchmark::State& state) {
     const QuietLog quiet;
-    const size_t room = BrickvaleNGProject::kKeysOfSave.size() + 1 + BrickvaleNGProject::kMaxGeneratorParameters;
+    const size_t room = BrickvaleNGProject::kKeysOfSave.size() + 1 + BrickvaleNGProject::kGeneratorParameters[0].second;
     const std::string document = CollidingLevels(1, ValuesDictionary::kMaxEntries - room + 1);
     for (auto _ : state) {
         MemoryStream stream(AsBytes(document));

@@ -16,6 +16,8 @@
 #include "session/WorldObject.h"
 #include "storage/ApplicationStorage.h"
 
+#include <array>
+
 using namespace Engine;
 using namespace KVCommon;
 
@@ -36,7 +38,7 @@ std::string PlayerFilePath(const std::string& fileName) {
     return ApplicationStorage::PersistentDataPath() + "/playerConfigs/" + fileName;
 }
 
-/// Empty if it cannot be read.
+/// Empty if it cannot be read, or could not be written again.
 TemplatesDatabase::ValuesDictionary ReadPlayerFile(const std::string& path) {
     constexpr std::string_view kUnreadable = "Config file not exist or corrupt.";
     if (!ApplicationStorage::ExistsFile(path)) {
@@ -46,6 +48,7 @@ TemplatesDatabase::ValuesDictionary ReadPlayerFile(const std::string& path) {
     try {
         TemplatesDatabase::ValuesDictionary values;
         values.LoadFromBytes(ApplicationStorage::ReadAllBytes(path));
+        values.RequireRoomFor({.keys = std::array<std::string_view, 2>{kNameKey, kUidKey}});
         return values;
     } catch (const std::runtime_error&) {
         Log::Error("{}", kUnreadable);

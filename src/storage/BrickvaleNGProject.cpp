@@ -4,8 +4,6 @@
 #include "foundation/KVCommonHelper.h"
 #include "storage/StreamHelpers.h"
 
-#include <fmt/format.h>
-
 // "PerPlayerDataBinary":  int32 record count, then for each record an int32 length and a whole dictionary document.
 // "MaterialBelt":         an int32 array in the binary encoding.
 
@@ -82,7 +80,7 @@ ValuesDictionary& BrickvaleNGProject::Read(Stream& infoStream) {
     vd = {};
     try {
         vd.LoadFromStream(infoStream);
-        CheckRoomForSave();
+        vd.RequireRoomFor({.keys = kKeysOfSave, .dictionaries = kGeneratorParameters});
         ReadFields();
         if (std::optional<Bytes> packed = vd.FindValue<Bytes>("PerPlayerDataBinary")) {
             ReadPlayers(std::move(*packed));
@@ -135,24 +133,6 @@ void BrickvaleNGProject::Convert(Stream& oldVersion, Stream& newVersion, bool up
     project.SetValue("AnonCreatorUUID", settings->GetValue("AnonCreatorUUID", ""));
     project.SetValue("ChunkMetaBinaryVer2", header.GetValue("ChunkMetaBinary", Bytes()));
     project.SaveToStream(newVersion);
-}
-
-void BrickvaleNGProject::CheckRoomForSave() const {
-    size_t entries = vd.TotalCount();
-    for (const std::string_view key : kKeysOfSave) {
-        entries += vd.ContainsKey(key) ? 0 : 1;
-    }
-    for (const std::string_view key : kGeneratorKeys) {
-        if (vd.ContainsKey(key)) {
-            const ValuesDictionary::Shared parameters = vd.FindDictionary(key);
-            entries -= 1 + (parameters ? parameters->TotalCount() : 0);
-        }
-    }
-    entries += 1 + kMaxGeneratorParameters;
-    if (entries > ValuesDictionary::kMaxEntries) {
-        throw DataError(fmt::format("The project information holds too many entries to be saved again: {} of {}.",
-                                    entries, ValuesDictionary::kMaxEntries));
-    }
 }
 
 void BrickvaleNGProject::ReadFields() {

@@ -44,11 +44,11 @@ public:
     static constexpr std::array<std::string_view, 12> kKeysOfSave = {
         "Version",   "Guid",      "GameMode",         "TerrainGen",      "WorldTime",           "Seed",
         "PlayerPos", "PlayerRot", "CreatorAccountID", "AnonCreatorUUID", "ChunkMetaBinaryVer2", "PerPlayerDataBinary"};
-    /// A terrain generator keeps its parameters in one nested dictionary under one of these keys, and `Save` gives
-    /// it room for that dictionary's key and this many parameters, in place of what the file held there. A file that
-    /// leaves less room than `Save` needs is refused: it could never be saved again.
-    static constexpr std::array<std::string_view, 1> kGeneratorKeys = {"BiomeGeneratorParameter"};
-    static constexpr size_t kMaxGeneratorParameters = 47;
+    /// A terrain generator stores its parameters anew in a nested dictionary under one of these keys, and `Save`
+    /// gives it room for that many. A file that leaves less room than `Save` needs is refused: it could never be
+    /// saved again.
+    static constexpr std::array<std::pair<std::string_view, size_t>, 1> kGeneratorParameters = {
+        {{"BiomeGeneratorParameter", 47}}};
     /// A player record is written again from its fields alone, which take five keys.
     static constexpr size_t kMaxPlayerRecordEntries = 64;
 
@@ -88,8 +88,6 @@ public:
     static void Convert(Engine::Stream& oldVersion, Engine::Stream& newVersion, bool updateGuid);
 
 private:
-    /// Throws unless `Save` could write `vd` again, whatever it adds.
-    void CheckRoomForSave() const;
     void ReadFields();
     void ReadPlayers(Engine::Bytes packed);
     Engine::Bytes PackPlayers() const;

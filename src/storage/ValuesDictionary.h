@@ -112,6 +112,16 @@ public:
 
     /// The entries of the whole tree, nested dictionaries included.
     size_t TotalCount() const;
+    /// What a program stores on the top level before it saves again.
+    struct Additions {
+        /// Of values, or of dictionaries that it fills in place.
+        std::span<const std::string_view> keys;
+        /// Dictionaries that it stores anew, in place of whatever the file held there, with at most this many entries.
+        std::span<const std::pair<std::string_view, size_t>> dictionaries;
+    };
+    /// Throws Engine::DataError unless the tree could still be written after the additions. A reader whose program
+    /// adds entries before it saves again calls it, so that it refuses a file that could never be saved again.
+    void RequireRoomFor(const Additions& additions) const;
 
 private:
     [[noreturn]] static void ThrowWrongType(std::string_view key);

@@ -96,6 +96,24 @@ size_t ValuesDictionary::TotalCount() const {
     return count;
 }
 
+void ValuesDictionary::RequireRoomFor(const Additions& additions) const {
+    size_t entries = TotalCount();
+    for (const std::string_view key : additions.keys) {
+        entries += ContainsKey(key) ? 0 : 1;
+    }
+    for (const auto& [key, most] : additions.dictionaries) {
+        if (ContainsKey(key)) {
+            const Shared replaced = FindDictionary(key);
+            entries -= 1 + (replaced ? replaced->TotalCount() : 0);
+        }
+        entries += 1 + most;
+    }
+    if (entries > kMaxEntries) {
+        throw DataError(fmt::format("The values dictionary would hold {} entries once saved again, more than {}.",
+                                    entries, kMaxEntries));
+    }
+}
+
 void ValuesDictionary::SaveToStream(Stream& stream) const {
     XmlElement root{.name = "Root"};
     Save(root);

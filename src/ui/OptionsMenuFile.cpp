@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 
 using namespace Engine;
 using namespace KVCommon;
@@ -37,7 +38,15 @@ int64_t SystemMegabytes() {
     return int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE) >> 20;
 }
 
-/// Empty if the file cannot be read. A missing file is no error: the first run has none.
+/// What `WriteValues` stores: these keys, and the post-processing switches in a dictionary of their own.
+constexpr std::array<std::string_view, 18> kKeysOfSettings = {
+    "ChunkVisibility", "MusicVolume",     "MainHandRight", "SeatedMode", "PostProcessing", "Shadows",
+    "UpscalerType",    "ChunkLODBias",    "FieldOfView",   "DisplayRes", "RenderScale",    "VignetteMode",
+    "ShowTutorials",   "CustomConnectIP", "ServerName",    "MicEnabled", "BuildEnabled",   "Language"};
+constexpr std::array<std::pair<std::string_view, size_t>, 1> kDictionariesOfSettings = {
+    {{PostProcessingConfig::kSettingsKey, PostProcessingConfig::kSwitchCount}}};
+
+/// Empty if the file cannot be read, or could not be saved again. A missing file is no error: the first run has none.
 ValuesDictionary ReadSettings(const std::string& path) {
     constexpr std::string_view kUnreadable = "Config file not exist or corrupt.";
     if (!ApplicationStorage::ExistsFile(path)) {
@@ -47,6 +56,7 @@ ValuesDictionary ReadSettings(const std::string& path) {
     try {
         ValuesDictionary options;
         options.LoadFromBytes(ApplicationStorage::ReadAllBytes(path));
+        options.RequireRoomFor({.keys = kKeysOfSettings, .dictionaries = kDictionariesOfSettings});
         return options;
     } catch (const std::exception&) {
         Log::Write(Log::Level::Error, kUnreadable);

@@ -13,8 +13,6 @@ using TemplatesDatabase::ValuesDictionary;
 namespace Brickvale {
 namespace {
 
-constexpr std::string_view kSettingsKey = "PPConfig";
-
 /// In the order of `AntiAliasing`.
 constexpr std::array kAntiAliasingNames = {"None", "FastApproximateAntialiasing", "SubpixelMorphologicalAntiAliasing",
                                            "TemporalAntiAliasing"};

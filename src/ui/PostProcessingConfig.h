@@ -17,6 +17,10 @@ namespace Brickvale {
 /// be on. The anti-aliasing mode is not stored.
 class PostProcessingConfig final : public Engine::Component {
 public:
+    /// The settings' entry that `Save` stores anew, and the switches in it.
+    static constexpr std::string_view kSettingsKey = "PPConfig";
+    static constexpr size_t kSwitchCount = 4;
+
     Engine::Ref<Engine::TextLabel> bloomStatus;
     Engine::Ref<Engine::TextLabel> vignetteStatus;
     Engine::Ref<Engine::TextLabel> depthOfFieldStatus;

@@ -45,8 +45,8 @@ public:
 class LargestGenerator final : public ProjectContributor {
 public:
     void Save(ValuesDictionary& project) const override {
-        ValuesDictionary& parameters = project.AddDictionary(BrickvaleNGProject::kGeneratorKeys[0]);
-        for (size_t key = 0; key < BrickvaleNGProject::kMaxGeneratorParameters; ++key) {
+        ValuesDictionary& parameters = project.AddDictionary(BrickvaleNGProject::kGeneratorParameters[0].first);
+        for (size_t key = 0; key < BrickvaleNGProject::kGeneratorParameters[0].second; ++key) {
             parameters.SetValue(fmt::format("p{}", key), 1);
         }
     }
@@ -193,7 +193,7 @@ std::string UnknownKeys(size_t count, std::string_view extra = {}) {
 
 TEST_F(ProjectInformation, WhatIsReadCanBeSavedAgainAndWhatCannotIsRefused) {
     constexpr size_t kMostUnknown = ValuesDictionary::kMaxEntries - BrickvaleNGProject::kKeysOfSave.size() - 1 -
-                                    BrickvaleNGProject::kMaxGeneratorParameters;
+                                    BrickvaleNGProject::kGeneratorParameters[0].second;
     struct Case {
         const char* name;
         std::string document;

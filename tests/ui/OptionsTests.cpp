@@ -7,6 +7,8 @@
 #include "ui/OptionsMenu.h"
 #include "world/terrain/ChunkTerrain.h"
 
+#include <fmt/format.h>
+
 using namespace Brickvale;
 using namespace Engine;
 using namespace KVCommon;
@@ -91,6 +93,29 @@ TEST_F(OptionsTest, ACorruptFileGivesTheDefaults) {
     RestartWith(AsBytes(R"(<Root><Element Name="FieldOfView" Type="float" Value="85"/><Elem)"));
     EXPECT_THAT(log.Problems(), testing::Contains("Config file not exist or corrupt."));
     EXPECT_EQ(Hub().optionsMenu->FOV(), 75.0f);
+}
+
+TEST_F(OptionsTest, AFileIsReadOnlyIfItCanBeSavedAgain) {
+    // Saving stores 18 keys, one of which is there already, and a dictionary of 4.
+    for (const size_t entries : {ValuesDictionary::kMaxEntries - 22, ValuesDictionary::kMaxEntries - 21}) {
+        SCOPED_TRACE(entries);
+        ValuesDictionary crowded;
+        crowded.SetValue("FieldOfView", 85.0f);
+        for (size_t key = 1; key < entries; ++key) {
+            crowded.SetValue(fmt::format("Unknown{}", key), 1);
+        }
+        RestartWith(crowded.SaveToBytes());
+        const bool accepted = entries == ValuesDictionary::kMaxEntries - 22;
+        EXPECT_EQ(Hub().optionsMenu->FOV(), accepted ? 85.0f : 75.0f);
+        EXPECT_EQ(log.Contains("Config file not exist or corrupt."), !accepted);
+        if (accepted) {
+            Hub().optionsMenu->customConnectIP = "10.0.0.7";
+            Hub().optionsMenu->Save();
+            EXPECT_EQ(Stored().TotalCount(), ValuesDictionary::kMaxEntries)
+                << "every key that saving adds was allowed for";
+            EXPECT_FALSE(log.Contains("Config file could not be written."));
+        }
+    }
 }
 
 TEST_F(OptionsTest, StoredValuesAreBroughtIntoRange) {

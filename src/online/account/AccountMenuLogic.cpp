@@ -15,6 +15,8 @@
 #include "ui/KVButtonLogic.h"
 #include "ui/KeyboardLogic.h"
 
+#include <array>
+
 using namespace Engine;
 using namespace KVCommon;
 
@@ -33,13 +35,16 @@ std::string& TextOf(const KVButtonLogic& button, std::string_view label) {
     return button.GetNode().Find(label)->GetComponent<TextLabel>()->text;
 }
 
-/// Empty if it cannot be read. Most players have none, which is no error.
-TemplatesDatabase::ValuesDictionary ReadAccountFile(const std::string& path) {
+/// Empty if it cannot be read, or could not be saved again with `keysOfSave`. Most players have none, which is no
+/// error.
+TemplatesDatabase::ValuesDictionary ReadAccountFile(const std::string& path,
+                                                    std::span<const std::string_view> keysOfSave) {
     const bool exists = ApplicationStorage::ExistsFile(path);
     try {
         if (exists) {
             TemplatesDatabase::ValuesDictionary values;
             values.LoadFromBytes(ApplicationStorage::ReadAllBytes(path));
+            values.RequireRoomFor({.keys = keysOfSave});
             return values;
         }
     } catch (const std::runtime_error&) {
@@ -216,7 +221,7 @@ void AccountMenuLogic::UpdateStatus() {
 }
 
 void AccountMenuLogic::Load() {
-    mValues = ReadAccountFile(mSettingsPath);
+    mValues = ReadAccountFile(mSettingsPath, std::array<std::string_view, 3>{kEmailKey, kUserKey, kPasswordKey});
     const std::string stored = mValues.GetValue(kPasswordKey, "");
     SetAccountEmail(mValues.GetValue(kEmailKey, ""));
     if (!AccountEmail().empty()) {

@@ -8,6 +8,8 @@
 #include "ui/FloatingMenuLogic.h"
 #include "world/materials/Materials.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 using namespace Brickvale;
@@ -230,6 +232,23 @@ TEST_F(BuildingTest, ThePlayerKeepsItsNameAndIdentityUnlessTheFileIsDamaged) {
     Player().LoadPlayer();
     EXPECT_EQ(Player().UserName(), "Undefined");
     EXPECT_NE(Player().playerUID.Get(), identity);
+
+    // A file is read only if it can be written again with the identity that it lacks.
+    using TemplatesDatabase::ValuesDictionary;
+    for (const size_t entries : {ValuesDictionary::kMaxEntries - 1, ValuesDictionary::kMaxEntries}) {
+        SCOPED_TRACE(entries);
+        ValuesDictionary crowded;
+        crowded.SetValue("PlayerName", std::string("Zoë"));
+        for (size_t key = 1; key < entries; ++key) {
+            crowded.SetValue(fmt::format("Unknown{}", key), 1);
+        }
+        ReplaceFile(path, crowded.SaveToBytes());
+        Player().LoadPlayer();
+        const std::string uid = Player().playerUID.Get();
+        Player().LoadPlayer();
+        EXPECT_EQ(Player().playerUID.Get(), uid) << "the identity was written";
+        EXPECT_EQ(Player().UserName(), entries < ValuesDictionary::kMaxEntries ? "Zoë" : "Undefined");
+    }
 }
 
 using HostedPlayerTest = GameTest;

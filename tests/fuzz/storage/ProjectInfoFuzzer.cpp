@@ -11,8 +11,8 @@ namespace {
 class LargestGenerator final : public ProjectContributor {
 public:
     void Save(TemplatesDatabase::ValuesDictionary& project) const override {
-        auto& parameters = project.AddDictionary(BrickvaleNGProject::kGeneratorKeys[0]);
-        for (size_t key = 0; key < BrickvaleNGProject::kMaxGeneratorParameters; ++key) {
+        auto& parameters = project.AddDictionary(BrickvaleNGProject::kGeneratorParameters[0].first);
+        for (size_t key = 0; key < BrickvaleNGProject::kGeneratorParameters[0].second; ++key) {
             parameters.SetValue("p" + std::to_string(key), 1);
         }
     }
