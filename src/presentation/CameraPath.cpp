@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/formats/Files.h"
+#include "engine/formats/MemoryStream.h"
 #include "foundation/Gizmos.h"
 #include "storage/StreamHelpers.h"
 #include "storage/ValuesDictionary.h"
@@ -28,20 +29,33 @@ Bytes WriteChildren(const Node& path) {
     return stream.TakeData();
 }
 
-void ReplaceChildren(Node& path, Bytes data) {
+struct ControlPoint {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+/// The whole list, or a DataError. Its count is not trusted: the points run out with the bytes.
+std::vector<ControlPoint> ReadControlPoints(Bytes data) {
     MemoryStream stream(std::move(data));
     ReadUInt32(stream);
     const uint32_t count = ReadUInt32(stream);
+    std::vector<ControlPoint> points;
+    for (uint32_t index = 0; index < count; ++index) {
+        const Vector3 position = ReadVector3(stream);
+        points.push_back({position, ReadQuaternion(stream)});
+    }
+    return points;
+}
+
+void ReplaceChildren(Node& path, const std::vector<ControlPoint>& points) {
     for (Node* child : path.Children()) {
         child->DestroyNow();
     }
-    for (uint32_t index = 0; index < count; ++index) {
-        const Vector3 position = ReadVector3(stream);
-        const Quaternion rotation = ReadQuaternion(stream);
+    for (size_t index = 0; index < points.size(); ++index) {
         Node& point = path.AddChild(fmt::format("ControlPoint_{}", index));
         point.AddComponent<CameraPathControlPoint>();
-        point.SetLocalPosition(position);
-        point.SetLocalRotation(rotation);
+        point.SetLocalPosition(points[index].position);
+        point.SetLocalRotation(points[index].rotation);
     }
 }
 
@@ -108,12 +122,17 @@ void CameraPath::Save() const {
 void CameraPath::Load() {
     ValuesDictionary values;
     values.LoadFromBytes(ReadFile(FileName()));
+    // All is read before anything changes, so that a damaged file leaves the path as it was.
+    std::optional<std::vector<ControlPoint>> points;
+    if (std::optional<Bytes> data = values.FindValue<Bytes>("ControlPointsData")) {
+        points = ReadControlPoints(std::move(*data));
+    }
     pathTime = values.GetValue("PathTime", pathTime);
     preview = values.GetValue("Preview", preview);
     close = values.GetValue("Close", close);
     previewSubdivisions = values.GetValue("PreviewSubDivisions", previewSubdivisions);
-    if (std::optional<Bytes> data = values.FindValue<Bytes>("ControlPointsData")) {
-        ReplaceChildren(GetNode(), std::move(*data));
+    if (points) {
+        ReplaceChildren(GetNode(), *points);
     }
 }
 

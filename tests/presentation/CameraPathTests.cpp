@@ -1,4 +1,6 @@
+#include "engine/formats/Files.h"
 #include "presentation/CameraPath.h"
+#include "storage/ValuesDictionary.h"
 #include "support/EngineTest.h"
 #include "support/TemporaryFolder.h"
 
@@ -60,6 +62,17 @@ TEST_F(CameraPathTest, ComesBackFromItsFile) {
     const Node& last = *path.GetNode().Find("ControlPoint_1");
     EXPECT_EQ(last.LocalPosition(), Vector3(4, 5, 6));
     EXPECT_EQ(last.LocalRotation(), Quaternion(0, 1, 0, 0));
+
+    // A file whose points end early is refused, and the path stays as it was.
+    std::filesystem::current_path(folder.Path());
+    TemplatesDatabase::ValuesDictionary damaged;
+    damaged.SetValue("Close", true);
+    damaged.SetValue("ControlPointsData", Bytes{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    ReplaceFile("Path_Tour.txt", damaged.SaveToBytes());
+    EXPECT_THROW(path.Load(), DataError);
+    std::filesystem::current_path(workingDirectory);
+    EXPECT_FALSE(path.close);
+    EXPECT_EQ(path.ControlPoints().size(), 2u);
 }
 
 } // namespace
