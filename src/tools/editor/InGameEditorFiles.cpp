@@ -96,8 +96,8 @@ void InGameEditor::QuickSave() {
             ApplicationStorage::CreateDirectory(DataPath(kQuickSaveFolder));
             ApplicationStorage::WriteAllBytes(archive, WriteZip(entries));
             if (ApplicationStorage::ExistsFile(worldFile) && !mWorldsOfSession.contains(terrain->filename)) {
-                message = fmt::format("Quicksave saved to : {}, but not over '{}', which is another world", archive,
-                                      terrain->filename);
+                message = fmt::format("Quicksave saved to {}/{} only: '{}' is another world", kQuickSaveFolder,
+                                      std::filesystem::path(archive).filename().string(), terrain->filename);
                 Log::Warning("{}", message);
                 displaytime = kQuickSaveMessageSeconds;
                 return;

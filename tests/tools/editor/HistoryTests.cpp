@@ -128,7 +128,7 @@ TEST_F(EditorHistoryTests, AWorldThatCannotBeReadIsNeitherLoadedOverTheEditsInHa
         EXPECT_TRUE(ApplicationStorage::ExistsFile(worldFile)) << "a missing world is made";
         if (test.file) {
             EXPECT_EQ(ApplicationStorage::ReadAllBytes(worldFile), *test.file) << "a damaged file is not saved over";
-            EXPECT_THAT(editor.message, testing::EndsWith("but not over 'Meadow', which is another world"));
+            EXPECT_THAT(editor.message, testing::EndsWith("only: 'Meadow' is another world"));
         }
         ApplicationStorage::DeleteFile(worldFile);
     }
@@ -153,7 +153,7 @@ TEST_F(EditorHistoryTests, QuickSaveReplacesOnlyAWorldThatThisEditorLoadedOrSave
     Record(kSecond);
     editor.QuickSave();
     EXPECT_EQ(ApplicationStorage::ReadAllBytes(worldFile("Other")), meadow) << "another world is not saved over";
-    EXPECT_THAT(editor.message, testing::EndsWith("but not over 'Other', which is another world"));
+    EXPECT_THAT(editor.message, testing::EndsWith("only: 'Other' is another world"));
     EXPECT_NE(lastArchiveOf("Other"), meadow) << "the archive holds the world in hand all the same";
 
     editor.QuickLoad();
