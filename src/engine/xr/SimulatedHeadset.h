@@ -24,6 +24,7 @@ public:
     /// `SimulatedRoom` supplies what there is to see.
     void SetPassthrough(bool enabled) override { mPassthrough = enabled; }
     bool IsPassthrough() const { return mPassthrough; }
+    bool OffersPassthrough() const override { return true; }
 
 private:
     /// How a person holds the headset and the controllers.

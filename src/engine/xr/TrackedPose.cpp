@@ -1,6 +1,7 @@
 #include "engine/xr/TrackedPose.h"
 
 #include "engine/core/Application.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/xr/Xr.h"
 
 namespace Engine {
@@ -30,6 +31,12 @@ void TrackedPose::Follow() {
 
     if (Camera* camera = mSource == Source::Head ? GetNode().GetComponent<Camera>() : nullptr) {
         camera->eyes = frame ? std::optional(frame->eyes) : std::nullopt;
+        std::shared_ptr<RenderTarget> eyeTarget = frame ? GetDevice<Xr>().Backend().EyeTarget() : nullptr;
+        // A target that the game gave the camera itself is left alone.
+        if (eyeTarget || (mEyeTarget && camera->target == mEyeTarget)) {
+            camera->target = eyeTarget;
+        }
+        mEyeTarget = std::move(eyeTarget);
     }
 }
 

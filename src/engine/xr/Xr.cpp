@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/xr/OpenXrHeadset.h"
 #include "engine/xr/SimulatedHeadset.h"
 
 namespace Engine {
@@ -42,7 +43,7 @@ Xr::~Xr() {
 
 Xr& Xr::AddTo(Application& application, bool simulatedHeadset) {
     if (!simulatedHeadset) {
-        return application.AddDevice<Xr>();
+        return application.AddDevice<Xr>(std::make_unique<OpenXrHeadset>());
     }
     Xr& xr = application.AddDevice<Xr>(std::make_unique<SimulatedHeadset>());
     xr.ContinueLoading();
@@ -88,9 +89,37 @@ std::optional<XrDisplay> Xr::Display() const {
     return IsLoaded() ? std::optional(mBackend->Display()) : std::nullopt;
 }
 
+void Xr::Vibrate(bool rightHand, float seconds) {
+    if (mState == State::Running) {
+        mBackend->Vibrate(rightHand, seconds);
+    }
+}
+
 void Xr::BeginFrame() {
+    if (IsLoaded()) {
+        FollowRequest(mBackend->Poll());
+    }
     if (mState == State::Running) {
         SetFrame(mBackend->NextFrame());
+    }
+}
+
+void Xr::Render() {
+    if (mState == State::Running) {
+        mBackend->SubmitFrame();
+    }
+}
+
+void Xr::FollowRequest(XrBackend::Request request) {
+    switch (request) {
+    case XrBackend::Request::None:
+        break;
+    case XrBackend::Request::Stop:
+        Stop();
+        break;
+    case XrBackend::Request::Unload:
+        Unload();
+        break;
     }
 }
 

@@ -22,7 +22,8 @@ public:
     explicit Xr(std::unique_ptr<XrBackend> backend = std::make_unique<NoHeadset>());
     ~Xr() override;
 
-    /// Adds the device: without a headset, or with a simulated one that runs from the first frame.
+    /// Adds the device: with a simulated headset that runs from the first frame, or else with whichever real one the
+    /// system's OpenXR runtime finds when the game asks for it.
     static Xr& AddTo(Application& application, bool simulatedHeadset);
 
     /// Whether the application has a headset that shows the game.
@@ -43,15 +44,22 @@ public:
     const std::optional<XrFrame>& Frame() const { return mFrame; }
 
     void SetPassthrough(bool enabled) { mBackend->SetPassthrough(enabled); }
+    bool OffersPassthrough() const { return mBackend->OffersPassthrough(); }
+
+    /// Does nothing unless running.
+    void Vibrate(bool rightHand, float seconds);
 
     XrBackend& Backend() { return *mBackend; }
 
     void BeginFrame() override;
+    /// After the renderer's: hands the eyes' pictures on.
+    void Render() override;
 
 private:
     enum class State { Unloaded, Loaded, Running };
 
     XrBackend::LoadResult ContinueLoading();
+    void FollowRequest(XrBackend::Request request);
     void SetFrame(const std::optional<XrFrame>& frame);
 
     std::unique_ptr<XrBackend> mBackend;

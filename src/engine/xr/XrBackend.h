@@ -4,10 +4,13 @@
 #include "engine/render/Camera.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace Engine {
+
+class RenderTarget;
 
 /// In tracking space: metres from the middle of the play area's floor.
 struct XrPose {
@@ -18,6 +21,8 @@ struct XrPose {
 struct XrController {
     /// Nothing while the headset does not see the controller. It points along +z.
     std::optional<XrPose> pose;
+    /// Where the hand holds the controller, if the headset tells it apart from `pose`.
+    std::optional<XrPose> gripPose;
     Vector2 thumbstick;
     bool trigger = false;
     bool grip = false;
@@ -43,11 +48,13 @@ struct XrDisplay {
     Vector2Int eyeSize;
 };
 
-/// One kind of headset runtime. `Xr` calls it in the order `Load`, `Start`, then `NextFrame` once a frame, `Stop`,
-/// `Unload`. Main thread only.
+/// One kind of headset runtime. `Xr` calls it in the order `Load`, `Start`, then `Poll`, `NextFrame` and, once the
+/// cameras have drawn, `SubmitFrame` once a frame, `Stop`, `Unload`. Main thread only.
 class XrBackend {
 public:
     enum class LoadResult { Pending, Loaded, Failed };
+    /// What the runtime asks of the game: to go on, to stop showing the game, or to let go of the headset.
+    enum class Request { None, Stop, Unload };
 
     virtual ~XrBackend() = default;
 
@@ -57,11 +64,23 @@ public:
     virtual void Start() {}
     virtual void Stop() {}
 
+    /// Once a frame while loaded, before `NextFrame`.
+    virtual Request Poll() { return Request::None; }
+
     virtual XrDisplay Display() const = 0;
+    /// May wait until the headset is ready for the next frame, which paces the game.
     virtual XrFrame NextFrame() = 0;
+    /// Shows the eyes that the head's camera has drawn since `NextFrame`.
+    virtual void SubmitFrame() {}
+    /// Where the head's camera draws the left and the right eye side by side; null for the window.
+    virtual std::shared_ptr<RenderTarget> EyeTarget() { return nullptr; }
 
     /// Whether the room is to show wherever the picture is transparent.
     virtual void SetPassthrough(bool /*enabled*/) {}
+    virtual bool OffersPassthrough() const { return false; }
+
+    /// A pulse in one controller.
+    virtual void Vibrate(bool /*rightHand*/, float /*seconds*/) {}
 };
 
 /// For a machine without a headset: it never loads.

@@ -5,6 +5,7 @@
 #include "support/ChildProcess.h"
 #include "support/EngineTest.h"
 #include "support/MathMatchers.h"
+#include "support/PrivateDisplay.h"
 
 #include <SDL.h>
 
@@ -20,26 +21,7 @@ using Testing::IsNear;
 /// Frames cost next to nothing here, so it takes many to give the display's events time to arrive.
 constexpr int kPatientFrames = 2'000'000;
 
-/// A display of the test's own, which outlives the window on it.
-class PrivateDisplay {
-protected:
-    PrivateDisplay() {
-        EXPECT_TRUE(mServer.WaitForOutput("\n"));
-        setenv("DISPLAY", fmt::format(":{}", Text::Trim(mServer.Output())).c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    ~PrivateDisplay() {
-        mServer.Signal(SIGTERM);
-        mServer.Wait();
-        unsetenv("DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-    }
-
-private:
-    ChildProcess mServer{{"sh", "-c", "exec Xvfb -displayfd 1 -nolisten tcp -screen 0 320x240x24 2>/dev/null"}};
-};
-
-class RealWindowTest : public PrivateDisplay, public Testing::EngineTest {
+class RealWindowTest : public Testing::PrivateDisplay, public Testing::EngineTest {
 protected:
     void Xdotool(std::string_view arguments) {
         ChildProcess xdotool(Text::Split(fmt::format("xdotool {}", arguments), ' '));
