@@ -21,14 +21,14 @@ struct XrPose {
 struct XrController {
     /// Nothing while the headset does not see the controller. It points along +z.
     std::optional<XrPose> pose;
-    /// Where the hand holds the controller, if the headset tells it apart from `pose`.
-    std::optional<XrPose> gripPose;
     Vector2 thumbstick;
     bool trigger = false;
     bool grip = false;
     bool primaryButton = false;
     bool secondaryButton = false;
     bool menuButton = false;
+    /// Where the hand holds the controller, if the headset tells it apart from `pose`.
+    std::optional<XrPose> gripPose;
 };
 
 /// The headset as it will stand when the coming frame is shown.

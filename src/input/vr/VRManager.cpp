@@ -154,6 +154,12 @@ void VRManager::SwitchMainHand(bool rightMain) {
     Log::Info("Switch Main Hand To :{}", rightMain ? "Right" : "Left");
 }
 
+void VRManager::Vibrate(float seconds) {
+    if (Xr* xr = FindDevice<Xr>()) {
+        xr->Vibrate(IsRightHandMain(), seconds);
+    }
+}
+
 bool VRManager::IsPointInView(Vector3 position, float downTolerance) const {
     const Vector3 point = centerEyeCam->WorldToScreenPoint(position);
     const Vector2 size = centerEyeCam->PixelSize();

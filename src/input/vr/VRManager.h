@@ -110,8 +110,8 @@ public:
 
     void SwitchMainHand(bool rightMain);
 
-    /// A pulse in the controllers. No back end has haptics, so it does nothing.
-    void Vibrate(float /*seconds*/) {}
+    /// A pulse in the main hand's controller, where the headset has haptics.
+    void Vibrate(float seconds);
 
     /// Whether a point projects into the eye's picture, or up to `downTolerance` picture heights below it.
     bool IsPointInView(Engine::Vector3 position, float downTolerance) const;
