@@ -23,6 +23,20 @@ private:
     int mAttempts = 0;
 };
 
+/// Sees the hands that a test holds up, and no controllers.
+class HandsHeadset final : public XrBackend {
+public:
+    std::array<XrHand, 2> hands;
+
+    LoadResult Load() override { return LoadResult::Loaded; }
+    XrDisplay Display() const override { return {.id = "Hands", .deviceName = "Hands"}; }
+    XrFrame NextFrame() override {
+        XrFrame frame;
+        frame.hands = hands;
+        return frame;
+    }
+};
+
 class VRManagerTest : public Testing::EngineTest {
 protected:
     VRManagerTest() {
@@ -110,6 +124,49 @@ TEST_F(VRManagerTest, AFistStartsOnlyInViewButAlwaysEnds) {
     bend(45);
     bend(0);
     EXPECT_EQ(events, "start end end ");
+}
+
+TEST_F(VRManagerTest, ATrackedHandPointsPinchesDragsAndMakesAFist) {
+    auto& headset = dynamic_cast<HandsHeadset&>(app.AddDevice<Xr>(std::make_unique<HandsHeadset>()).Backend());
+    vr->SetVRMode(true);
+    Step(2);
+    std::string events;
+    const auto record = [&](Event<bool>& event, std::string name) {
+        event.Subscribe(root, [&events, name](bool right) { events += name + (right ? "R " : "L "); });
+    };
+    record(vr->PinchStart, "pinch");
+    record(vr->PinchEnd, "/pinch");
+    record(vr->DragStart, "drag");
+    record(vr->DragEnd, "/drag");
+    record(vr->FistStart, "fist");
+    record(vr->FistEnd, "/fist");
+    record(vr->handManager->HandsActivated, "hands");
+
+    XrHand& right = headset.hands[1];
+    right = {.tracked = true, .indexTip = {{0.1f, 0, 0.5f}, Quaternion::Identity()}, .pinchDistance = 0.05f};
+    Step(2);
+    EXPECT_EQ(vr->GetPointingDevice(), VRManager::PointingDevice::Hand);
+    EXPECT_THAT(vr->rightIndexMarker->Position(), IsNear(Vector3(0.1f, 0, 0.53f)));
+
+    const auto pinch = [&](float distance, Vector3 tip) {
+        right.pinchDistance = distance;
+        right.indexTip.position = tip;
+        Step();
+    };
+    pinch(0.01f, {0.1f, 0, 0.5f});
+    pinch(0.05f, {0.1f, 0, 0.5f});
+    pinch(0.015f, {0.1f, 0, 0.5f});
+    pinch(0.015f, {0.1f, 0.1f, 0.5f});
+    pinch(0.04f, {0.1f, 0.1f, 0.5f});
+
+    right.fingerBends = {90, 90, 90, 90};
+    Step(2);
+    right.fingerBends[2] = 30;
+    Step(2);
+    right.tracked = false;
+    Step(2);
+    EXPECT_EQ(events, "handsR pinchR /pinchR pinchR dragR /dragR fistR /fistR handsL ");
+    EXPECT_FALSE(vr->handManager->handsActive);
 }
 
 } // namespace

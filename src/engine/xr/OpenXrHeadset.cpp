@@ -104,6 +104,12 @@ struct OpenXrHeadset::Runtime {
     std::optional<XrEnvironmentBlendMode> passthroughMode;
     bool passthrough = false;
     Controls controls;
+    /// Whether the runtime offers hand tracking and the headset can do it.
+    bool tracksHands = false;
+    PFN_xrCreateHandTrackerEXT createHandTracker = nullptr;
+    PFN_xrDestroyHandTrackerEXT destroyHandTracker = nullptr;
+    PFN_xrLocateHandJointsEXT locateHandJoints = nullptr;
+    std::array<XrHandTrackerEXT, 2> handTrackers{};
 
     XrSession session = XR_NULL_HANDLE;
     XrSessionState state = XR_SESSION_STATE_UNKNOWN;
@@ -159,6 +165,7 @@ struct OpenXrHeadset::Runtime {
     void WatchMessages();
     bool FindSystem();
     void ReadViews();
+    void FindHandTracking(bool supported);
     bool CreateControls();
     void SuggestBindings();
     void EndInstance();
@@ -171,6 +178,7 @@ struct OpenXrHeadset::Runtime {
     XrBackend::Request ChangeState(XrSessionState now);
     void LocateFrame();
     void ReadControls();
+    void ReadHands();
     std::optional<XrPose> Locate(XrSpace space);
     void CopyEye(int eye, uint32_t image);
 };
@@ -191,7 +199,8 @@ bool OpenXrHeadset::Runtime::CreateInstance() {
         return false;
     }
     std::vector<const char*> enabled{XR_KHR_OPENGL_ENABLE_EXTENSION_NAME};
-    for (const char* optional : {"XR_MNDX_egl_enable", XR_EXT_DEBUG_UTILS_EXTENSION_NAME}) {
+    for (const char* optional :
+         {"XR_MNDX_egl_enable", XR_EXT_DEBUG_UTILS_EXTENSION_NAME, XR_EXT_HAND_TRACKING_EXTENSION_NAME}) {
         if (IsOffered(extensions, optional)) {
             enabled.push_back(optional);
         }
@@ -242,9 +251,13 @@ bool OpenXrHeadset::Runtime::FindSystem() {
         return false;
     }
     XrSystemProperties properties{XR_TYPE_SYSTEM_PROPERTIES};
+    XrSystemHandTrackingPropertiesEXT hands{XR_TYPE_SYSTEM_HAND_TRACKING_PROPERTIES_EXT};
+    const bool handsOffered = IsOffered(extensions, XR_EXT_HAND_TRACKING_EXTENSION_NAME);
+    properties.next = handsOffered ? &hands : nullptr;
     Check(xrGetSystemProperties(instance, system, &properties), "xrGetSystemProperties");
     display.deviceName = Printable(properties.systemName);
     display.id += " " + display.deviceName;
+    FindHandTracking(handsOffered && hands.supportsHandTracking);
 
     uint32_t count = 0;
     std::vector<XrEnvironmentBlendMode> modes;
@@ -263,6 +276,16 @@ bool OpenXrHeadset::Runtime::FindSystem() {
     }
     ReadViews();
     return display.eyeSize.x > 0 && display.eyeSize.y > 0;
+}
+
+void OpenXrHeadset::Runtime::FindHandTracking(bool supported) {
+    createHandTracker = Find<PFN_xrCreateHandTrackerEXT>("xrCreateHandTrackerEXT");
+    destroyHandTracker = Find<PFN_xrDestroyHandTrackerEXT>("xrDestroyHandTrackerEXT");
+    locateHandJoints = Find<PFN_xrLocateHandJointsEXT>("xrLocateHandJointsEXT");
+    tracksHands = supported && createHandTracker && destroyHandTracker && locateHandJoints;
+    if (!tracksHands) {
+        Log::Info("The headset does not track hands, so the controllers do all the pointing");
+    }
 }
 
 void OpenXrHeadset::Runtime::ReadViews() {
@@ -416,6 +439,12 @@ bool OpenXrHeadset::Runtime::CreateSession() {
         made =
             made && Check(xrCreateActionSpace(session, &actionInfo, &controls.gripSpaces[hand]), "xrCreateActionSpace");
     }
+    for (size_t hand = 0; hand < handTrackers.size() && made && tracksHands; ++hand) {
+        XrHandTrackerCreateInfoEXT trackerInfo{XR_TYPE_HAND_TRACKER_CREATE_INFO_EXT};
+        trackerInfo.hand = hand == 0 ? XR_HAND_LEFT_EXT : XR_HAND_RIGHT_EXT;
+        trackerInfo.handJointSet = XR_HAND_JOINT_SET_DEFAULT_EXT;
+        made = Check(createHandTracker(session, &trackerInfo, &handTrackers[hand]), "xrCreateHandTrackerEXT");
+    }
     XrSessionActionSetsAttachInfo attach{XR_TYPE_SESSION_ACTION_SETS_ATTACH_INFO};
     attach.countActionSets = 1;
     attach.actionSets = &controls.set;
@@ -468,6 +497,12 @@ bool OpenXrHeadset::Runtime::CreateSwapchains() {
 }
 
 void OpenXrHeadset::Runtime::EndSession() {
+    for (XrHandTrackerEXT& tracker : handTrackers) {
+        if (tracker) {
+            destroyHandTracker(tracker);
+        }
+        tracker = XR_NULL_HANDLE;
+    }
     if (session) {
         // Destroying the session destroys its spaces and swapchains, whatever state it is in.
         xrDestroySession(session);
@@ -609,6 +644,43 @@ void OpenXrHeadset::Runtime::ReadControls() {
     }
 }
 
+void OpenXrHeadset::Runtime::ReadHands() {
+    constexpr XrSpaceLocationFlags kValid =
+        XR_SPACE_LOCATION_POSITION_VALID_BIT | XR_SPACE_LOCATION_ORIENTATION_VALID_BIT;
+    for (size_t hand = 0; hand < handTrackers.size(); ++hand) {
+        XrHand& seen = frame.hands[hand];
+        seen.tracked = false;
+        if (!handTrackers[hand]) {
+            continue;
+        }
+        XrHandJointsLocateInfoEXT info{XR_TYPE_HAND_JOINTS_LOCATE_INFO_EXT};
+        info.baseSpace = stage;
+        info.time = frameState.predictedDisplayTime;
+        std::array<XrHandJointLocationEXT, XR_HAND_JOINT_COUNT_EXT> joints{};
+        XrHandJointLocationsEXT located{XR_TYPE_HAND_JOINT_LOCATIONS_EXT};
+        located.jointCount = static_cast<uint32_t>(joints.size());
+        located.jointLocations = joints.data();
+        if (!Check(locateHandJoints(handTrackers[hand], &info, &located), "xrLocateHandJointsEXT") ||
+            !located.isActive || !std::all_of(joints.begin(), joints.end(), [](const XrHandJointLocationEXT& joint) {
+                return (joint.locationFlags & kValid) == kValid;
+            })) {
+            continue;
+        }
+        const auto at = [&](XrHandJointEXT joint) { return FromXr(joints[joint].pose); };
+        seen.tracked = true;
+        seen.palm = at(XR_HAND_JOINT_PALM_EXT);
+        seen.indexTip = at(XR_HAND_JOINT_INDEX_TIP_EXT);
+        seen.pinchDistance = Distance(at(XR_HAND_JOINT_THUMB_TIP_EXT).position, seen.indexTip.position);
+        for (int finger = 0; finger < 4; ++finger) {
+            const auto base = static_cast<XrHandJointEXT>(XR_HAND_JOINT_INDEX_METACARPAL_EXT + finger * 5);
+            const Vector3 knuckle = at(static_cast<XrHandJointEXT>(base + 1)).position;
+            const Vector3 palmward = knuckle - at(base).position;
+            const Vector3 fingerward = at(static_cast<XrHandJointEXT>(base + 2)).position - knuckle;
+            seen.fingerBends[static_cast<size_t>(finger)] = Angle(palmward, fingerward);
+        }
+    }
+}
+
 void OpenXrHeadset::Runtime::CopyEye(int eye, uint32_t image) {
     const GLuint source = GlTexture::Of(*eyeTarget).Name();
     const int width = display.eyeSize.x;
@@ -682,6 +754,7 @@ XrFrame OpenXrHeadset::NextFrame() {
     if (runtime.frameBegun) {
         runtime.LocateFrame();
         runtime.ReadControls();
+        runtime.ReadHands();
     }
     return runtime.frame;
 }

@@ -31,6 +31,18 @@ struct XrController {
     std::optional<XrPose> gripPose;
 };
 
+/// A hand that the headset sees by itself, without a controller.
+struct XrHand {
+    bool tracked = false;
+    XrPose palm;
+    /// It points along the finger.
+    XrPose indexTip;
+    /// Metres between the tips of the thumb and the index finger.
+    float pinchDistance = 0;
+    /// Degrees by which the index, middle, ring and little finger are bent at their first knuckle.
+    std::array<float, 4> fingerBends{};
+};
+
 /// The headset as it will stand when the coming frame is shown.
 struct XrFrame {
     XrPose head;
@@ -38,6 +50,8 @@ struct XrFrame {
     std::array<EyeView, 2> eyes;
     XrController left;
     XrController right;
+    /// Left and right, where the headset tracks hands.
+    std::array<XrHand, 2> hands;
 };
 
 struct XrDisplay {

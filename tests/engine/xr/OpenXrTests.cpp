@@ -205,6 +205,42 @@ TEST_F(RealHeadset, ALostSessionLetsGoOfTheHeadsetAndTheWindowShowsTheGameAgain)
     EXPECT_TRUE(IsColor(renderer.Capture().At(100, 50), Color::Green()));
 }
 
+TEST_F(RealHeadset, TrackedHandsShowTheirPinchAndTheirBentFingers) {
+    ASSERT_TRUE(StartHeadset());
+    script.hands[1] = {.tracked = true, .wrist = {{0, 0, 0, 1}, {0.2f, 1.2f, -0.4f}}, .pinch = 1, .curl = 1};
+    Step();
+    const XrHand& right = xr.Frame()->hands[1];
+    ASSERT_TRUE(right.tracked);
+    EXPECT_FALSE(xr.Frame()->hands[0].tracked);
+    EXPECT_LT(right.pinchDistance, 0.001f);
+    EXPECT_THAT(right.palm.position, IsNear(Vector3(0.2f, 1.2f, 0.45f)));
+    for (const float bend : right.fingerBends) {
+        EXPECT_NEAR(bend, 90, 0.1f);
+    }
+
+    script.hands[1].pinch = script.hands[1].curl = 0;
+    Step();
+    EXPECT_GT(xr.Frame()->hands[1].pinchDistance, 0.03f);
+    EXPECT_NEAR(xr.Frame()->hands[1].fingerBends[0], 0, 0.1f);
+    // A straight finger points ahead of the hand.
+    EXPECT_THAT(xr.Frame()->hands[1].indexTip.rotation * Vector3::Forward(), IsNear(Vector3::Forward()));
+    EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+class WithoutHandTracking : public RealHeadset {
+protected:
+    WithoutHandTracking() : RealHeadset({.offersHandTracking = false}) {}
+};
+
+TEST_F(WithoutHandTracking, TheControllersDoThePointingAndTheRestRuns) {
+    script.hands[1].tracked = true;
+    ASSERT_TRUE(StartHeadset());
+    Step();
+    EXPECT_FALSE(xr.Frame()->hands[1].tracked);
+    EXPECT_TRUE(log.Contains("The headset does not track hands"));
+    EXPECT_TRUE(xr.Frame()->right.pose);
+}
+
 class SimpleControllers : public RealHeadset {
 protected:
     SimpleControllers() : RealHeadset({.interactionProfile = "/interaction_profiles/khr/simple_controller"}) {}

@@ -117,6 +117,7 @@ XrResult XRAPI_CALL DestroySession(XrSession handle) {
     for (const auto& swapchain : session->swapchains) {
         glDeleteTextures(static_cast<GLsizei>(swapchain->images.size()), swapchain->images.data());
     }
+    FindInstance()->handTrackers.clear();
     FindInstance()->session.reset();
     return XR_SUCCESS;
 }

@@ -11,6 +11,7 @@ using FunctionTable = std::map<std::string, PFN_xrVoidFunction>;
 
 void AddSessionFunctions(FunctionTable& table);
 void AddActionFunctions(FunctionTable& table);
+void AddHandFunctions(FunctionTable& table);
 
 /// Queues the event, and records the state for `StatesReported`.
 void SetSessionState(Instance& instance, XrSessionState state);

@@ -382,6 +382,7 @@ PFN_xrVoidFunction FindFunction(const std::string& name) {
         };
         AddSessionFunctions(all);
         AddActionFunctions(all);
+        AddHandFunctions(all);
         return all;
     }();
     const auto found = functions.find(name);
