@@ -1,10 +1,12 @@
 #include "engine/xr/OpenXrHeadset.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/math/Scalar.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/render/gl/GlTexture.h"
 #include "engine/xr/XrGlBinding.h"
 
@@ -30,6 +32,30 @@ constexpr float kMaxPulseSeconds = 10;
 constexpr float kPulseAmplitude = 0.5f;
 /// Metres; where the head rests until the headset has first seen it.
 constexpr float kStandingEyeHeight = 1.6f;
+
+/// The most of anything that the game takes from a runtime's list: no more is trusted for an allocation.
+constexpr uint32_t kMaxListed = 256;
+/// Pixels, the most on each side of an eye's picture.
+constexpr int kMaxEyeSize = 4096;
+
+/// Calls an enumeration twice, for the count and then the items, as the runtime's lists are read.
+template <class Item, class Call>
+std::optional<std::vector<Item>> Enumerate(const Item& blank, Call call) {
+    uint32_t count = 0;
+    if (XR_FAILED(call(uint32_t(0), &count, static_cast<Item*>(nullptr)))) {
+        return std::nullopt;
+    }
+    if (count > kMaxListed) {
+        Log::Warning("OpenXR: the runtime lists {} items, more than the game takes", count);
+        return std::nullopt;
+    }
+    std::vector<Item> items(count, blank);
+    if (XR_FAILED(call(count, &count, items.data()))) {
+        return std::nullopt;
+    }
+    items.resize(std::min<size_t>(count, items.size()));
+    return items;
+}
 
 /// Our space is left-handed with +z forward, the runtime's right-handed with -z forward: z changes sign.
 Vector3 FromXr(XrVector3f v) {
@@ -181,19 +207,19 @@ struct OpenXrHeadset::Runtime {
     void ReadHands();
     std::optional<XrPose> Locate(XrSpace space);
     void CopyEye(int eye, uint32_t image);
+    void MirrorToWindow();
 };
 
 bool OpenXrHeadset::Runtime::CreateInstance() {
-    uint32_t count = 0;
-    if (XR_FAILED(xrEnumerateInstanceExtensionProperties(nullptr, 0, &count, nullptr))) {
+    const auto offered =
+        Enumerate(XrExtensionProperties{XR_TYPE_EXTENSION_PROPERTIES}, [](auto capacity, auto count, auto items) {
+            return xrEnumerateInstanceExtensionProperties(nullptr, capacity, count, items);
+        });
+    if (!offered) {
         Log::Warning("No OpenXR runtime was found: is one installed and chosen as the system's?");
         return false;
     }
-    extensions.assign(count, {XR_TYPE_EXTENSION_PROPERTIES});
-    if (!Check(xrEnumerateInstanceExtensionProperties(nullptr, count, &count, extensions.data()),
-               "xrEnumerateInstanceExtensionProperties")) {
-        return false;
-    }
+    extensions = *offered;
     if (!IsOffered(extensions, XR_KHR_OPENGL_ENABLE_EXTENSION_NAME)) {
         Log::Warning("The OpenXR runtime cannot show pictures drawn with OpenGL");
         return false;
@@ -259,16 +285,11 @@ bool OpenXrHeadset::Runtime::FindSystem() {
     display.id += " " + display.deviceName;
     FindHandTracking(handsOffered && hands.supportsHandTracking);
 
-    uint32_t count = 0;
-    std::vector<XrEnvironmentBlendMode> modes;
-    if (Check(xrEnumerateEnvironmentBlendModes(instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, 0, &count,
-                                               nullptr),
-              "xrEnumerateEnvironmentBlendModes")) {
-        modes.resize(count);
-        Check(xrEnumerateEnvironmentBlendModes(instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, count,
-                                               &count, modes.data()),
-              "xrEnumerateEnvironmentBlendModes");
-    }
+    const std::vector<XrEnvironmentBlendMode> modes =
+        Enumerate(XR_ENVIRONMENT_BLEND_MODE_OPAQUE, [this](auto capacity, auto count, auto items) {
+            return xrEnumerateEnvironmentBlendModes(instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO,
+                                                    capacity, count, items);
+        }).value_or(std::vector<XrEnvironmentBlendMode>());
     // The runtime lists its own choice first; a see-through headset offers only the additive mode.
     opaqueMode = modes.empty() ? XR_ENVIRONMENT_BLEND_MODE_OPAQUE : modes.front();
     if (std::find(modes.begin(), modes.end(), XR_ENVIRONMENT_BLEND_MODE_ALPHA_BLEND) != modes.end()) {
@@ -302,8 +323,8 @@ void OpenXrHeadset::Runtime::ReadViews() {
     if (Check(xrEnumerateViewConfigurationViews(instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, count,
                                                 &count, views.data()),
               "xrEnumerateViewConfigurationViews")) {
-        display.eyeSize = {static_cast<int>(views[0].recommendedImageRectWidth),
-                           static_cast<int>(views[0].recommendedImageRectHeight)};
+        display.eyeSize = {static_cast<int>(std::min<uint32_t>(views[0].recommendedImageRectWidth, kMaxEyeSize)),
+                           static_cast<int>(std::min<uint32_t>(views[0].recommendedImageRectHeight, kMaxEyeSize))};
     }
 }
 
@@ -414,12 +435,10 @@ bool OpenXrHeadset::Runtime::CreateSession() {
         session = XR_NULL_HANDLE;
         return false;
     }
-    uint32_t count = 0;
-    std::vector<XrReferenceSpaceType> types;
-    if (Check(xrEnumerateReferenceSpaces(session, 0, &count, nullptr), "xrEnumerateReferenceSpaces")) {
-        types.resize(count);
-        Check(xrEnumerateReferenceSpaces(session, count, &count, types.data()), "xrEnumerateReferenceSpaces");
-    }
+    const std::vector<XrReferenceSpaceType> types =
+        Enumerate(XR_REFERENCE_SPACE_TYPE_VIEW, [this](auto capacity, auto count, auto items) {
+            return xrEnumerateReferenceSpaces(session, capacity, count, items);
+        }).value_or(std::vector<XrReferenceSpaceType>());
     // The stage has its origin on the floor in the middle of the play area, as our tracking space has.
     const bool hasStage = std::find(types.begin(), types.end(), XR_REFERENCE_SPACE_TYPE_STAGE) != types.end();
     XrReferenceSpaceCreateInfo spaceInfo{XR_TYPE_REFERENCE_SPACE_CREATE_INFO};
@@ -453,12 +472,9 @@ bool OpenXrHeadset::Runtime::CreateSession() {
 }
 
 bool OpenXrHeadset::Runtime::CreateSwapchains() {
-    uint32_t count = 0;
-    std::vector<int64_t> formats;
-    if (Check(xrEnumerateSwapchainFormats(session, 0, &count, nullptr), "xrEnumerateSwapchainFormats")) {
-        formats.resize(count);
-        Check(xrEnumerateSwapchainFormats(session, count, &count, formats.data()), "xrEnumerateSwapchainFormats");
-    }
+    const std::vector<int64_t> formats = Enumerate(int64_t(0), [this](auto capacity, auto count, auto items) {
+                                             return xrEnumerateSwapchainFormats(session, capacity, count, items);
+                                         }).value_or(std::vector<int64_t>());
     // Our pictures hold sRGB values already, so they are copied bit for bit into an image that says so.
     int64_t format = 0;
     for (const int64_t wanted : {int64_t(GL_SRGB8_ALPHA8), int64_t(GL_RGBA8)}) {
@@ -480,16 +496,20 @@ bool OpenXrHeadset::Runtime::CreateSwapchains() {
         info.faceCount = 1;
         info.arraySize = 1;
         info.mipCount = 1;
-        if (!Check(xrCreateSwapchain(session, &info, &eye.swapchain), "xrCreateSwapchain") ||
-            !Check(xrEnumerateSwapchainImages(eye.swapchain, 0, &count, nullptr), "xrEnumerateSwapchainImages")) {
+        if (!Check(xrCreateSwapchain(session, &info, &eye.swapchain), "xrCreateSwapchain")) {
             return false;
         }
-        eye.images.assign(count, {XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_KHR});
-        if (!Check(xrEnumerateSwapchainImages(eye.swapchain, count, &count,
-                                              reinterpret_cast<XrSwapchainImageBaseHeader*>(eye.images.data())),
-                   "xrEnumerateSwapchainImages")) {
+        const auto images =
+            Enumerate(XrSwapchainImageOpenGLKHR{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_KHR},
+                      [&eye](auto capacity, auto count, auto items) {
+                          return xrEnumerateSwapchainImages(eye.swapchain, capacity, count,
+                                                            reinterpret_cast<XrSwapchainImageBaseHeader*>(items));
+                      });
+        if (!images || images->empty()) {
+            Log::Warning("OpenXR: the runtime gave no images to draw into");
             return false;
         }
+        eye.images = *images;
     }
     eyeTarget = std::make_shared<RenderTarget>(display.eyeSize.x * 2, display.eyeSize.y);
     eyeTarget->name = "Headset eyes";
@@ -689,6 +709,33 @@ void OpenXrHeadset::Runtime::CopyEye(int eye, uint32_t image) {
                        GL_TEXTURE_2D, 0, 0, 0, 0, width, height, 1);
 }
 
+void OpenXrHeadset::Runtime::MirrorToWindow() {
+    const Window* window = FindDevice<Window>();
+    if (!window || window->Width() <= 0 || window->Height() <= 0) {
+        return;
+    }
+    // Both eyes, as large as the window holds them, in the middle of it.
+    const int width = eyeTarget->Width();
+    const int height = eyeTarget->Height();
+    const float scale = std::min(static_cast<float>(window->Width()) / static_cast<float>(width),
+                                 static_cast<float>(window->Height()) / static_cast<float>(height));
+    const int shownWidth = TruncateToInt(static_cast<float>(width) * scale);
+    const int shownHeight = TruncateToInt(static_cast<float>(height) * scale);
+    const int left = (window->Width() - shownWidth) / 2;
+    const int bottom = (window->Height() - shownHeight) / 2;
+
+    GLint reading = 0;
+    GLint drawing = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GlTexture::Of(*eyeTarget).Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, left, bottom, left + shownWidth, bottom + shownHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
+}
+
 OpenXrHeadset::OpenXrHeadset() : mRuntime(std::make_unique<Runtime>()) {}
 
 OpenXrHeadset::~OpenXrHeadset() = default;
@@ -790,6 +837,9 @@ void OpenXrHeadset::SubmitFrame() {
     const bool passthrough = runtime.passthrough && runtime.passthroughMode;
     if (passthrough) {
         layer.layerFlags = XR_COMPOSITION_LAYER_BLEND_TEXTURE_SOURCE_ALPHA_BIT;
+    }
+    if (shows && Renderer::IsDrawing()) {
+        runtime.MirrorToWindow();
     }
     const auto* layers = reinterpret_cast<const XrCompositionLayerBaseHeader*>(&layer);
     XrFrameEndInfo info{XR_TYPE_FRAME_END_INFO};
