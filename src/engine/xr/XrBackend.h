@@ -67,7 +67,8 @@ struct XrDisplay {
 class XrBackend {
 public:
     enum class LoadResult { Pending, Loaded, Failed };
-    /// What the runtime asks of the game: to go on, to stop showing the game, or to let go of the headset.
+    /// What the runtime asks of the game: to go on, to stop showing the game, or to let go of the headset. Each asks
+    /// for more than those before it.
     enum class Request { None, Stop, Unload };
 
     virtual ~XrBackend() = default;

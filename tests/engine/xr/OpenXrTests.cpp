@@ -283,7 +283,10 @@ struct Missing {
     const char* reason;
 };
 
-class WithoutAHeadset : public Testing::RenderTest, public testing::WithParamInterface<Missing> {};
+class WithoutAHeadset : public Testing::RenderTest, public testing::WithParamInterface<Missing> {
+protected:
+    void TearDown() override { EXPECT_THAT(Runtime::ValidationMessages(), IsEmpty()); }
+};
 
 TEST_P(WithoutAHeadset, LoadingFailsAndSaysWhy) {
     Runtime::Reset({.hasHeadset = false});
