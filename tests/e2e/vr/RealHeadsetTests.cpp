@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/xr/Xr.h"
+#include "input/vr/HandManagerQuest.h"
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "support/MathMatchers.h"
@@ -76,6 +77,32 @@ TEST_F(WithRealHeadset, OculusStartsTheHeadsetWhichShowsTheWorldFollowsTheHeadAn
     VR().Vibrate(0.1f);
     ASSERT_EQ(Runtime::Pulses().size(), 1u);
     EXPECT_EQ(Runtime::Pulses()[0].hand, "/user/hand/right");
+}
+
+TEST_F(WithRealHeadset, ATrackedHandPointsAndPinchesInTheGame) {
+    LaunchIntoWorld();
+    ASSERT_TRUE(StepUntil([] { return VRManager::IsVREnabled(); }, 60));
+    std::string gestures;
+    VR().PinchStart.Subscribe(VR(), [&](bool right) { gestures += right ? "pinch " : "left "; });
+    VR().PinchEnd.Subscribe(VR(), [&](bool right) { gestures += right ? "release " : "left "; });
+    VR().FistStart.Subscribe(VR(), [&](bool right) { gestures += right ? "fist " : "left "; });
+
+    // The controllers are put down, and the right hand is held up ahead.
+    Runtime::Script& script = Runtime::Scripted();
+    script.controllers[0].tracked = script.controllers[1].tracked = false;
+    script.hands[1] = {.tracked = true, .wrist = {{0, 0, 0, 1}, {0.1f, 1.4f, -0.2f}}};
+    Step(3);
+    EXPECT_EQ(VR().GetPointingDevice(), VRManager::PointingDevice::Hand);
+    EXPECT_TRUE(VR().handManager->handsActive);
+    EXPECT_TRUE(VR().IsPointInView(VR().rightIndexMarker->Position(), 0));
+
+    script.hands[1].pinch = 1;
+    Step(2);
+    script.hands[1].pinch = 0;
+    Step(2);
+    script.hands[1].curl = 1;
+    Step(3);
+    EXPECT_EQ(gestures, "pinch release fist ");
 }
 
 TEST_F(WithRealHeadset, ALostSessionReturnsToTheFlatGame) {
