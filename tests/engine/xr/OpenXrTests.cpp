@@ -265,10 +265,14 @@ protected:
 TEST_P(Passthrough, ShowsTheRoomWhereTheRuntimeBlendsItAndSaysSoWhereNot) {
     ASSERT_TRUE(StartHeadset());
     EXPECT_EQ(xr.OffersPassthrough(), GetParam());
+    // As the game clears the eyes for passthrough: the room shows wherever nothing is drawn.
+    camera.clearMode = ClearMode::Color;
+    camera.backgroundColor = Color::Clear();
     xr.SetPassthrough(true);
     Step();
     EXPECT_EQ(Runtime::LastSubmitted()->blendMode,
               GetParam() ? XR_ENVIRONMENT_BLEND_MODE_ALPHA_BLEND : XR_ENVIRONMENT_BLEND_MODE_OPAQUE);
+    EXPECT_EQ(ToImage(Runtime::LastSubmitted()->eyes[0]).At(10, 10).a, 0);
     EXPECT_EQ(log.Contains("The headset cannot show the room"), !GetParam());
     xr.SetPassthrough(false);
     Step();
