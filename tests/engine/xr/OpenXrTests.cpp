@@ -80,6 +80,7 @@ TEST_F(RealHeadset, TheSessionGoesThroughItsStatesAndStopsWhenTheRuntimeAsks) {
     EXPECT_EQ(xr.Display()->id, "Brickvale test runtime Test headset");
     EXPECT_EQ(xr.Display()->deviceName, "Test headset");
     EXPECT_EQ(xr.Display()->eyeSize, Vector2Int(96, 80));
+    EXPECT_EQ(Runtime::GraphicsBinding(), "GLX");
 
     Runtime::RequestExit();
     Step(2);
@@ -280,6 +281,24 @@ TEST_P(Passthrough, ShowsTheRoomWhereTheRuntimeBlendsItAndSaysSoWhereNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offered, Passthrough, testing::Bool());
+
+using Offscreen = Testing::RenderTest;
+
+TEST_F(Offscreen, TheSessionSharesTheEglContextAndShowsTheEyes) {
+    // Without the validation layer, which does not know this binding.
+    Runtime::Reset();
+    unsetenv("XR_ENABLE_API_LAYERS");
+    renderer.drawsEveryFrame = true;
+    Xr& xr = app.AddDevice<Xr>(std::make_unique<OpenXrHeadset>());
+    root.AddChild("Head").AddComponent<TrackedPose>(TrackedPose::Source::Head);
+    root.AddComponent<HeadsetStarter>().Begin();
+    ASSERT_TRUE(StepUntil([] { return Runtime::FramesEnded() > 3; }, 20));
+    EXPECT_TRUE(Xr::IsActive());
+    EXPECT_EQ(Runtime::GraphicsBinding(), "EGL");
+    EXPECT_TRUE(Runtime::LastSubmitted());
+    EXPECT_THAT(log.Problems(), IsEmpty());
+    xr.Unload();
+}
 
 struct Missing {
     const char* name;

@@ -79,13 +79,17 @@ bool IsKnownReferenceSpace(XrReferenceSpaceType type) {
            type == XR_REFERENCE_SPACE_TYPE_STAGE;
 }
 
-bool HasGraphicsBinding(const XrSessionCreateInfo& info) {
+/// Empty without a binding that this runtime takes.
+std::string GraphicsBindingOf(const XrSessionCreateInfo& info) {
     for (auto* next = static_cast<const XrBaseInStructure*>(info.next); next; next = next->next) {
-        if (next->type == XR_TYPE_GRAPHICS_BINDING_OPENGL_XLIB_KHR || next->type == XR_TYPE_GRAPHICS_BINDING_EGL_MNDX) {
-            return true;
+        if (next->type == XR_TYPE_GRAPHICS_BINDING_OPENGL_XLIB_KHR) {
+            return "GLX";
+        }
+        if (next->type == XR_TYPE_GRAPHICS_BINDING_EGL_MNDX) {
+            return "EGL";
         }
     }
-    return false;
+    return {};
 }
 
 XrResult XRAPI_CALL CreateSession(XrInstance handle, const XrSessionCreateInfo* info, XrSession* session) {
@@ -96,13 +100,15 @@ XrResult XRAPI_CALL CreateSession(XrInstance handle, const XrSessionCreateInfo* 
     if (info->systemId != kSystemId) {
         return XR_ERROR_SYSTEM_INVALID;
     }
-    if (!HasGraphicsBinding(*info)) {
+    const std::string binding = GraphicsBindingOf(*info);
+    if (binding.empty()) {
         return XR_ERROR_GRAPHICS_DEVICE_INVALID;
     }
     if (instance->session) {
         return XR_ERROR_LIMIT_REACHED;
     }
     instance->session = std::make_unique<Session>();
+    State().graphicsBinding = binding;
     *session = reinterpret_cast<XrSession>(instance->session.get());
     SetSessionState(*instance, XR_SESSION_STATE_IDLE);
     SetSessionState(*instance, XR_SESSION_STATE_READY);

@@ -103,6 +103,7 @@ struct Runtime {
     uint64_t framesEnded = 0;
     std::optional<SubmittedFrame> lastSubmitted;
     std::vector<Pulse> pulses;
+    std::string graphicsBinding;
     std::unique_ptr<Instance> instance;
     std::vector<std::string> paths{""};
     std::map<std::string, XrPath> pathIds;

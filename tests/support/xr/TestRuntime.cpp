@@ -462,6 +462,10 @@ bool HasInstance() {
     return State().instance != nullptr;
 }
 
+std::string GraphicsBinding() {
+    return State().graphicsBinding;
+}
+
 bool HasSession() {
     return HasInstance() && State().instance->session;
 }

@@ -92,6 +92,8 @@ void LoseSession();
 void RequestExit();
 
 bool HasInstance();
+/// How the last session was given the application's GL context: "GLX", "EGL", or empty before any.
+std::string GraphicsBinding();
 bool HasSession();
 /// Each state that the runtime has reported, by its name without the prefix ("READY", "FOCUSED").
 std::vector<std::string> StatesReported();
