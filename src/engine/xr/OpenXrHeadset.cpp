@@ -444,8 +444,11 @@ bool OpenXrHeadset::Runtime::CreateSession() {
     XrReferenceSpaceCreateInfo spaceInfo{XR_TYPE_REFERENCE_SPACE_CREATE_INFO};
     spaceInfo.poseInReferenceSpace = {{0, 0, 0, 1}, {0, 0, 0}};
     spaceInfo.referenceSpaceType = hasStage ? XR_REFERENCE_SPACE_TYPE_STAGE : XR_REFERENCE_SPACE_TYPE_LOCAL;
+    // The local space starts at the head, so its floor is taken to lie a standing height below.
+    spaceInfo.poseInReferenceSpace.position.y = hasStage ? 0 : -kStandingEyeHeight;
     bool made = Check(xrCreateReferenceSpace(session, &spaceInfo, &stage), "xrCreateReferenceSpace");
     spaceInfo.referenceSpaceType = XR_REFERENCE_SPACE_TYPE_VIEW;
+    spaceInfo.poseInReferenceSpace.position.y = 0;
     made = made && Check(xrCreateReferenceSpace(session, &spaceInfo, &head), "xrCreateReferenceSpace");
 
     for (size_t hand = 0; hand < kHands.size() && made; ++hand) {

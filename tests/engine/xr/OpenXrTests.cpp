@@ -228,6 +228,21 @@ TEST_F(RealHeadset, TrackedHandsShowTheirPinchAndTheirBentFingers) {
     EXPECT_THAT(log.Problems(), IsEmpty());
 }
 
+class WithoutAStage : public RealHeadset {
+protected:
+    WithoutAStage() : RealHeadset({.offersStage = false}) {}
+};
+
+TEST_F(WithoutAStage, TheFloorIsTakenToLieAStandingHeightBelowTheHeadAtTheStart) {
+    script.head.position = {0, 1.75f, 0};
+    ASSERT_TRUE(StartHeadset());
+    script.head.position = {0.2f, 1.85f, 0};
+    script.hands[1] = {.tracked = true, .wrist = {{0, 0, 0, 1}, {0.2f, 1.2f, -0.4f}}};
+    Step();
+    EXPECT_THAT(head.Position(), IsNear(Vector3(0.2f, 1.7f, 0)));
+    EXPECT_THAT(xr.Frame()->hands[1].palm.position, IsNear(Vector3(0.2f, 1.05f, 0.45f)));
+}
+
 class WithoutHandTracking : public RealHeadset {
 protected:
     WithoutHandTracking() : RealHeadset({.offersHandTracking = false}) {}

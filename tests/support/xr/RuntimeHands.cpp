@@ -109,15 +109,22 @@ XrResult XRAPI_CALL LocateHandJoints(XrHandTrackerEXT handle, const XrHandJoints
     }
     const Hand& hand = State().script.hands[static_cast<size_t>(tracker->hand)];
     const Session& session = *State().instance->session;
-    const auto* base = reinterpret_cast<const Space*>(info->baseSpace);
-    const bool inStage = base && !base->action && base->referenceType == XR_REFERENCE_SPACE_TYPE_STAGE;
+    const Space* base = nullptr;
+    for (const auto& space : session.spaces) {
+        base = reinterpret_cast<XrSpace>(space.get()) == info->baseSpace ? space.get() : base;
+    }
+    if (!base) {
+        return XR_ERROR_HANDLE_INVALID;
+    }
+    const Instance& instance = *State().instance;
+    const std::optional<XrPosef> origin = WhereIs(instance, session, *base);
     locations->isActive = hand.tracked && session.state == XR_SESSION_STATE_FOCUSED ? XR_TRUE : XR_FALSE;
     const std::array<XrPosef, XR_HAND_JOINT_COUNT_EXT> joints = MakeJoints(hand, tracker->hand);
     for (uint32_t joint = 0; joint < XR_HAND_JOINT_COUNT_EXT; ++joint) {
         XrHandJointLocationEXT& location = locations->jointLocations[joint];
         location.locationFlags = 0;
-        if (locations->isActive && inStage) {
-            location.pose = Compose(Compose(Inverse(base->offset), hand.wrist), joints[joint]);
+        if (locations->isActive && origin) {
+            location.pose = Compose(Compose(Inverse(*origin), hand.wrist), joints[joint]);
             location.radius = kJointRadius;
             location.locationFlags = XR_SPACE_LOCATION_ORIENTATION_VALID_BIT | XR_SPACE_LOCATION_POSITION_VALID_BIT |
                                      XR_SPACE_LOCATION_ORIENTATION_TRACKED_BIT | XR_SPACE_LOCATION_POSITION_TRACKED_BIT;

@@ -59,24 +59,9 @@ const char* NameOf(XrSessionState state) {
     }
 }
 
-/// In stage space.
-std::optional<XrPosef> Locate(const Instance& instance, const Session& session, const Space& space) {
-    if (space.action) {
-        const std::optional<XrPosef> pose = LocateAction(instance, session, space);
-        return pose ? std::optional(Compose(*pose, space.offset)) : std::nullopt;
-    }
-    XrPosef base{{0, 0, 0, 1}, {0, 0, 0}};
-    if (space.referenceType == XR_REFERENCE_SPACE_TYPE_VIEW) {
-        base = State().script.head;
-    } else if (space.referenceType == XR_REFERENCE_SPACE_TYPE_LOCAL) {
-        base.position.y = State().script.head.position.y;
-    }
-    return Compose(base, space.offset);
-}
-
 bool IsKnownReferenceSpace(XrReferenceSpaceType type) {
     return type == XR_REFERENCE_SPACE_TYPE_VIEW || type == XR_REFERENCE_SPACE_TYPE_LOCAL ||
-           type == XR_REFERENCE_SPACE_TYPE_STAGE;
+           (type == XR_REFERENCE_SPACE_TYPE_STAGE && State().settings.offersStage);
 }
 
 /// Empty without a binding that this runtime takes.
@@ -108,6 +93,7 @@ XrResult XRAPI_CALL CreateSession(XrInstance handle, const XrSessionCreateInfo* 
         return XR_ERROR_LIMIT_REACHED;
     }
     instance->session = std::make_unique<Session>();
+    instance->session->localHeight = State().script.head.position.y;
     State().graphicsBinding = binding;
     *session = reinterpret_cast<XrSession>(instance->session.get());
     SetSessionState(*instance, XR_SESSION_STATE_IDLE);
@@ -194,14 +180,14 @@ XrResult XRAPI_CALL EnumerateReferenceSpaces(XrSession handle, uint32_t capacity
     }
     static constexpr XrReferenceSpaceType kTypes[] = {XR_REFERENCE_SPACE_TYPE_VIEW, XR_REFERENCE_SPACE_TYPE_LOCAL,
                                                       XR_REFERENCE_SPACE_TYPE_STAGE};
-    *count = 3;
+    *count = State().settings.offersStage ? 3 : 2;
     if (capacity == 0) {
         return XR_SUCCESS;
     }
-    if (capacity < 3) {
+    if (capacity < *count) {
         return XR_ERROR_SIZE_INSUFFICIENT;
     }
-    std::memcpy(types, kTypes, sizeof(kTypes));
+    std::memcpy(types, kTypes, sizeof(XrReferenceSpaceType) * *count);
     return XR_SUCCESS;
 }
 
@@ -268,8 +254,8 @@ XrResult XRAPI_CALL LocateSpace(XrSpace spaceHandle, XrSpace baseHandle, XrTime,
     if (session->lost) {
         return XR_ERROR_SESSION_LOST;
     }
-    const std::optional<XrPosef> where = Locate(*instance, *session, *space);
-    const std::optional<XrPosef> origin = Locate(*instance, *session, *base);
+    const std::optional<XrPosef> where = WhereIs(*instance, *session, *space);
+    const std::optional<XrPosef> origin = WhereIs(*instance, *session, *base);
     if (!where || !origin) {
         location->locationFlags = 0;
         location->pose = {{0, 0, 0, 1}, {0, 0, 0}};
@@ -302,7 +288,7 @@ XrResult XRAPI_CALL LocateViews(XrSession handle, const XrViewLocateInfo* info, 
         return XR_ERROR_SIZE_INSUFFICIENT;
     }
     const Script& script = State().script;
-    const XrPosef toBase = Inverse(*Locate(*FindInstance(), *session, *base));
+    const XrPosef toBase = Inverse(*WhereIs(*FindInstance(), *session, *base));
     for (int eye = 0; eye < 2; ++eye) {
         const float side = eye == 0 ? -0.5f : 0.5f;
         const XrPosef inHead{{0, 0, 0, 1}, {side * script.eyeSeparation, 0, 0}};
@@ -539,6 +525,20 @@ XrResult XRAPI_CALL EndFrame(XrSession handle, const XrFrameEndInfo* info) {
 }
 
 } // namespace
+
+std::optional<XrPosef> WhereIs(const Instance& instance, const Session& session, const Space& space) {
+    if (space.action) {
+        const std::optional<XrPosef> pose = LocateAction(instance, session, space);
+        return pose ? std::optional(Compose(*pose, space.offset)) : std::nullopt;
+    }
+    XrPosef base{{0, 0, 0, 1}, {0, 0, 0}};
+    if (space.referenceType == XR_REFERENCE_SPACE_TYPE_VIEW) {
+        base = State().script.head;
+    } else if (space.referenceType == XR_REFERENCE_SPACE_TYPE_LOCAL) {
+        base.position.y = session.localHeight;
+    }
+    return Compose(base, space.offset);
+}
 
 void SetSessionState(Instance& instance, XrSessionState state) {
     Session& session = *instance.session;

@@ -75,6 +75,8 @@ struct Session {
     bool frameBegun = false;
     bool shownFirstFrame = false;
     XrTime time = 0;
+    /// Metres: the local space's origin lies where the head was when the session began.
+    float localHeight = 0;
     XrPath profile = XR_NULL_PATH;
     bool profileReported = false;
     std::vector<ActionSet*> attached;

@@ -18,6 +18,8 @@ void SetSessionState(Instance& instance, XrSessionState state);
 
 /// Reads the script into the actions of the attached sets, as `xrSyncActions` does.
 void SyncActions(Instance& instance, Session& session, XrTime time);
+/// Where a space is, in stage space; nothing for an action space whose controller is not tracked.
+std::optional<XrPosef> WhereIs(const Instance& instance, const Session& session, const Space& space);
 /// Where an action space is, in stage space; nothing while its controller is not tracked.
 std::optional<XrPosef> LocateAction(const Instance& instance, const Session& session, const Space& space);
 

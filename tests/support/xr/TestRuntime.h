@@ -19,6 +19,8 @@ struct Settings {
     bool offersHandTracking = true;
     /// An alpha-blended environment, through which the room shows.
     bool offersPassthrough = true;
+    /// A space on the floor of the play area; without it, only one that starts where the head does.
+    bool offersStage = true;
     std::string systemName = "Test headset";
     /// The profile that the runtime reports the controllers as, of those that the application suggested.
     std::string interactionProfile = "/interaction_profiles/oculus/touch_controller";
