@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Formatting.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/text/Localization.h"
 #include "foundation/BinaryDataContainer.h"
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
@@ -32,6 +33,8 @@ constexpr float kMinTurnSquared = 1.0f;
 constexpr int64_t kBlockFramePeriod = 10;
 constexpr int64_t kSizeLogFramePeriod = 100;
 constexpr int32_t kDirectionCount = 4;
+/// How long a notice stays; that of a playback is shown again while it lasts.
+constexpr float kNoticeSeconds = 1.5f;
 constexpr const char* kCutShort = "The recording ends in the middle of an event";
 
 std::string NameOf(PlayerRecorder::RecorderEventType type) {
@@ -75,7 +78,13 @@ std::shared_ptr<const BinaryDataContainer> PlayerRecorder::Package(ByteSpan even
 }
 
 float PlayerRecorder::AppTime() const {
-    return mainInstance ? mainInstance->appTime : appTime;
+    return ClockRuns(mainInstance.Get()) ? mainInstance->appTime : appTime;
+}
+
+/// A recorder's clock moves only while it records or plays, and only while its frames run; an idle main instance,
+/// such as the recorder of another peer's player, would hold every other recorder at 0.
+bool PlayerRecorder::ClockRuns(const PlayerRecorder* recorder) {
+    return recorder && recorder->captureStream && recorder->IsEnabled() && recorder->GetNode().IsActiveInTree();
 }
 
 void PlayerRecorder::StartRecording() {
@@ -90,6 +99,7 @@ void PlayerRecorder::StartRecording() {
     Log::Info("Start Player Input Capturing");
     captureStream.emplace();
     appTime = 0.0f;
+    Notify("RECORDING_STARTED", true);
 }
 
 void PlayerRecorder::StopRecording() {
@@ -104,7 +114,11 @@ void PlayerRecorder::StopRecording() {
     if (!playbackMode && captureStream->Length() > 0) {
         playbackData = Package(captureStream->Data());
     }
+    const bool wasRecording = !playbackMode;
     captureStream.reset();
+    if (wasRecording) {
+        Notify("RECORDING_STOPPED", true);
+    }
 }
 
 void PlayerRecorder::Play() {
@@ -143,6 +157,7 @@ void PlayerRecorder::Play() {
     deferredBlockAction.clear();
     playbackMode = true;
     appTime = 0.0f;
+    Notify("PLAYBACK_RUNNING", true);
 }
 
 void PlayerRecorder::Player_SetBlockEvent(Vector3 position, uint32_t cell) {
@@ -181,6 +196,7 @@ void PlayerRecorder::OnLateUpdate() {
             return;
         }
         PlayDueEvents();
+        KeepPlaybackNoticeUp();
     } else {
         if (!captureStream) {
             return;
@@ -279,6 +295,22 @@ void PlayerRecorder::PlayEvent(RecorderEventType type) {
             animator->speed = lastSpeed;
         }
         break;
+    }
+}
+
+/// Only the player of this peer's own user is told: the copies of a show play without a word.
+void PlayerRecorder::Notify(const char* key, bool withSound) const {
+    GameLogic* hub = Hub();
+    if (hub && playerLogic && hub->mainPlayerLogic.Get() == playerLogic.Get()) {
+        hub->ShowNotification(Localization::Get(key), kNoticeSeconds, false, withSound);
+    }
+}
+
+/// For as long as playback holds the player, the notice says so; it fades soon after control comes back.
+void PlayerRecorder::KeepPlaybackNoticeUp() const {
+    const GameLogic* hub = Hub();
+    if (playbackMode && mReturnsControl && hub && !hub->IsNotificationShown()) {
+        Notify("PLAYBACK_RUNNING", false);
     }
 }
 

@@ -77,7 +77,8 @@ public:
 
     bool PlaybackMode() const { return playbackMode; }
     bool IsRecording() const { return captureStream.has_value() && !playbackMode; }
-    /// Seconds since the main instance started recording or playing.
+    /// Seconds since the main instance started recording or playing; while the main instance does neither, since this
+    /// recorder started.
     float AppTime() const;
 
     /// Does nothing while recording.
@@ -103,6 +104,9 @@ private:
     void UpdateRecorderValues();
     void WriteHeader(RecorderEventType type);
     void SetControlled(bool controlled);
+    void Notify(const char* key, bool withSound) const;
+    void KeepPlaybackNoticeUp() const;
+    static bool ClockRuns(const PlayerRecorder* recorder);
 
     /// Playback took the control away from a player of the hub, and gives it back at the end.
     bool mReturnsControl = false;

@@ -269,6 +269,21 @@ TEST_F(Multiplayer, TheHostRestrictsAGuestAndLooksThroughItsEyes) {
     host.Await("where Undefined", At(40, 40, 3));
 }
 
+TEST_F(Multiplayer, AGuestPlaysBackWhatItRecordedAndGetsItsControlBack) {
+    Peer host;
+    Peer guest;
+    host.HostWorld();
+    FindFloor(host);
+    guest.Join(deployment.port);
+    guest.Do({"name GUS", "fly " + At(10, 10, 5), "record"});
+    guest.Await("recorder", "recording");
+    guest.Do({"fly " + At(16, 10, 5)});
+    guest.Await("where GUS", At(16, 10, 5));
+    guest.Do({"record", "fly " + At(2, 2, 5), "replay"});
+    guest.Await("recorder", "idle");
+    EXPECT_EQ(guest.Ask("where GUS"), At(16, 10, 5));
+}
+
 TEST_F(Multiplayer, AToneAtOneMicrophoneIsHeardByTheOtherPlayerUntilItIsMuted) {
     const TemporaryFolder folder;
     std::vector<int16_t> second(48000);

@@ -2,7 +2,10 @@
 #include "e2e/playing/PlayingTest.h"
 #include "engine/core/Time.h"
 #include "engine/formats/Zip.h"
+#include "engine/text/Localization.h"
+#include "engine/text/TextLabel.h"
 #include "foundation/BinaryDataContainer.h"
+#include "session/NotificationPanel.h"
 #include "session/PlayerAnimator.h"
 #include "session/PlayerRecorder.h"
 #include "storage/StreamHelpers.h"
@@ -103,6 +106,32 @@ TEST_F(RecordingTest, ReplaysAWalkWithItsEditsAndThenGivesTheControlBack) {
     Hold(Key::S, 0.5f);
     EXPECT_LT(Feet().z, end.z - 1);
     EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
+}
+
+TEST_F(RecordingTest, TheNoticeSaysWhenRecordingStartsAndStopsAndWhilePlaybackRuns) {
+    const auto notice = [] {
+        const auto* panel = Scene::Current().FindComponent<NotificationPanel>(Inactive::Include);
+        return panel->GetNode().GetComponentInChildren<TextLabel>(Inactive::Include)->text;
+    };
+    Tap(Key::Q);
+    Step(2);
+    EXPECT_EQ(notice(), Localization::Get("RECORDING_STARTED"));
+    Hold(Key::W, 0.5f);
+    Tap(Key::Q);
+    Step(2);
+    EXPECT_EQ(notice(), Localization::Get("RECORDING_STOPPED"));
+
+    // A copy that plays in a show says nothing.
+    Hub().ShowNotification("unrelated");
+    SpawnReplay(Recorder().playbackData);
+    Step(5);
+    EXPECT_EQ(notice(), "unrelated");
+
+    Tap(Key::E);
+    Step(2);
+    EXPECT_TRUE(Hub().IsNotificationShown());
+    EXPECT_EQ(notice(), Localization::Get("PLAYBACK_RUNNING"));
+    ASSERT_TRUE(StepUntil([&] { return !Recorder().PlaybackMode(); }));
 }
 
 TEST_F(RecordingTest, RecordsAMoveOnlyOnceItIsFartherThanATenthFromTheLastOne) {

@@ -18,6 +18,7 @@
 #include "session/GameLogic.h"
 #include "session/NotificationPanel.h"
 #include "session/PlayerLogic.h"
+#include "session/PlayerRecorder.h"
 #include "support/menus/MenuDriver.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/FloatingMenuLogic.h"
@@ -55,6 +56,18 @@ struct Arguments {
 
 GameLogic& Hub() {
     return *GameLogic::Instance();
+}
+
+PlayerRecorder& Recorder() {
+    return *Hub().mainPlayerLogic->GetNode().GetComponent<PlayerRecorder>();
+}
+
+/// What the recorder of this peer's own player does.
+std::string RecorderState(Arguments&) {
+    if (Recorder().PlaybackMode()) {
+        return "playing";
+    }
+    return Recorder().IsRecording() ? "recording" : "idle";
 }
 
 template <class T>
@@ -241,6 +254,15 @@ const std::map<std::string, void (*)(Arguments&)> kActions = {
          Hub().QuitGame();
      }},
     {"scramble", Scramble},
+    {"record",
+     [](Arguments&) {
+         if (Recorder().IsRecording()) {
+             Recorder().StopRecording();
+         } else {
+             Recorder().StartRecording();
+         }
+     }},
+    {"replay", [](Arguments&) { Recorder().Play(); }},
     {"fly",
      [](Arguments& arguments) {
          Hub().mainPlayerLogic->flyModeFlag = true;
@@ -257,6 +279,7 @@ const std::map<std::string, void (*)(Arguments&)> kActions = {
 
 const std::map<std::string, std::string (*)(Arguments&)> kQuestions = {
     {"state", State},
+    {"recorder", RecorderState},
     {"players", Players},
     {"where", Where},
     {"cell", Cell},
