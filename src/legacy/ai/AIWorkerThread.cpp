@@ -25,11 +25,18 @@ void AIWorkerThread::Start() {
             return;
         }
         mRunning = true;
+        // A loop told to stop may still be in its pass; it must not take the new run flag for its own.
+        ++mGeneration;
     }
     if (mThread.joinable()) {
         mThread.join();
     }
-    mThread = std::thread([this] { Loop(); });
+    uint64_t generation = 0;
+    {
+        const std::scoped_lock lock(lockObj);
+        generation = mGeneration;
+    }
+    mThread = std::thread([this, generation] { Loop(generation); });
     Log::Info("AIWorkerThread started!");
 }
 
@@ -52,8 +59,13 @@ void AIWorkerThread::Sleep(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void AIWorkerThread::Loop() {
-    while (Running()) {
+bool AIWorkerThread::Runs(uint64_t generation) {
+    const std::scoped_lock lock(lockObj);
+    return mRunning && generation == mGeneration;
+}
+
+void AIWorkerThread::Loop(uint64_t generation) {
+    while (Runs(generation)) {
         try {
             Pass();
         } catch (...) {

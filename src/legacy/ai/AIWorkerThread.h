@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,10 +45,13 @@ public:
     static void Sleep(int ms);
 
 private:
-    void Loop();
+    void Loop(uint64_t generation);
+    bool Runs(uint64_t generation);
     void Pass();
 
     bool mRunning = false;
+    /// Of the loop that may run; each `Start` makes a new one.
+    uint64_t mGeneration = 0;
     std::thread mThread;
 };
 

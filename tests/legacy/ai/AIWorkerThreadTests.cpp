@@ -3,6 +3,9 @@
 #include "legacy/ai/LegacyWorld.h"
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -75,6 +78,52 @@ TEST_F(AIWorkerThreadTest, WithACallbackTheWorkerAsksForWorkEveryPass) {
     EXPECT_EQ(log.Count("AIWorkerThread started!"), 1u) << "one loop only, or two threads would share the searches";
     worker.SetRunning(false);
     EXPECT_FALSE(worker.Running());
+}
+
+TEST_F(AIWorkerThreadTest, StartingAgainWhileTheStoppedLoopEndsItsPassRunsOneNewLoop) {
+    // The first loop's pass waits until the restart has begun. The callback outlives this body.
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = true;
+        bool inPass = false;
+    };
+    const auto hold = std::make_shared<Hold>();
+    worker.addWorkCallback = [hold](bool) {
+        std::unique_lock lock(hold->mutex);
+        hold->inPass = true;
+        hold->changed.notify_all();
+        hold->changed.wait(lock, [&] { return !hold->holding; });
+    };
+    worker.Start();
+    {
+        std::unique_lock lock(hold->mutex);
+        hold->changed.wait(lock, [&] { return hold->inPass; });
+    }
+    worker.SetRunning(false);
+    // A start that hangs holds the worker for good, so the test ends the process rather than wait on it.
+    auto restarted = std::make_shared<std::promise<void>>();
+    std::future<void> returned = restarted->get_future();
+    std::thread([this, restarted] {
+        worker.Start();
+        restarted->set_value();
+    }).detach();
+    while (!worker.Running()) {
+        std::this_thread::yield();
+    }
+    {
+        const std::scoped_lock lock(hold->mutex);
+        hold->holding = false;
+    }
+    hold->changed.notify_all();
+    if (returned.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        std::fputs("Start never returned after a stop\n", stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    EXPECT_TRUE(worker.Running());
+    EXPECT_EQ(log.Count("AIWorkerThread Exit"), 1u);
+    EXPECT_EQ(log.Count("AIWorkerThread started!"), 2u);
+    worker.SetRunning(false);
 }
 
 } // namespace
