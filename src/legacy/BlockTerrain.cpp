@@ -9,6 +9,7 @@
 #include "legacy/ColumnTerrainGen.h"
 #include "legacy/MeshColliderManager.h"
 #include "legacy/TerrainGenerators.h"
+#include "presentation/DistanceCull.h"
 #include "storage/ApplicationStorage.h"
 #include "storage/StreamHelpers.h"
 #include "world/generators/SimplexNoise.h"
@@ -21,6 +22,15 @@
 #include <limits>
 
 namespace Brickvale {
+
+namespace {
+
+/// The world rows that chunks store and that reads and rays see: y 0 to 63.
+bool IsWithinRows(Engine::Vector3 position) {
+    return position.y >= 0 && position.y < static_cast<float>(Chunk::sChunkHeight);
+}
+
+} // namespace
 
 using namespace Engine;
 
@@ -292,6 +302,9 @@ void BlockTerrain::PoolAllChunks() {
         if (chunk->ownsGeometryBuffer) {
             chunk->FreeGeometryBuffer();
         }
+        if (chunk->mBlockData.empty()) {
+            ForgetBake(*chunk);
+        }
         chunk->IsLocked = false;
         chunk->InProcessQueue = false;
         chunk->InNeededQueue = false;
@@ -305,6 +318,15 @@ void BlockTerrain::PoolAllChunks() {
         if (!chunk->dataResetted) {
             chunk->ResetData();
         }
+    }
+}
+
+/// A chunk baked by `CreateStaticMeshes` goes out of sight and loses its culling, as it will stream other cells.
+void BlockTerrain::ForgetBake(Chunk& chunk) {
+    chunk.SetRenderComponent(false);
+    chunk.SetColliderComponent(false);
+    if (auto* cull = chunk.GetNode().GetComponent<DistanceCull>()) {
+        cull->DestroyNow();
     }
 }
 
@@ -402,6 +424,10 @@ float BlockTerrain::GetHeight(Vector3 position) const {
 }
 
 Chunk* BlockTerrain::SetBlock(Vector3 position, uint32_t value) {
+    // Reads and rays see no cell there, so a block written there could never be picked or removed.
+    if (!IsWithinRows(position)) {
+        return nullptr;
+    }
     if (ModifiedBlocksReceived.HasSubscribers()) {
         modifiedBlocks.push_back({position, value});
         return nullptr;
@@ -410,6 +436,9 @@ Chunk* BlockTerrain::SetBlock(Vector3 position, uint32_t value) {
 }
 
 BlockTerrain::ChunkKey BlockTerrain::SetBlockReal(Vector3 position, uint32_t value) {
+    if (!IsWithinRows(position)) {
+        return GetIndexByPosition(position);
+    }
     BlockChangeEvent.Raise(position, value);
     SetBlockRealList({{position, value}});
     return GetIndexByPosition(position);
@@ -422,6 +451,9 @@ std::vector<BlockTerrain::ChunkKey> BlockTerrain::SetBlockRealList(const std::ve
     for (const BlockChange& change : changes) {
         const ChunkKey key = GetIndexByPosition(change.position);
         keys.push_back(key);
+        if (!IsWithinRows(change.position)) {
+            continue;
+        }
         deferredSetBlock[key][PositionKey(change.position)] = change.value;
     }
     return keys;
@@ -431,7 +463,7 @@ Chunk* BlockTerrain::SetBlockInstantly(Vector3 position, uint32_t value) {
     const ChunkKey key = GetIndexByPosition(position);
     // A generator on a worker writes through here too.
     Chunk* chunk = FindChunkLocked(key);
-    if (!chunk || position.y < 0 || position.y >= Chunk::ydim) {
+    if (!chunk || !IsWithinRows(position)) {
         return chunk;
     }
     const Vector3 local = Chunk::GetPosInChunkCoords(position);

@@ -262,6 +262,7 @@ private:
     static std::vector<int64_t> RingOffsets(int radius);
     /// Every chunk below the terrain, reset and free for reuse.
     void PoolAllChunks();
+    static void ForgetBake(Chunk& chunk);
     /// The part of a step that holds the process queue's lock; returns the queue's length.
     size_t StepQueues();
     void CollectNeededKeys(const std::vector<ChunkKey>& activeKeys);

@@ -50,6 +50,12 @@ bool BlockTerrain::RecalcNeededChunks(const std::vector<ChunkKey>& activeKeys) {
     for (const auto& [key, chunk] : mChunkHashMap) {
         unNeededChunks.insert(key);
     }
+    // A chunk still marked as waiting would never be queued again, and its relights and rebuilds would be lost.
+    for (const auto& [key, task] : neededChunks) {
+        if (Chunk* waiting = FindChunk(key)) {
+            waiting->InNeededQueue = false;
+        }
+    }
     neededChunks.clear();
     visibleChunks.clear();
     CollectNeededKeys(activeKeys);

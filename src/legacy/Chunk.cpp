@@ -144,8 +144,9 @@ void Chunk::ResetData() {
     deferredChunkGameObjects.clear();
     {
         const std::scoped_lock lock(mBlockDataLock);
-        std::ranges::fill(mBlockData, 0U);
-        std::ranges::fill(mLightMap, uint16_t{0});
+        // A baked chunk gave its cells up; in the pool it is an ordinary chunk again.
+        mBlockData.assign(kCellCount, 0U);
+        mLightMap.assign(kCellCount, uint16_t{0});
         heightMap.fill(0);
     }
     mAddLight.clear();

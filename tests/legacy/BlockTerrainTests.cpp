@@ -110,6 +110,46 @@ TEST_F(BlockTerrainTest, OnlyCrossingAChunkBorderRecomputesTheNeededChunks) {
     EXPECT_EQ(terrain.InternalUpdate(), 0);
 }
 
+TEST_F(BlockTerrainTest, RelightsQueuedAsTheTargetCrossesABorderAreStillMade) {
+    Start(TG_FlatLand, 2);
+    // Its light reaches into the next chunk, which is relit some frames after the lamp's chunk has been built; one
+    // of these crossings falls in the frame in which that relight is queued.
+    const Vector3 lamp{12, kGround + 1, 8};
+    const Vector3 neighbour{16, 0, 0};
+    for (int delay = 0; delay < 24; ++delay) {
+        SCOPED_TRACE(delay);
+        target.SetLocalPosition({8, 20, 8});
+        terrain.ClearChunks();
+        ASSERT_TRUE(Settle());
+        terrain.SetBlock(lamp, Blocks::kLamp);
+        Step(delay);
+        target.SetLocalPosition({24, 20, 8});
+        ASSERT_TRUE(Settle());
+        const Chunk* chunk = terrain.GetChunkByPos(neighbour);
+        EXPECT_EQ(chunk->needsRelight, 0);
+        EXPECT_GT(LightAt(neighbour + Vector3(0, kGround + 1, 8), LightValue::kRed) +
+                      LightAt(neighbour + Vector3(0, kGround + 1, 8), LightValue::kGreen),
+                  0);
+    }
+}
+
+TEST_F(BlockTerrainTest, WritesAboveAndBelowTheStoredRowsAreRefusedAsReadsAre) {
+    Start(TG_FlatLand);
+    const Chunk& chunk = *terrain.GetChunkByPos({8, kGround, 8});
+    const std::vector<uint32_t> before = chunk.mBlockData;
+    for (const float y : {-1.0f, -0.5f, 64.0f, 65.0f, 70.0f, 300.0f}) {
+        terrain.SetBlock({8, y, 8}, Blocks::kStone);
+        terrain.SetBlockInstantly({9, y, 8}, Blocks::kStone);
+        Step();
+        EXPECT_EQ(terrain.GetBlockFull({8, y, 8}), 0U) << y;
+    }
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(chunk.mBlockData, before);
+    terrain.SetBlock({8, 63, 8}, Blocks::kStone);
+    Step();
+    EXPECT_EQ(terrain.GetBlock({8, 63, 8}), Blocks::kStone);
+}
+
 TEST_F(BlockTerrainTest, AVisibilityRangeBeyondTheTablesIsKeptWithinThem) {
     Start(TG_FlatLand);
     terrain.visibilityRange = 40;
@@ -295,6 +335,27 @@ TEST_F(StaticMeshTest, TheStoredWorldIsBakedIntoMeshesThatStayWithoutTheirCells)
     EXPECT_TRUE(chunk->RenderComponent());
     EXPECT_GT(chunk->chunkVertexCount, 0);
     EXPECT_TRUE(chunk->mBlockData.empty());
+}
+
+TEST_F(StaticMeshTest, ClearingAfterABakeStreamsIntoChunksWithCellsAgain) {
+    Start(Brickvale::TerrainGenerationType::TG_FlatLand);
+    Put({3, 12, 3}, Blocks::kGlass);
+    terrain.GetChunkByPos({3, 12, 3})->Save();
+    const auto stream =
+        std::make_shared<Engine::MemoryStream>(static_cast<Engine::MemoryStream&>(*terrain.worldDataStream).Data());
+    terrain.ClearChunks();
+    terrain.update = false;
+    terrain.InitFromDataStream(stream);
+    terrain.CreateStaticMeshes();
+
+    terrain.ClearChunks();
+    terrain.update = true;
+    ASSERT_TRUE(Settle());
+    for (const auto& [key, chunk] : terrain.mChunkHashMap) {
+        EXPECT_EQ(chunk->mBlockData.size(), static_cast<size_t>(Brickvale::Chunk::kCellCount)) << chunk->ToString2();
+    }
+    EXPECT_EQ(terrain.GetBlock({8, 8, 8}), 2U);
+    EXPECT_EQ(terrain.GetBlock({-8, 8, 20}), 2U);
 }
 
 } // namespace
