@@ -87,6 +87,8 @@ void ChunkTerrain::Clear() {
         electricGraph->Clear();
     }
     chunkStoreBuffers.Clear();
+    // Its chunks are gone.
+    visibleChunks.clear();
     volatileMode = false;
 }
 

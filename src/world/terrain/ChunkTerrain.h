@@ -149,7 +149,8 @@ public:
     int GetXZHeight(Engine::Vector3 position) const;
 
     /// The one way to edit: raises `SetBlockEvent`, writes the cell and queues the chunk for new light and meshes.
-    /// Null, and nothing is written, where nothing is loaded or above and below the world.
+    /// Null, and nothing is written, where nothing is loaded or above and below the world, and, while workers run,
+    /// in a chunk that they are still to fill. Main thread.
     Chunk3D* SetBlock(Engine::Vector3 position, uint32_t cell);
     /// Only writes the cell.
     Chunk3D* SetBlockInstantly(Engine::Vector3 position, uint32_t cell);

@@ -5,6 +5,9 @@
 #include "world/terrain/ChunkTerrain.h"
 #include "world/terrain/CircuitSimulation.h"
 #include "world/terrain/TerrainPipeline.h"
+#include "world/terrain/TerrainWorkers.h"
+
+#include <mutex>
 
 namespace Brickvale {
 
@@ -68,6 +71,13 @@ Chunk3D* ChunkTerrain::SetBlockInstantly(Vector3 position, uint32_t cell) {
 
 Chunk3D* ChunkTerrain::SetBlock(Vector3 position, uint32_t cell) {
     SetBlockEvent.Raise(position, cell);
+    // Workers light and queue chunks under their lock, and fill a new chunk without it; its generator would write
+    // over the edit.
+    const std::unique_lock lock =
+        HasWorkers() ? std::unique_lock(mWorkers->Lock()) : std::unique_lock<std::recursive_mutex>();
+    if (const Chunk3D* target = GetChunkByPos(position); target && HasWorkers() && !mWorkers->IsFilled(*target)) {
+        return nullptr;
+    }
     const uint32_t oldValue = GetBlock(position);
     Chunk3D* chunk = SetBlockInstantly(position, cell);
     if (!chunk) {

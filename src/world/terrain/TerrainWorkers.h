@@ -61,6 +61,8 @@ public:
     void Step(bool wait);
 
     bool IsActive() const { return !threadData.empty(); }
+    /// Neither waiting to be filled nor being filled. Under `Lock`.
+    bool IsFilled(const Chunk3D& chunk) const;
     bool IsLoading();
     int WorkItemCount();
     int MainItemCount();
@@ -81,8 +83,6 @@ private:
     void ThreadStopCallbackFunc(ThreadData& data);
     /// Once every worker has stopped: hands over what they finished, ends them and leaves the worker mode.
     void Reap(bool handOver);
-    /// Neither waiting to be filled nor being filled.
-    bool IsFilled(const Chunk3D& chunk) const;
     bool HasWorkFor(const ThreadData& data) const;
     bool IsLoadingLocked() const;
     int WorkItemCountLocked() const;

@@ -215,4 +215,50 @@ TEST_F(WorkerMode, BuildingAtOnceLogsItsFiguresAndStopsTheWorkers) {
     EXPECT_EQ(terrain.visibleChunks.size(), kShownAtRange5);
 }
 
+TEST_F(WorkerMode, ClearingForgetsTheChunksItShowed) {
+    StartWorld(Generator::Flat, kRange);
+    terrain.CheckThreads();
+    terrain.Clear();
+    terrain.CheckThreads();
+    terrain.FinishPipelineDirect();
+    ASSERT_EQ(terrain.visibleChunks.size(), kShownAtRange5);
+    terrain.StopThreads(true);
+
+    terrain.Clear();
+    EXPECT_TRUE(terrain.visibleChunks.empty());
+    terrain.FinishPipelineDirect();
+    for (Chunk3D* shown : terrain.visibleChunks) {
+        EXPECT_EQ(terrain.GetChunkByIndex(shown->mChunkIndex), shown);
+    }
+}
+
+TEST_F(WorkerMode, EditsMadeWhileWorkersLoadAndLightAreKeptOrRefused) {
+    StartWorld(Generator::Flat, kRange);
+    terrain.Clear();
+    terrain.CheckThreads();
+    std::vector<Vector3> kept;
+    size_t refused = 0;
+    constexpr int kSpan = 2 * kRange * 16;
+    constexpr size_t kEnough = 200;
+    for (int step = 0; step < 5000 && kept.size() < kEnough; ++step) {
+        for (int i = 0; i < 6; ++i) {
+            const Vector3 cell(static_cast<float>((step * 37 + i * 53) % kSpan - kSpan / 2), kFlatGround + 1 + i,
+                               static_cast<float>((step * 29 + i * 71) % kSpan - kSpan / 2));
+            if (terrain.SetBlock(cell, i % 2 == 0 ? kLamp : kStone)) {
+                kept.push_back(cell);
+            } else {
+                ++refused;
+            }
+        }
+        terrain.UpdateInternal(false);
+    }
+    terrain.FinishPipelineDirect();
+    terrain.StopThreads(true);
+    ASSERT_GE(kept.size(), kEnough);
+    for (const Vector3 cell : kept) {
+        EXPECT_NE(terrain.GetBlock(cell), 0U) << cell.x << " " << cell.y << " " << cell.z;
+    }
+    EXPECT_GT(refused, 0U) << "where nothing is loaded yet";
+}
+
 } // namespace
