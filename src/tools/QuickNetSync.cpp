@@ -6,19 +6,37 @@
 #include "engine/formats/Files.h"
 #include "engine/network/socket/TcpSocket.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <stdexcept>
 
 using namespace Engine;
 
 namespace Brickvale {
 
+/// A peer's stream, and the messages that wait for it.
 struct QuickNetSync::Connection {
     std::unique_ptr<TcpStream> stream;
+    std::mutex outMutex;
+    std::condition_variable outChanged;
+    /// Under `outMutex`.
+    std::deque<Bytes> outgoing;
+    size_t queuedBytes = 0;
+    bool closing = false;
+    /// Its peer stopped reading, or its stream failed: it no longer counts, and goes once both loops have ended.
+    std::atomic<bool> dropped = false;
+    std::atomic<bool> receiverDone = false;
+    std::atomic<bool> senderDone = false;
+    /// Last, so that both loops end before what they use goes.
     std::jthread receiver;
+    std::jthread sender;
 };
 
 namespace {
@@ -197,12 +215,12 @@ private:
             const bool isFolder = reader.Byte() != 0;
             const uint32_t length = isFolder ? 0 : reader.UInt32();
             mOwner.Log(label);
-            MoveEntry(Target(from), Target(to), isFolder, length);
+            MoveEntry(EntryTarget(from), EntryTarget(to), isFolder, length);
         } else if (operation == Delete) {
             const std::string path = reader.Text();
             reader.Byte();
             mOwner.Log(label);
-            Remove(Target(path));
+            Remove(EntryTarget(path));
         } else {
             mOwner.Log(label);
             if (operation == Sync) {
@@ -251,12 +269,29 @@ private:
         return target;
     }
 
+    /// A path below the target folder, never the folder itself, which a peer may not delete or move.
+    std::filesystem::path EntryTarget(const std::string& relative) const {
+        std::filesystem::path target = Target(relative);
+        if (target == std::filesystem::weakly_canonical(std::filesystem::absolute(mOwner.destPath))) {
+            throw DataError("The target folder itself cannot be deleted or moved");
+        }
+        return target;
+    }
+
+    /// A link in the last part of the path is not followed: where it leads was never checked, and may not exist yet.
     void OpenFile(const std::filesystem::path& target, uint32_t length) {
         if (length > INT32_MAX) {
             throw DataError("A file's length is negative");
         }
         CreateFolders(mOwner.destPath);
-        mFile.reset(std::fopen(target.c_str(), "wb"));
+        constexpr mode_t kFileMode = 0644;
+        const int handle = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+        if (handle >= 0) {
+            mFile.reset(::fdopen(handle, "wb"));
+            if (!mFile) {
+                ::close(handle);
+            }
+        }
         if (!mFile) {
             throw SystemError(fmt::format("Cannot open {} for writing", target.string()));
         }
@@ -363,7 +398,8 @@ std::vector<QuickNetSync::Change> QuickNetSync::Changes() const {
 
 size_t QuickNetSync::ConnectedClients() const {
     const std::scoped_lock lock(mClientsMutex);
-    return mClients.size();
+    return static_cast<size_t>(
+        std::ranges::count_if(mClients, [](const auto& connection) { return !connection->dropped; }));
 }
 
 std::optional<Endpoint> QuickNetSync::ServerEndpoint() const {
@@ -499,13 +535,23 @@ std::string QuickNetSync::Relative(const std::string& fullPath) const {
     return PathHelper::GetSubPath(fullPath, mWatchPath);
 }
 
-void QuickNetSync::FileSync(bool execute) {
+void QuickNetSync::FileSync(bool execute, const std::optional<std::filesystem::path>& target) {
     Log("Do FileSync ... ");
+    const std::filesystem::path folder = target.value_or(destPath);
+    if (execute) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(folder));
+        const std::filesystem::path watched = std::filesystem::weakly_canonical(mWatchPath);
+        const auto [watchedEnd, resolvedEnd] =
+            std::mismatch(watched.begin(), watched.end(), resolved.begin(), resolved.end());
+        if (watchedEnd == watched.end()) {
+            throw SystemError(fmt::format("The target {} is the watched folder or lies in it", folder.string()));
+        }
+    }
     const std::scoped_lock lock(mChangesMutex);
     for (const Change& change : mChanges) {
         Log(fmt::format("[{}] {}", OperationName(change.operation), change.path));
         if (execute) {
-            ApplyLocally(change);
+            ApplyLocally(change, folder);
         }
     }
     if (execute) {
@@ -513,8 +559,7 @@ void QuickNetSync::FileSync(bool execute) {
     }
 }
 
-void QuickNetSync::ApplyLocally(const Change& change) {
-    const std::filesystem::path target = destPath;
+void QuickNetSync::ApplyLocally(const Change& change, const std::filesystem::path& target) {
     const auto [first, second] = SplitRename(change.path);
     const std::filesystem::path newTarget = target / Relative(second);
     switch (change.operation) {
@@ -594,15 +639,71 @@ void QuickNetSync::SentMessage(std::string_view text) {
 }
 
 void QuickNetSync::SendLocked(ByteSpan data) {
-    TcpStream* first = nullptr;
+    ForgetDropped();
+    Connection* first = nullptr;
     {
         const std::scoped_lock lock(mClientsMutex);
-        first = mClients.empty() ? nullptr : mClients.front()->stream.get();
+        const auto open = std::ranges::find_if(mClients, [](const auto& connection) { return !connection->dropped; });
+        first = open == mClients.end() ? nullptr : open->get();
     }
     if (!first) {
         throw SystemError("No peer is connected");
     }
-    first->SendAll(data);
+    {
+        const std::scoped_lock lock(first->outMutex);
+        if (first->queuedBytes + data.size() > kMaxQueuedBytes) {
+            throw SystemError("The peer has not yet taken what was sent to it before");
+        }
+        first->outgoing.emplace_back(data.begin(), data.end());
+        first->queuedBytes += data.size();
+    }
+    first->outChanged.notify_all();
+}
+
+/// Sends what is queued, in order. A peer that reads nothing for the time-out, or whose stream fails, is dropped:
+/// its stream is shut, which ends its receive loop too.
+void QuickNetSync::SendLoop(Connection& connection) {
+    for (;;) {
+        Bytes message;
+        {
+            std::unique_lock lock(connection.outMutex);
+            connection.outChanged.wait(lock, [&] { return connection.closing || !connection.outgoing.empty(); });
+            if (connection.closing) {
+                break;
+            }
+            message = std::move(connection.outgoing.front());
+            connection.outgoing.pop_front();
+        }
+        try {
+            connection.stream->SendAll(message);
+        } catch (const std::exception& error) {
+            Log(fmt::format("The peer {} is dropped, as it takes nothing: {}", connection.stream->Peer().ToString(),
+                            error.what()));
+            connection.dropped = true;
+            connection.stream->Shutdown();
+            break;
+        }
+        const std::scoped_lock lock(connection.outMutex);
+        connection.queuedBytes -= message.size();
+    }
+    connection.senderDone = true;
+}
+
+void QuickNetSync::ForgetDropped() {
+    std::vector<std::unique_ptr<Connection>> ended;
+    {
+        const std::scoped_lock lock(mClientsMutex);
+        for (auto connection = mClients.begin(); connection != mClients.end();) {
+            if ((*connection)->dropped && (*connection)->senderDone && (*connection)->receiverDone) {
+                ended.push_back(std::move(*connection));
+                connection = mClients.erase(connection);
+            } else {
+                ++connection;
+            }
+        }
+    }
+    // Their loops have ended; joining them takes no time.
+    ended.clear();
 }
 
 // ----- Connections
@@ -637,7 +738,9 @@ void QuickNetSync::AcceptLoop(const std::stop_token& stop) {
     while (mServerRunning && !stop.stop_requested()) {
         try {
             std::unique_ptr<TcpStream> stream = mListener->Accept(kAcceptPoll);
-            if (stream) {
+            if (stream && acceptOnly && stream->Peer().address != *acceptOnly) {
+                Log("Refused a connection from " + stream->Peer().ToString());
+            } else if (stream) {
                 const std::string peer = stream->Peer().ToString();
                 AddConnection(std::move(stream));
                 Log("New Client : " + peer);
@@ -650,6 +753,7 @@ void QuickNetSync::AcceptLoop(const std::stop_token& stop) {
 }
 
 void QuickNetSync::Connect(const std::string& address, uint16_t toPort) {
+    ForgetDropped();
     if (HasClient()) {
         Log("Client already connected.");
         return;
@@ -658,11 +762,13 @@ void QuickNetSync::Connect(const std::string& address, uint16_t toPort) {
 }
 
 void QuickNetSync::AddConnection(std::unique_ptr<TcpStream> stream) {
+    stream->SetSendTimeout(sendTimeout);
     auto connection = std::make_unique<Connection>();
     connection->stream = std::move(stream);
-    TcpStream& reading = *connection->stream;
+    Connection& added = *connection;
     const std::scoped_lock lock(mClientsMutex);
-    connection->receiver = std::jthread([this, &reading] { ReceiveLoop(reading); });
+    connection->receiver = std::jthread([this, &added] { ReceiveLoop(added); });
+    connection->sender = std::jthread([this, &added] { SendLoop(added); });
     mClients.push_back(std::move(connection));
 }
 
@@ -672,19 +778,21 @@ void QuickNetSync::Disconnect() {
         const std::scoped_lock lock(mClientsMutex);
         closing.swap(mClients);
     }
-    // Wakes the receive loops, and ends any send under way, which may wait for a peer that reads nothing.
+    // Wakes both loops of each, and ends any send under way, which may wait for a peer that reads nothing.
     for (const auto& connection : closing) {
+        {
+            const std::scoped_lock lock(connection->outMutex);
+            connection->closing = true;
+        }
+        connection->outChanged.notify_all();
         connection->stream->Shutdown();
     }
-    {
-        // A send that has begun holds this lock; once it is had, no stream is in use but by its receive loop.
-        const std::scoped_lock changesLock(mChangesMutex);
-    }
-    // Joins every receive loop before its stream goes.
+    // Joins every loop before its stream goes.
     closing.clear();
 }
 
-void QuickNetSync::ReceiveLoop(TcpStream& stream) {
+void QuickNetSync::ReceiveLoop(Connection& connection) {
+    TcpStream& stream = *connection.stream;
     constexpr size_t kReadSize = 65536;
     std::vector<uint8_t> buffer(kReadSize);
     Receiver receiver(*this, [this] { NetSync(true); });
@@ -693,24 +801,25 @@ void QuickNetSync::ReceiveLoop(TcpStream& stream) {
             const size_t received = stream.Receive(buffer);
             if (received == 0) {
                 Log("❌ Connection has been closed.");
-                return;
+                break;
             }
             receiver.Take(ByteSpan(buffer).first(received));
         }
     } catch (const std::exception& error) {
         Log(std::string("⚠️ Error in reading message: ") + error.what());
     }
+    connection.receiverDone = true;
 }
 
 // ----- The config file
 
-std::pair<std::string, std::string> QuickNetSync::LoadConfig() {
-    std::pair<std::string, std::string> result;
+QuickNetSync::Config QuickNetSync::LoadConfig() {
+    Config config;
     std::string text;
     try {
         text = ReadTextFile(std::string(kConfigFile));
     } catch (const SystemError&) {
-        return result;
+        return config;
     }
     for (const std::string& entry : Text::Split(text, ';')) {
         const size_t separator = entry.find('|');
@@ -720,16 +829,21 @@ std::pair<std::string, std::string> QuickNetSync::LoadConfig() {
         const std::string key = entry.substr(0, separator);
         const std::string value = entry.substr(separator + 1);
         if (key == "serverip") {
-            result.first = value;
+            config.serverIp = value;
         } else if (key == "watchpath") {
-            result.second = value;
+            config.watchPath = value;
+        } else if (key == "listenip") {
+            config.listenIp = value;
         }
     }
-    return result;
+    return config;
 }
 
-void QuickNetSync::SaveConfig(const std::string& address, const std::string& path) {
-    const std::string text = "serverip|" + address + ";watchpath|" + path;
+void QuickNetSync::SaveConfig(const Config& config) {
+    std::string text = "serverip|" + config.serverIp + ";watchpath|" + config.watchPath;
+    if (!config.listenIp.empty()) {
+        text += ";listenip|" + config.listenIp;
+    }
     ReplaceFile(std::string(kConfigFile), AsBytes(text));
 }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 using namespace Engine;
 
@@ -31,11 +32,15 @@ QuickSyncWindow::~QuickSyncWindow() {
 }
 
 void QuickSyncWindow::OnCreate() {
-    const auto [address, path] = QuickNetSync::LoadConfig();
-    if (!address.empty()) {
-        mPeerAddress = address;
+    const QuickNetSync::Config config = QuickNetSync::LoadConfig();
+    if (!config.serverIp.empty()) {
+        mPeerAddress = config.serverIp;
+        mAcceptOnlyPeer = true;
     }
-    mWatchPath = path.empty() ? std::filesystem::current_path().string() : path;
+    if (!config.listenIp.empty()) {
+        listenAddress = config.listenIp;
+    }
+    mWatchPath = config.watchPath.empty() ? std::filesystem::current_path().string() : config.watchPath;
     Watch();
 }
 
@@ -84,18 +89,25 @@ void QuickSyncWindow::OnGui() {
 }
 
 void QuickSyncWindow::DrawSettings() {
-    Gui::Label("Watched folder, which is also the target", {}, kHeading);
+    Gui::Label("Watched folder, where the peer's changes land too", {}, kHeading);
     Gui::TextField(mWatchPath, Gui::Place::Sized(kColumnWidth, kRowHeight));
     if (Gui::Button("Watch this folder", Gui::Place::Sized(kButtonWidth, kRowHeight))) {
         Watch();
     }
+    Gui::Label("Folder to copy into, outside the watched one", {}, kHeading);
+    Gui::TextField(copyTarget, Gui::Place::Sized(kColumnWidth, kRowHeight));
     Gui::Label("Peer address and port", {}, kHeading);
     Gui::Row([this] {
         Gui::TextField(mPeerAddress, Gui::Place::Sized(kColumnWidth - 110, kRowHeight));
         Gui::TextField(mPort, Gui::Place::Sized(100, kRowHeight));
     });
+    Gui::Label("Listen on", {}, kHeading);
+    Gui::TextField(listenAddress, Gui::Place::Sized(kColumnWidth, kRowHeight));
     if (Gui::Button("Save quicksync.txt", Gui::Place::Sized(kButtonWidth, kRowHeight))) {
-        Try("Saving", [this] { QuickNetSync::SaveConfig(mPeerAddress, mWatchPath); });
+        Try("Saving", [this] {
+            QuickNetSync::SaveConfig({.serverIp = mPeerAddress, .watchPath = mWatchPath, .listenIp = listenAddress});
+            mAcceptOnlyPeer = !mPeerAddress.empty();
+        });
     }
 }
 
@@ -104,21 +116,14 @@ void QuickSyncWindow::DrawActions() {
         return;
     }
     const std::optional<uint16_t> port = Text::Parse<uint16_t>(mPort);
-    Gui::Label(fmt::format("Server: {}   Connections: {}", mSync->ServerRunning() ? "listening" : "stopped",
-                           mSync->ConnectedClients()),
+    Gui::Label(fmt::format("Server: {}   Accepts: {}   Connections: {}",
+                           mSync->ServerRunning() ? "listening" : "stopped",
+                           mAcceptOnlyPeer ? mPeerAddress : std::string("anyone"), mSync->ConnectedClients()),
                {}, kHeading);
     Gui::Row([&] {
         if (Gui::Button(mSync->ServerRunning() ? "Stop server" : "Start server",
                         Gui::Place::Sized(kButtonWidth, kRowHeight))) {
-            Try("The server", [&] {
-                if (mSync->ServerRunning()) {
-                    mSync->StopServer();
-                    return;
-                }
-                mSync->listenAddress = IpAddress::Resolve(listenAddress);
-                mSync->port = port.value_or(mSync->port);
-                mSync->StartServer();
-            });
+            Try("The server", [&] { StartOrStopServer(port.value_or(mSync->port)); });
         }
         if (Gui::Button(mSync->HasClient() ? "Disconnect" : "Connect", Gui::Place::Sized(kButtonWidth, kRowHeight))) {
             Try("Connecting", [&] {
@@ -132,7 +137,12 @@ void QuickSyncWindow::DrawActions() {
     });
     Gui::Row([this] {
         if (Gui::Button("Copy to the target", Gui::Place::Sized(kButtonWidth, kRowHeight))) {
-            Try("Copying", [this] { mSync->FileSync(true); });
+            Try("Copying", [this] {
+                if (copyTarget.empty()) {
+                    throw std::runtime_error("Give the folder to copy into first");
+                }
+                mSync->FileSync(true, std::filesystem::path(copyTarget));
+            });
         }
         if (Gui::Button("Send to the peer", Gui::Place::Sized(kButtonWidth, kRowHeight))) {
             Try("Sending", [this] { mSync->NetSync(true); });
@@ -146,6 +156,17 @@ void QuickSyncWindow::DrawActions() {
             Try("Listing", [this] { mSync->FileSync(false); });
         }
     });
+}
+
+void QuickSyncWindow::StartOrStopServer(uint16_t port) {
+    if (mSync->ServerRunning()) {
+        mSync->StopServer();
+        return;
+    }
+    mSync->listenAddress = IpAddress::Resolve(listenAddress);
+    mSync->acceptOnly = mAcceptOnlyPeer ? std::optional(IpAddress::Resolve(mPeerAddress)) : std::nullopt;
+    mSync->port = port;
+    mSync->StartServer();
 }
 
 void QuickSyncWindow::DrawChanges() {

@@ -12,12 +12,15 @@ namespace Brickvale {
 
 class QuickNetSync;
 
-/// A developer window that drives the folder-mirroring tool: the watched folder, the peer, the pending operations, the
-/// syncs and the tool's log. It starts from "quicksync.txt" in the working directory, and writes it on request.
+/// A developer window that drives the folder-mirroring tool: the watched folder, the peer, the address to listen on,
+/// the folder to copy into, the pending operations, the syncs and the tool's log. It starts from "quicksync.txt" in
+/// the working directory, and writes it on request. A peer address in that file is the only one the server accepts.
 class QuickSyncWindow final : public Engine::GuiComponent {
 public:
-    /// Where the server listens; the loopback address unless changed before the server starts.
+    /// Where the server listens: "listenip" of the config file, else the loopback address.
     std::string listenAddress = "127.0.0.1";
+    /// Where "Copy to the target" copies; it must lie outside the watched folder.
+    std::string copyTarget;
 
     QuickSyncWindow();
     ~QuickSyncWindow() override;
@@ -32,6 +35,7 @@ private:
     void AddLine(const std::string& line);
     void Watch();
     void DrawSettings();
+    void StartOrStopServer(uint16_t port);
     void DrawActions();
     void DrawChanges();
     void DrawLog();
@@ -42,6 +46,8 @@ private:
     std::unique_ptr<QuickNetSync> mSync;
     std::string mWatchPath;
     std::string mPeerAddress = "127.0.0.1";
+    /// The peer address came from, or went to, the config file, so the server accepts no other.
+    bool mAcceptOnlyPeer = false;
     std::string mPort = "5000";
     Engine::Vector2 mChangesScroll;
     Engine::Vector2 mLogScroll;

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -74,9 +76,12 @@ public:
         };
     }
 
-    bool Contains(std::string_view text) const {
+    bool Contains(std::string_view text) const { return Count(text) > 0; }
+
+    size_t Count(std::string_view text) const {
         const std::scoped_lock lock(mMutex);
-        return std::ranges::any_of(mLines, [&](const std::string& line) { return line.find(text) != line.npos; });
+        return static_cast<size_t>(
+            std::ranges::count_if(mLines, [&](const std::string& line) { return line.find(text) != line.npos; }));
     }
 
 private:
@@ -113,21 +118,25 @@ private:
 };
 
 TEST_F(InWorkingFolder, ConfigIsReadFromTheWorkingFolder) {
-    using Pair = std::pair<std::string, std::string>;
-    EXPECT_EQ(QuickNetSync::LoadConfig(), Pair("", ""));
+    using Config = QuickNetSync::Config;
+    EXPECT_EQ(QuickNetSync::LoadConfig(), Config());
     struct Case {
         const char* content;
-        Pair expected;
+        Config expected;
     };
-    for (const Case& test : {Case{"serverip|10.0.0.2;watchpath|D:/work", {"10.0.0.2", "D:/work"}},
-                             Case{"watchpath|/w", {"", "/w"}}, Case{"other|1;serverip|h", {"h", ""}},
-                             Case{"serverip|h;broken;watchpath|/w", {"h", ""}}, Case{"", {"", ""}}}) {
+    for (const Case& test : {Case{"serverip|10.0.0.2;watchpath|D:/work", {"10.0.0.2", "D:/work", ""}},
+                             Case{"watchpath|/w", {"", "/w", ""}}, Case{"other|1;serverip|h", {"h", "", ""}},
+                             Case{"serverip|h;broken;watchpath|/w", {"h", "", ""}}, Case{"", {"", "", ""}},
+                             Case{"serverip|10.0.0.2;watchpath|/w;listenip|0.0.0.0", {"10.0.0.2", "/w", "0.0.0.0"}}}) {
         Write(folder / "quicksync.txt", test.content);
         EXPECT_EQ(QuickNetSync::LoadConfig(), test.expected) << test.content;
     }
-    QuickNetSync::SaveConfig("127.0.0.1", "/some/folder");
+    QuickNetSync::SaveConfig({.serverIp = "127.0.0.1", .watchPath = "/some/folder"});
     EXPECT_EQ(Read(folder / "quicksync.txt"), "serverip|127.0.0.1;watchpath|/some/folder");
-    EXPECT_EQ(QuickNetSync::LoadConfig(), Pair("127.0.0.1", "/some/folder"));
+    EXPECT_EQ(QuickNetSync::LoadConfig(), Config("127.0.0.1", "/some/folder", ""));
+    const Config listening{"192.168.1.7", "/w", "0.0.0.0"};
+    QuickNetSync::SaveConfig(listening);
+    EXPECT_EQ(QuickNetSync::LoadConfig(), listening);
 }
 
 /// A watched folder and its mirror, which start out the same.
@@ -286,6 +295,27 @@ TEST_F(Mirroring, ADryRunOnlyLogsAndKeepsTheList) {
     EXPECT_TRUE(log.Contains("[Create] " + Src("f").string()));
 }
 
+TEST_F(Mirroring, CopiesGoToTheGivenFolderAndNeverOntoTheWatchedOne) {
+    QuickNetSync sync(source, log.Sink());
+    sync.WatchPath(source);
+    Write(Src("f"), "x");
+    fs::create_directories(Src("sub"));
+    const size_t pending = Settle(sync).size();
+    for (const fs::path& inside : {fs::path(), source, source / "sub", source / "sub" / ".."}) {
+        SCOPED_TRACE(inside.string());
+        if (inside.empty()) {
+            EXPECT_THROW(sync.FileSync(true), SystemError);
+        } else {
+            EXPECT_THROW(sync.FileSync(true, inside), SystemError);
+        }
+        EXPECT_EQ(sync.Changes().size(), pending);
+        EXPECT_EQ(Read(Src("f")), "x");
+    }
+    sync.FileSync(true, target);
+    EXPECT_EQ(Read(target / "f"), "x");
+    EXPECT_TRUE(sync.Changes().empty());
+}
+
 TEST_F(Mirroring, NetSyncWithoutAPeerFailsAndKeepsTheList) {
     QuickNetSync sync(source, log.Sink());
     Write(Src("f"), "x");
@@ -345,6 +375,29 @@ TEST_F(OverTcp, ThePeerWritesWhatIsSentAndAsksForMore) {
     receiver.SentSyncCmd();
     EXPECT_TRUE(Eventually([&] { return fs::exists(target / "later") && Read(target / "later") == "asked for"; }));
     EXPECT_FALSE(receiverLog.Contains("Error"));
+}
+
+TEST_F(OverTcp, TheServerAcceptsOnlyThePeerItWasGiven) {
+    receiver.Disconnect();
+    sender.StopServer();
+    for (const IpAddress only : {IpAddress::Loopback(), IpAddress{127, 0, 0, 2}}) {
+        SCOPED_TRACE(only.ToString());
+        // A connection whose peer has gone stays listed.
+        const size_t before = sender.ConnectedClients();
+        const size_t closed = receiverLog.Count("Connection has been closed.");
+        sender.acceptOnly = only;
+        sender.StartServer();
+        receiver.Connect("127.0.0.1", sender.port);
+        if (only == IpAddress::Loopback()) {
+            EXPECT_TRUE(Eventually([&] { return sender.ConnectedClients() == before + 1; }));
+        } else {
+            EXPECT_TRUE(Eventually([&] { return log.Contains("Refused a connection from 127.0.0.1"); }));
+            EXPECT_TRUE(Eventually([&] { return receiverLog.Count("Connection has been closed.") > closed; }));
+            EXPECT_EQ(sender.ConnectedClients(), before);
+        }
+        receiver.Disconnect();
+        sender.StopServer();
+    }
 }
 
 TEST_F(OverTcp, TheServerListensOnLoopbackByDefault) {
@@ -411,6 +464,39 @@ TEST_F(FromPeer, PathsOutsideTheTargetAreRefused) {
     }
 }
 
+TEST_F(FromPeer, NeitherTheTargetFolderNorALinkInItIsWrittenThrough) {
+    Write(target / "keep", "kept");
+    fs::create_directories(folder / "elsewhere");
+    fs::create_symlink(folder / "elsewhere" / "made", target / "dangling");
+    const Bytes renameRoot{1, 1, '.', 5, 'm', 'o', 'v', 'e', 'd', 1};
+    struct Case {
+        const char* name;
+        Bytes message;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"delete nothing", Bytes{3, 0, 0}, "cannot be deleted or moved"},
+        {"delete the folder", Bytes{3, 1, '.', 0}, "cannot be deleted or moved"},
+        {"delete it by a detour", Bytes{3, 5, 'k', 'e', 'e', 'p', '/', 0}, nullptr},
+        {"rename the folder", renameRoot, "cannot be deleted or moved"},
+        {"create through a dangling link", FileMessage(Operation::Create, "dangling", "bad"), "Cannot open"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const size_t errors = log.Count("Error in reading message");
+        peer = TcpStream::Connect({IpAddress::Loopback(), sync.port});
+        peer->SendAll(test.message);
+        EXPECT_TRUE(Eventually([&] { return log.Count("Error in reading message") > errors; }));
+        if (test.problem) {
+            EXPECT_TRUE(log.Contains(test.problem));
+        }
+        ASSERT_TRUE(fs::is_directory(target));
+        EXPECT_EQ(Read(target / "keep"), "kept");
+        EXPECT_FALSE(fs::exists(folder / "elsewhere" / "made"));
+        EXPECT_FALSE(fs::exists(folder / "moved"));
+    }
+}
+
 TEST_F(FromPeer, AHeaderSplitAcrossReadsIsCompletedByTheNext) {
     Bytes message = FileMessage(Operation::Create, "split.txt", "whole");
     const Bytes unknown{42};
@@ -437,6 +523,87 @@ TEST_F(FromPeer, AMalformedMessageEndsOnlyThatConnection) {
     const auto second = TcpStream::Connect({IpAddress::Loopback(), sync.port});
     second->SendAll(FileMessage(Operation::Create, "fine.txt", "ok"));
     EXPECT_TRUE(Eventually([&] { return fs::exists(target / "fine.txt") && Read(target / "fine.txt") == "ok"; }));
+}
+
+/// Holds the threads that wait at it until it is opened.
+class Gate {
+public:
+    void Wait() {
+        std::unique_lock lock(mMutex);
+        mChanged.wait(lock, [&] { return mOpen; });
+    }
+    void Open() {
+        {
+            const std::scoped_lock lock(mMutex);
+            mOpen = true;
+        }
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mOpen = false;
+};
+
+/// A receiver whose receive loop stops at its first message, and so reads no more.
+class StalledPeer : public Mirroring {
+protected:
+    StalledPeer()
+        : sender(source, log.Sink()), receiver(target, [this](const std::string& line) {
+              receiverLog.Sink()(line);
+              if (line == "[Create]") {
+                  gate.Wait();
+              }
+          }) {
+        receiver.WatchPath(target);
+        sender.sendTimeout = kSendTimeout;
+        sender.port = FreePort();
+        sender.StartServer();
+        receiver.Connect("127.0.0.1", sender.port);
+        EXPECT_TRUE(Eventually([&] { return sender.ConnectedClients() == 1; }));
+    }
+
+    static constexpr auto kSendTimeout = 1s;
+
+    Lines receiverLog;
+    Gate gate;
+    QuickNetSync sender;
+    QuickNetSync receiver;
+
+private:
+    /// First to go, so that the receiver can end its loop.
+    struct Opener {
+        Gate& gate;
+        ~Opener() { gate.Open(); }
+    } mOpener{gate};
+};
+
+TEST_F(StalledPeer, SendingNeverWaitsForItAndItIsDroppedAfterTheTimeOut) {
+    // More than the system buffers of both ends can take.
+    constexpr size_t kLarge = 16 << 20;
+    for (const char* name : {"first.bin", "second.bin", "third.bin"}) {
+        Write(Src(name), std::string(kLarge, name[0]));
+    }
+    Settle(sender);
+    auto sent = std::async(std::launch::async, [&] { sender.NetSync(true); });
+    if (sent.wait_for(5s) != std::future_status::ready) {
+        gate.Open();
+        ADD_FAILURE() << "the sync waited for the peer";
+    }
+    sent.get();
+
+    // The watcher goes on noting changes meanwhile.
+    Write(Src("meanwhile"), "noted");
+    EXPECT_TRUE(std::ranges::any_of(
+        Settle(sender), [&](const QuickNetSync::Change& change) { return change.path == Src("meanwhile").string(); }));
+    EXPECT_TRUE(Eventually([&] { return sender.ConnectedClients() == 0; }));
+    EXPECT_TRUE(log.Contains("is dropped, as it takes nothing"));
+
+    gate.Open();
+    receiver.Disconnect();
+    receiver.Connect("127.0.0.1", sender.port);
+    EXPECT_TRUE(Eventually([&] { return sender.ConnectedClients() == 1; }));
 }
 
 } // namespace

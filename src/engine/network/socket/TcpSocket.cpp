@@ -6,8 +6,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -56,6 +58,15 @@ void TcpStream::SendAll(ByteSpan data) {
             Fail("send to " + mPeer.ToString(), errno);
         }
         data = data.subspan(static_cast<size_t>(sent));
+    }
+}
+
+void TcpStream::SetSendTimeout(std::chrono::milliseconds limit) {
+    const auto count = std::max<std::chrono::milliseconds::rep>(limit.count(), 0);
+    const timeval value{.tv_sec = static_cast<time_t>(count / 1000),
+                        .tv_usec = static_cast<suseconds_t>(count % 1000 * 1000)};
+    if (setsockopt(mHandle, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof(value)) != 0) {
+        Fail("set the send time-out for " + mPeer.ToString(), errno);
     }
 }
 

@@ -24,6 +24,8 @@ public:
 
     /// Returns once all the bytes have been handed to the system.
     void SendAll(ByteSpan data);
+    /// From now on, a send that can hand nothing over for this long fails; zero waits for ever.
+    void SetSendTimeout(std::chrono::milliseconds limit);
     /// Waits for at least one byte; 0 means that the peer has closed the connection, or it was shut down.
     size_t Receive(std::span<uint8_t> buffer);
     /// Wakes a waiting `Receive`, which then returns 0, and refuses further sends.
