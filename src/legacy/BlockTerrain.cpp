@@ -3,6 +3,7 @@
 #include "engine/core/FreeMemory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/formats/MemoryStream.h"
 #include "engine/formats/Stream.h"
 #include "engine/physics/RaycastHit.h"
 #include "foundation/containers/BinaryArray.h"
@@ -225,10 +226,22 @@ std::vector<int64_t> BlockTerrain::RingOffsets(int radius) {
 }
 
 void BlockTerrain::InitFromDataStream(std::shared_ptr<Stream> stream) {
-    worldDataStream = std::move(stream);
+    // A stream that cannot be indexed is not taken.
+    const std::shared_ptr<Stream> previous = std::exchange(worldDataStream, std::move(stream));
+    try {
+        IndexDataStream();
+    } catch (...) {
+        worldDataStream = previous;
+        throw;
+    }
+    mOwnsDataStream = false;
+}
+
+void BlockTerrain::IndexDataStream() {
     Stream& data = *worldDataStream;
     data.SetPosition(0);
     const std::scoped_lock lock(mIOLock);
+    std::unordered_map<ChunkKey, int64_t> offsets;
     while (data.Position() < data.Length()) {
         const auto offset = static_cast<int64_t>(data.Position());
         KVCommon::StreamHelpers::ReadInt32(data);
@@ -236,10 +249,11 @@ void BlockTerrain::InitFromDataStream(std::shared_ptr<Stream> stream) {
         const int32_t z = KVCommon::StreamHelpers::ReadInt32(data);
         KVCommon::StreamHelpers::ReadInt32(data);
         KVCommon::StreamHelpers::ReadInt32(data);
-        mChunkFileOffset[GetIndexByChunkCoord(x, z)] = offset;
+        offsets[GetIndexByChunkCoord(x, z)] = offset;
         data.SetPosition(static_cast<size_t>(offset) + Chunk::kRecordSize);
     }
     data.SetPosition(0);
+    mChunkFileOffset = std::move(offsets);
 }
 
 void BlockTerrain::Close() {
@@ -248,6 +262,8 @@ void BlockTerrain::Close() {
         KVCommon::ApplicationStorage::Close(*worldDataStream);
     }
     worldDataStream = nullptr;
+    mOwnsDataStream = false;
+    mChunkFileOffset.clear();
 }
 
 void BlockTerrain::ClearChunks() {
@@ -283,9 +299,13 @@ void BlockTerrain::ClearChunks() {
         mChunkHashMap.clear();
     }
     mChunkFileOffset.clear();
-    if (worldDataStream && !worldDataStream->IsFile()) {
+    if (worldDataStream && mOwnsDataStream) {
         // Records kept in memory belong to the chunks that were just dropped.
         worldDataStream = nullptr;
+        mOwnsDataStream = false;
+    } else if (worldDataStream) {
+        // The caller's records, with the edits just written, are where the terrain streams from again.
+        IndexDataStream();
     }
     if (MeshColliderManager* colliders = MeshColliderManager::Instance()) {
         colliders->Clear();
@@ -294,6 +314,25 @@ void BlockTerrain::ClearChunks() {
     ResetLastActiveIndeces();
     const std::scoped_lock lock(mDeferredLock);
     deferredSetBlock.clear();
+}
+
+void BlockTerrain::SaveChunks() {
+    // Records are read from cells that workers may be lighting; the next step starts them again.
+    StopThreads();
+    for (const auto& [key, chunk] : mChunkHashMap) {
+        if (chunk->CurrentChunkState() >= Chunk::ChunkState::BlockDataLoaded) {
+            chunk->Save();
+        }
+    }
+}
+
+Stream& BlockTerrain::RecordStream() {
+    if (!worldDataStream) {
+        // Without a world file the records are kept in memory, so that edits outlive the chunk's streaming out.
+        worldDataStream = std::make_shared<MemoryStream>();
+        mOwnsDataStream = true;
+    }
+    return *worldDataStream;
 }
 
 void BlockTerrain::PoolAllChunks() {

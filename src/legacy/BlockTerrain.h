@@ -162,9 +162,14 @@ public:
     // Set-up.
     void Init();
     /// Indexes the chunk records of a world data stream. Throws `Engine::EndOfStreamError` for a cut header.
+    /// The stream is the caller's: `ClearChunks` keeps it and indexes it again, and only `Close` lets it go.
     void InitFromDataStream(std::shared_ptr<Engine::Stream> stream);
     void Close();
     void ClearChunks();
+    /// Writes the record of every held chunk that was edited since its last one.
+    void SaveChunks();
+    /// Where `Chunk::Save` writes: `worldDataStream`, made in memory when there is none. Under `mIOLock`.
+    Engine::Stream& RecordStream();
     static void PreCalcRadiusOffsets(int maxRange);
 
     int VisibilityRange() const { return visibilityRange; }
@@ -240,6 +245,8 @@ public:
     std::vector<std::string> StatusLines(float realTime) const;
     static void DrawChunk(ChunkKey key, float boxScale, Engine::Color color);
     void DrawChunkBoxes() const;
+    /// The texts of every chunk's helpers, at their world positions, while `showGizmos` is set (`Chunk::HelperLabels`).
+    std::vector<std::pair<Engine::Vector3, std::string>> HelperLabels(Engine::Vector3 eye, float lightRadius) const;
 
     size_t WorkerCount() const { return threadPool.size(); }
     /// Guards `deferredSetBlock`.
@@ -255,6 +262,10 @@ private:
         size_t processing = 0;
         size_t dispatched = 0;
     };
+    /// Fills `mChunkFileOffset` from `worldDataStream`.
+    void IndexDataStream();
+    /// `worldDataStream` was made in memory by the terrain, and holds only the records of the chunks it dropped.
+    bool mOwnsDataStream = false;
     /// Of the chunks waiting for a worker and of the completions waiting for the main thread, each under its lock.
     QueueLengths LockedQueueLengths() const;
 

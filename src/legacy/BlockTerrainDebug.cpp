@@ -128,4 +128,40 @@ void Chunk::DrawHelpers() const {
     DebugDraw::Sphere({middle.x, 0, middle.z}, kMarkerRadius, kMarkerYellow);
 }
 
+void Chunk::HelperLabels(std::vector<std::pair<Vector3, std::string>>& labels, Vector3 eye, float lightRadius) const {
+    const Vector3 middle = chunkBasePos + BlockTerrain::chunkCenterOffset;
+    labels.emplace_back(middle, std::string(StateName(CurrentChunkState())));
+    labels.emplace_back(middle + Vector3(2, 2, 2), std::string(StateName(TargetChunkState())));
+    labels.emplace_back(middle + Vector3(1, 1, 1), std::to_string(referenceCount));
+    if ((!debugBlockLight && !debugSunlight) || mLightMap.empty()) {
+        return;
+    }
+    // The sun's level sits in bits 12 to 15, red's in bits 8 to 11.
+    const int shift = debugSunlight ? 12 : 8;
+    const std::scoped_lock lock(mBlockDataLock);
+    for (int z = 0; z < zdim; ++z) {
+        for (int x = 0; x < xdim; ++x) {
+            for (int height = 0; height < ydim; ++height) {
+                const Vector3 at =
+                    chunkBasePos + Vector3(static_cast<float>(x) - 0.5f, static_cast<float>(height) + 0.5f,
+                                           static_cast<float>(z) - 0.5f);
+                if (LengthSquared(at - eye) <= lightRadius * lightRadius) {
+                    labels.emplace_back(at, std::to_string(mLightMap[get1DIndex(x, height, z)] >> shift & 15));
+                }
+            }
+        }
+    }
+}
+
+std::vector<std::pair<Vector3, std::string>> BlockTerrain::HelperLabels(Vector3 eye, float lightRadius) const {
+    std::vector<std::pair<Vector3, std::string>> labels;
+    if (!showGizmos) {
+        return labels;
+    }
+    for (const auto& [key, chunk] : mChunkHashMap) {
+        chunk->HelperLabels(labels, eye, lightRadius);
+    }
+    return labels;
+}
+
 } // namespace Brickvale

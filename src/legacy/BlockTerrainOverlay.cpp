@@ -1,7 +1,12 @@
 #include "legacy/BlockTerrainOverlay.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Window.h"
 #include "foundation/ColorExt.h"
 #include "legacy/BlockTerrain.h"
 
@@ -15,6 +20,8 @@ constexpr float kLineWidth = 1100;
 constexpr float kMargin = 10;
 /// The first two lines are about loading, the last two about what is drawn.
 constexpr size_t kLoadingLines = 2;
+constexpr float kLabelWidth = 160;
+constexpr Color kLabelColor{1, 1, 0.6f, 1};
 } // namespace
 
 void BlockTerrainOverlay::OnGui() {
@@ -30,6 +37,55 @@ void BlockTerrainOverlay::OnGui() {
     }
     if (realTime > terrain->nextReportTime) {
         terrain->nextReportTime = realTime + terrain->reportInterval;
+    }
+    DrawHelperLabels();
+}
+
+void BlockTerrainOverlay::DrawHelperLabels() {
+    const Camera* camera = Camera::Main();
+    if (!camera) {
+        return;
+    }
+    const Vector3 eye = camera->GetNode().Position();
+    const auto height = static_cast<float>(Screen::Height());
+    for (const auto& [position, text] : terrain->HelperLabels(eye, lightLabelRadius)) {
+        const Vector3 screen = camera->WorldToScreenPoint(position);
+        // Behind the camera, or off the screen.
+        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(Screen::Width()) ||
+            screen.y > height) {
+            continue;
+        }
+        Gui::Label(text, Gui::Place(screen.x, height - screen.y, kLabelWidth, kLineHeight), kLabelColor);
+    }
+}
+
+void BlockTerrainOverlay::OnUpdate() {
+    const Input* input = FindDevice<Input>();
+    if (!terrain || !input) {
+        return;
+    }
+    if (input->WasPressed(Key::G)) {
+        terrain->showGizmos = !terrain->showGizmos;
+    }
+    if (input->WasPressed(Key::L)) {
+        CycleLightLabels();
+    }
+}
+
+void BlockTerrainOverlay::CycleLightLabels() {
+    const Camera* camera = Camera::Main();
+    Chunk* chunk = camera ? terrain->GetChunkByPos(camera->GetNode().Position()) : nullptr;
+    if (!chunk) {
+        return;
+    }
+    terrain->showGizmos = true;
+    if (chunk->debugSunlight) {
+        chunk->debugSunlight = false;
+    } else if (chunk->debugBlockLight) {
+        chunk->debugBlockLight = false;
+        chunk->debugSunlight = true;
+    } else {
+        chunk->debugBlockLight = true;
     }
 }
 

@@ -192,7 +192,7 @@ void BlockTerrain::LoadOrGenerateChunk(Chunk& chunk) {
     {
         const std::scoped_lock lock(mIOLock);
         const auto record = mChunkFileOffset.find(chunk.mChunkIndex);
-        if (record != mChunkFileOffset.end()) {
+        if (record != mChunkFileOffset.end() && worldDataStream) {
             chunk.Load(*worldDataStream, record->second);
             chunk.GenerateHeightMap();
             chunk.dirty = false;

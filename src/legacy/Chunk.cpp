@@ -23,8 +23,10 @@ namespace {
 
 constexpr int kTopRow = Chunk::ydim - 1;
 
-std::string_view StateName(Chunk::ChunkState state) {
-    using enum Chunk::ChunkState;
+} // namespace
+
+std::string_view Chunk::StateName(ChunkState state) {
+    using enum ChunkState;
     switch (state) {
     case Released:
         return "Released";
@@ -49,6 +51,8 @@ std::string_view StateName(Chunk::ChunkState state) {
     }
     return "Unknown";
 }
+
+namespace {
 
 /// Floors a coordinate the way the first generation did: by truncating a value moved down by 15 when negative.
 int ChunkCoordinate(float value) {
@@ -243,11 +247,7 @@ void Chunk::Save() {
     StreamHelpers::WriteUInt32Array(record, cells);
 
     const std::scoped_lock lock(terrain->mIOLock);
-    if (!terrain->worldDataStream) {
-        // Without a world file the records are kept in memory, so that edits outlive the chunk's streaming out.
-        terrain->worldDataStream = std::make_shared<MemoryStream>();
-    }
-    Stream& stream = *terrain->worldDataStream;
+    Stream& stream = terrain->RecordStream();
     const auto known = terrain->mChunkFileOffset.find(mChunkIndex);
     const int64_t offset =
         known != terrain->mChunkFileOffset.end() ? known->second : static_cast<int64_t>(stream.Length());

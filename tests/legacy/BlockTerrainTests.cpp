@@ -4,11 +4,17 @@
 #include "engine/physics/RigidBody.h"
 #include "legacy/BlockPhysicsConnector.h"
 #include "legacy/BlockTerrainPicker.h"
+#include "legacy/BlockTerrainRecords.h"
 #include "legacy/ChunkMeshEngine.h"
+#include "support/TemporaryFolder.h"
 #include "support/world/WorldTest.h"
 #include "world/chunk/ChunkCells.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <tuple>
 
 namespace Testing {
 namespace {
@@ -189,6 +195,114 @@ TEST_F(BlockTerrainTest, StoredRecordsAreLoadedInsteadOfGenerated) {
     terrain.InitFromDataStream(stream);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(terrain.GetBlock({3, kGround + 3, 3}), Blocks::kGlass);
+}
+
+TEST_F(BlockTerrainTest, ClearingKeepsTheRecordsACallerGaveWithTheEditsMadeSince) {
+    Start(TG_FlatLand);
+    Put({3, kGround + 3, 3}, Blocks::kGlass);
+    terrain.SaveChunks();
+    const auto stream = std::make_shared<MemoryStream>(static_cast<MemoryStream&>(*terrain.worldDataStream).Data());
+    terrain.ClearChunks();
+    terrain.InitFromDataStream(stream);
+    ASSERT_TRUE(Settle());
+
+    Put({5, kGround + 3, 5}, Blocks::kStone);
+    terrain.ClearChunks();
+    EXPECT_EQ(terrain.worldDataStream, stream);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.GetBlock({3, kGround + 3, 3}), Blocks::kGlass);
+    EXPECT_EQ(terrain.GetBlock({5, kGround + 3, 5}), Blocks::kStone);
+    EXPECT_EQ(stream->Length(), static_cast<size_t>(Chunk::kRecordSize)) << "one record, written over in place";
+
+    // Records that the terrain made itself belong to the chunks it dropped.
+    terrain.Close();
+    ASSERT_TRUE(Settle());
+    Put({6, kGround + 3, 6}, Blocks::kStone);
+    terrain.SaveChunks();
+    terrain.ClearChunks();
+    EXPECT_EQ(terrain.worldDataStream, nullptr);
+}
+
+TEST_F(BlockTerrainTest, AStreamThatIsNoSeriesOfRecordsIsNotTaken) {
+    Start(TG_FlatLand);
+    const auto broken = std::make_shared<MemoryStream>(Bytes{1, 2, 3, 4, 5, 6});
+    EXPECT_ANY_THROW(terrain.InitFromDataStream(broken));
+    EXPECT_EQ(terrain.worldDataStream, nullptr);
+    EXPECT_EQ(broken->Data().size(), 6U);
+}
+
+TEST_F(BlockTerrainTest, ARecordsFileBringsEditsBackAndOneThatIsBrokenIsLeftAlone) {
+    Start(TG_FlatLand);
+    const TemporaryFolder folder;
+    const std::filesystem::path file = folder / "world.records";
+    const auto keeper = [&]() -> BlockTerrainRecords& {
+        BlockTerrainRecords& made = root.AddChild("Records").AddComponent<BlockTerrainRecords>();
+        made.terrain = terrain;
+        made.Open(file);
+        return made;
+    };
+    BlockTerrainRecords& first = keeper();
+    ASSERT_TRUE(first.IsOpen());
+    Put({3, kGround + 3, 3}, Blocks::kGlass);
+    first.Write();
+    EXPECT_EQ(std::filesystem::file_size(file), static_cast<uintmax_t>(Chunk::kRecordSize));
+    Put({4, kGround + 3, 3}, Blocks::kStone);
+    first.Reopen();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.GetBlock({3, kGround + 3, 3}), Blocks::kGlass);
+    EXPECT_EQ(terrain.GetBlock({4, kGround + 3, 3}), Blocks::kStone);
+
+    // As in the next run of the program.
+    terrain.Close();
+    EXPECT_TRUE(keeper().IsOpen());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.GetBlock({4, kGround + 3, 3}), Blocks::kStone);
+
+    terrain.Close();
+    const std::string broken = "no records";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
+    BlockTerrainRecords& refused = keeper();
+    EXPECT_FALSE(refused.IsOpen());
+    EXPECT_NE(refused.Status().find("cannot be read"), std::string::npos);
+    refused.Write();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(std::filesystem::file_size(file), broken.size());
+}
+
+TEST_F(BlockTerrainTest, TheHelpersNameEachChunksStatesAndShowTheLightOfNearCells) {
+    Start(TG_FlatLand);
+    const Vector3 eye{8, kGround + 4, 8};
+    EXPECT_TRUE(terrain.HelperLabels(eye, 2).empty());
+    terrain.showGizmos = true;
+    Chunk& chunk = *terrain.GetChunkByPos(eye);
+    chunk.referenceCount = 3;
+    const auto key = [](Vector3 at) { return std::tuple(at.x, at.y, at.z); };
+    const auto labels = [&] {
+        std::map<std::tuple<float, float, float>, std::string> found;
+        for (const auto& [at, text] : terrain.HelperLabels(eye, 1)) {
+            found[key(at)] = text;
+        }
+        return found;
+    };
+    const Vector3 middle = chunk.chunkBasePos + BlockTerrain::chunkCenterOffset;
+    auto shown = labels();
+    EXPECT_EQ(shown[key(middle)], "Lighted");
+    EXPECT_EQ(shown[key(middle + Vector3(2, 2, 2))], "UnInitialized");
+    EXPECT_EQ(shown[key(middle + Vector3(1, 1, 1))], "3");
+    EXPECT_EQ(shown.size(), 3 * terrain.mChunkHashMap.size());
+
+    // The stored cell at x 9, height 12, z 9 is the air at (8, 12, 8); its text stands in its middle.
+    Put({8, kGround + 4, 9}, Blocks::kLamp);
+    chunk.debugBlockLight = true;
+    shown = labels();
+    const int red = LightAt({8, kGround + 4, 8}, LightValue::kRed);
+    EXPECT_GT(red, 0);
+    const Vector3 cellMiddle{8.5f, kGround + 4.5f, 8.5f};
+    EXPECT_EQ(shown[key(cellMiddle)], std::to_string(red));
+    chunk.debugBlockLight = false;
+    chunk.debugSunlight = true;
+    EXPECT_EQ(labels()[key(cellMiddle)], "15");
+    EXPECT_GT(labels().size(), 3 * terrain.mChunkHashMap.size());
 }
 
 TEST_F(BlockTerrainTest, WorkerThreadsBuildTheSameLand) {

@@ -22,6 +22,7 @@
 #include "legacy/BlockTerrain.h"
 #include "legacy/BlockTerrainOverlay.h"
 #include "legacy/BlockTerrainPicker.h"
+#include "legacy/BlockTerrainRecords.h"
 #include "legacy/MeshColliderManager.h"
 #include "presentation/KVEnvironment.h"
 #include "session/CommandLine.h"
@@ -107,6 +108,11 @@ void BuildLegacyTerrainScene(Application& app, const GameSetup& setup) {
     terrain.showGizmos = GetArg("-boxes").has_value();
     terrain.Init();
     root.AddChild("TerrainStatus").AddComponent<BlockTerrainOverlay>().terrain = terrain;
+    if (const std::optional<std::string> records = GetArg("-records")) {
+        BlockTerrainRecords& keeper = root.AddChild("TerrainRecords").AddComponent<BlockTerrainRecords>();
+        keeper.terrain = terrain;
+        keeper.Open(*records);
+    }
     BlockTerrainPicker& picker = eye.GetNode().AddComponent<BlockTerrainPicker>();
     picker.terrain = terrain;
     picker.ball = Ball(terrain);
