@@ -245,8 +245,10 @@ public:
     std::vector<std::string> StatusLines(float realTime) const;
     static void DrawChunk(ChunkKey key, float boxScale, Engine::Color color);
     void DrawChunkBoxes() const;
-    /// The texts of every chunk's helpers, at their world positions, while `showGizmos` is set (`Chunk::HelperLabels`).
-    std::vector<std::pair<Engine::Vector3, std::string>> HelperLabels(Engine::Vector3 eye, float lightRadius) const;
+    /// The texts of the helpers of the chunks whose middle lies within `chunkRadius` of `focus` across the ground, at
+    /// their world positions, while `showGizmos` is set (`Chunk::HelperLabels`).
+    std::vector<std::pair<Engine::Vector3, std::string>> HelperLabels(Engine::Vector3 focus, float lightRadius,
+                                                                      float chunkRadius) const;
 
     size_t WorkerCount() const { return threadPool.size(); }
     /// Guards `deferredSetBlock`.

@@ -128,7 +128,7 @@ void Chunk::DrawHelpers() const {
     DebugDraw::Sphere({middle.x, 0, middle.z}, kMarkerRadius, kMarkerYellow);
 }
 
-void Chunk::HelperLabels(std::vector<std::pair<Vector3, std::string>>& labels, Vector3 eye, float lightRadius) const {
+void Chunk::HelperLabels(std::vector<std::pair<Vector3, std::string>>& labels, Vector3 focus, float lightRadius) const {
     const Vector3 middle = chunkBasePos + BlockTerrain::chunkCenterOffset;
     labels.emplace_back(middle, std::string(StateName(CurrentChunkState())));
     labels.emplace_back(middle + Vector3(2, 2, 2), std::string(StateName(TargetChunkState())));
@@ -145,7 +145,7 @@ void Chunk::HelperLabels(std::vector<std::pair<Vector3, std::string>>& labels, V
                 const Vector3 at =
                     chunkBasePos + Vector3(static_cast<float>(x) - 0.5f, static_cast<float>(height) + 0.5f,
                                            static_cast<float>(z) - 0.5f);
-                if (LengthSquared(at - eye) <= lightRadius * lightRadius) {
+                if (LengthSquared(at - focus) <= lightRadius * lightRadius) {
                     labels.emplace_back(at, std::to_string(mLightMap[get1DIndex(x, height, z)] >> shift & 15));
                 }
             }
@@ -153,13 +153,17 @@ void Chunk::HelperLabels(std::vector<std::pair<Vector3, std::string>>& labels, V
     }
 }
 
-std::vector<std::pair<Vector3, std::string>> BlockTerrain::HelperLabels(Vector3 eye, float lightRadius) const {
+std::vector<std::pair<Vector3, std::string>> BlockTerrain::HelperLabels(Vector3 focus, float lightRadius,
+                                                                        float chunkRadius) const {
     std::vector<std::pair<Vector3, std::string>> labels;
     if (!showGizmos) {
         return labels;
     }
     for (const auto& [key, chunk] : mChunkHashMap) {
-        chunk->HelperLabels(labels, eye, lightRadius);
+        const Vector3 middle = chunk->chunkBasePos + chunkCenterOffset;
+        if (LengthSquared(Vector3(middle.x - focus.x, 0, middle.z - focus.z)) <= chunkRadius * chunkRadius) {
+            chunk->HelperLabels(labels, focus, lightRadius);
+        }
     }
     return labels;
 }

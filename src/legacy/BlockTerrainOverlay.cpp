@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Window.h"
 #include "foundation/ColorExt.h"
@@ -41,14 +42,28 @@ void BlockTerrainOverlay::OnGui() {
     DrawHelperLabels();
 }
 
-void BlockTerrainOverlay::DrawHelperLabels() {
+std::optional<Vector3> BlockTerrainOverlay::Focus() const {
     const Camera* camera = Camera::Main();
     if (!camera) {
+        return std::nullopt;
+    }
+    const Node& eye = camera->GetNode();
+    RaycastHit hit;
+    RaycastHit sub;
+    if (terrain->Raycast(Ray(eye.Position(), eye.Forward()), hit, sub, focusReach, false)) {
+        return hit.point;
+    }
+    return eye.Position() + eye.Forward() * focusReach;
+}
+
+void BlockTerrainOverlay::DrawHelperLabels() {
+    const Camera* camera = Camera::Main();
+    const std::optional<Vector3> focus = Focus();
+    if (!camera || !focus || !terrain->showGizmos) {
         return;
     }
-    const Vector3 eye = camera->GetNode().Position();
     const auto height = static_cast<float>(Screen::Height());
-    for (const auto& [position, text] : terrain->HelperLabels(eye, lightLabelRadius)) {
+    for (const auto& [position, text] : terrain->HelperLabels(*focus, lightLabelRadius, chunkLabelRadius)) {
         const Vector3 screen = camera->WorldToScreenPoint(position);
         // Behind the camera, or off the screen.
         if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(Screen::Width()) ||
@@ -73,8 +88,8 @@ void BlockTerrainOverlay::OnUpdate() {
 }
 
 void BlockTerrainOverlay::CycleLightLabels() {
-    const Camera* camera = Camera::Main();
-    Chunk* chunk = camera ? terrain->GetChunkByPos(camera->GetNode().Position()) : nullptr;
+    const std::optional<Vector3> focus = Focus();
+    Chunk* chunk = focus ? terrain->GetChunkByPos(*focus) : nullptr;
     if (!chunk) {
         return;
     }

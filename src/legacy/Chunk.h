@@ -256,8 +256,8 @@ public:
     void DrawHelpers() const;
     /// The helpers' texts at their world positions: the state at the chunk's middle M, the target state at M + 2, the
     /// reference count at M + 1, and with `debugSunlight` or `debugBlockLight` the sun or red light level of every
-    /// stored cell within `lightRadius` of `eye`.
-    void HelperLabels(std::vector<std::pair<Engine::Vector3, std::string>>& labels, Engine::Vector3 eye,
+    /// stored cell within `lightRadius` of `focus`.
+    void HelperLabels(std::vector<std::pair<Engine::Vector3, std::string>>& labels, Engine::Vector3 focus,
                       float lightRadius) const;
     /// The enumeration's name.
     static std::string_view StateName(ChunkState state);

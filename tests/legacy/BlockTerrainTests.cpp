@@ -272,14 +272,15 @@ TEST_F(BlockTerrainTest, ARecordsFileBringsEditsBackAndOneThatIsBrokenIsLeftAlon
 TEST_F(BlockTerrainTest, TheHelpersNameEachChunksStatesAndShowTheLightOfNearCells) {
     Start(TG_FlatLand);
     const Vector3 eye{8, kGround + 4, 8};
-    EXPECT_TRUE(terrain.HelperLabels(eye, 2).empty());
+    constexpr float kEveryChunk = 1000;
+    EXPECT_TRUE(terrain.HelperLabels(eye, 2, kEveryChunk).empty());
     terrain.showGizmos = true;
     Chunk& chunk = *terrain.GetChunkByPos(eye);
     chunk.referenceCount = 3;
     const auto key = [](Vector3 at) { return std::tuple(at.x, at.y, at.z); };
     const auto labels = [&] {
         std::map<std::tuple<float, float, float>, std::string> found;
-        for (const auto& [at, text] : terrain.HelperLabels(eye, 1)) {
+        for (const auto& [at, text] : terrain.HelperLabels(eye, 1, kEveryChunk)) {
             found[key(at)] = text;
         }
         return found;
@@ -290,6 +291,7 @@ TEST_F(BlockTerrainTest, TheHelpersNameEachChunksStatesAndShowTheLightOfNearCell
     EXPECT_EQ(shown[key(middle + Vector3(2, 2, 2))], "UnInitialized");
     EXPECT_EQ(shown[key(middle + Vector3(1, 1, 1))], "3");
     EXPECT_EQ(shown.size(), 3 * terrain.mChunkHashMap.size());
+    EXPECT_EQ(terrain.HelperLabels(eye, 0, 1).size(), 3U) << "only the chunk in whose middle the eye is";
 
     // The stored cell at x 9, height 12, z 9 is the air at (8, 12, 8); its text stands in its middle.
     Put({8, kGround + 4, 9}, Blocks::kLamp);
