@@ -249,8 +249,12 @@ void Chunk::Save() {
     const std::scoped_lock lock(terrain->mIOLock);
     Stream& stream = terrain->RecordStream();
     const auto known = terrain->mChunkFileOffset.find(mChunkIndex);
+    // Records are found at whole multiples of their size: after a record cut short, a new one starts where the cut
+    // one would have ended.
+    constexpr auto kSize = static_cast<size_t>(kRecordSize);
+    const size_t records = (stream.Length() + kSize - 1) / kSize;
     const int64_t offset =
-        known != terrain->mChunkFileOffset.end() ? known->second : static_cast<int64_t>(stream.Length());
+        known != terrain->mChunkFileOffset.end() ? known->second : static_cast<int64_t>(records * kSize);
     stream.SetPosition(static_cast<size_t>(offset));
     stream.Write(record.Data());
     stream.Flush();

@@ -6,6 +6,7 @@
 #include "legacy/BlockTerrainPicker.h"
 #include "legacy/BlockTerrainRecords.h"
 #include "legacy/ChunkMeshEngine.h"
+#include "storage/StreamHelpers.h"
 #include "support/TemporaryFolder.h"
 #include "support/world/WorldTest.h"
 #include "world/chunk/ChunkCells.h"
@@ -221,6 +222,22 @@ TEST_F(BlockTerrainTest, ClearingKeepsTheRecordsACallerGaveWithTheEditsMadeSince
     terrain.SaveChunks();
     terrain.ClearChunks();
     EXPECT_EQ(terrain.worldDataStream, nullptr);
+}
+
+TEST_F(BlockTerrainTest, RecordsWrittenAfterOneCutShortAreFoundAgain) {
+    Start(TG_FlatLand);
+    MemoryStream cut;
+    for (const int32_t value : {Chunk::MAGIC_CHUNK_NUMBER_PC, 5, 5, 16, 64, Chunk::kRecordCellBytes, 7}) {
+        KVCommon::StreamHelpers::WriteInt32(cut, value);
+    }
+    const auto stream = std::make_shared<MemoryStream>(cut.Data());
+    terrain.InitFromDataStream(stream);
+    Put({3, kGround + 3, 3}, Blocks::kGlass);
+    terrain.SaveChunks();
+    terrain.ClearChunks();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(terrain.GetBlock({3, kGround + 3, 3}), Blocks::kGlass);
+    EXPECT_EQ(stream->Length() % Chunk::kRecordSize, 0U);
 }
 
 TEST_F(BlockTerrainTest, AStreamThatIsNoSeriesOfRecordsIsNotTaken) {
