@@ -42,8 +42,8 @@ public:
 
     static constexpr const char* kEntryName = "recordedData";
 
-    /// Its clock times the events of every recorder, and it makes the block changes of all that play. The first
-    /// recorder to be enabled becomes it when there is none.
+    /// While it records or plays, its clock times the events of every recorder; it makes the block changes of all
+    /// that play. The first recorder to be enabled becomes it when there is none.
     static Engine::Ref<PlayerRecorder> mainInstance;
 
     /// The events being recorded or played; empty while idle.
