@@ -37,7 +37,8 @@ protected:
     /// Leaves sample content on the panels that are empty at first.
     void FillPanels() {
         DrawOnlyOnRequest();
-        for (const char* name : {"Castle", "HARBOUR TOWN 2", "Sky Railway"}) {
+        for (const char* name :
+             {"Castle", "HARBOUR TOWN 2", "Sky Railway", "THE GREAT HARBOUR OF THE NORTHERN ISLES"}) {
             CreateWorld(name);
         }
         Menu::Click("Play");

@@ -93,6 +93,21 @@ TEST_F(WorldMenuTest, PagesListTheWorldsInNameOrder) {
     EXPECT_EQ(Menu::TextOf("WorldName"), "Unnamed2");
 }
 
+TEST_F(WorldMenuTest, ANameTooLongForItsSlotScrollsWholeInsteadOfBeingCut) {
+    CreateWorld("A");
+    CreateWorld("WWWWWWWWWWWWWWWWWWWW MMMMM");
+    Menu::Click("Play");
+    Menu::Settle();
+    const std::string before = Menu::TextOf("Slot1", "WorldName");
+    EXPECT_TRUE(before.starts_with("WWWWWWWWWWWWWWWWWWWW\u00A0MMMMM"));
+    StepSeconds(1.0f);
+    const std::string after = Menu::TextOf("Slot1", "WorldName");
+    EXPECT_NE(before, after);
+    EXPECT_THAT(after, HasSubstr("WWWWWWWWWWWWWWWWWWWW\u00A0MMMMM"));
+    EXPECT_EQ(Menu::TextOf("Slot0", "WorldName"), "A");
+    EXPECT_THAT(Menu::MisfitTexts(), testing::IsEmpty());
+}
+
 TEST_F(WorldMenuTest, DamagedFilesAreShownAsSuchAndLeftAlone) {
     const Bytes rubbish = ToBytes("\xFF\xD8 rubbish");
     CreateWorld("B");

@@ -8,6 +8,7 @@
 #include "ui/LevelButtonLogic.h"
 #include "ui/WorldMenuLogic.h"
 #include "ui/widgets/AttentionScale.h"
+#include "ui/widgets/CharMarqueeNBSP.h"
 
 using namespace Engine;
 using namespace Brickvale::Kit;
@@ -17,6 +18,8 @@ namespace {
 
 constexpr float kThumbnailAspect = 16.0f / 9.0f;
 constexpr float kPagerWidth = 290.0f;
+/// Characters per second of a name too long for its slot; slow enough to read.
+constexpr int kNameScrollSpeed = 5;
 
 LevelButtonLogic& AddSlot(WorldMenuLogic& worlds, const Area& area) {
     KVButtonLogic& button = AddBlankButton(worlds.GetNode(), fmt::format("Slot{}", worlds.levelButtons.size()), area);
@@ -28,6 +31,8 @@ LevelButtonLogic& AddSlot(WorldMenuLogic& worlds, const Area& area) {
     slot.previewImage = AddPicture(node, "Preview", face.TakeLeft(face.size.y * kThumbnailAspect));
     slot.worldName = AddLabel(node, "WorldName", face.TakeTop(44.0f, 0.0f), {}, TextRole::Strong, TextAlignment::Left);
     slot.worldName->style.richText = false;
+    slot.worldName->GetNode().AddComponent<CharMarqueeNBSP>().charsPerSecond = kNameScrollSpeed;
+    slot.worldName->GetNode().AddComponent<ScrollWhenLong>();
     slot.gameMode = AddLabel(node, "GameMode", face.TakeTop(30.0f, 0.0f), {}, TextRole::Note, TextAlignment::Left);
     slot.additionalInfos = AddLabel(node, "Infos", face, {}, TextRole::Note, TextAlignment::Left);
     slot.additionalInfos->style.size = slot.additionalInfos->style.minSize;

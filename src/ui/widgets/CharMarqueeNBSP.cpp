@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/text/TextLabel.h"
+#include "engine/text/TextLayout.h"
 
 #include <algorithm>
 
@@ -54,6 +55,38 @@ void CharMarqueeNBSP::Restart() {
 void CharMarqueeNBSP::ShowCycle() {
     const auto offset = static_cast<size_t>(mOffset);
     label->text = Text::Encode(mCycle.substr(offset) + mCycle.substr(0, offset) + mCycle);
+}
+
+void ScrollWhenLong::Show(std::string text) {
+    mText = std::move(text);
+    mShown = false;
+    GetNode().GetComponent<TextLabel>()->text = mText;
+}
+
+bool ScrollWhenLong::Scrolls() const {
+    const auto* marquee = GetNode().GetComponent<CharMarqueeNBSP>();
+    return marquee->loop && marquee->IsEnabled();
+}
+
+// The marquee writes its label when it is created, so the choice waits for the first frame after it.
+void ScrollWhenLong::OnUpdate() {
+    if (mShown) {
+        return;
+    }
+    mShown = true;
+    auto& marquee = *GetNode().GetComponent<CharMarqueeNBSP>();
+    TextLabel& label = *marquee.label;
+    if (!mSmallestSize) {
+        mSmallestSize = label.style.minSize;
+    }
+    label.style.minSize = *mSmallestSize;
+    label.text = mText;
+    marquee.loop = !label.Layout().fits;
+    if (marquee.loop) {
+        // A line that moves needs no shrinking, and stays as easy to read as its neighbours.
+        label.style.minSize = 0.0f;
+        marquee.SetText(mText);
+    }
 }
 
 } // namespace Brickvale

@@ -46,4 +46,21 @@ private:
     float mDueMoves = 0.0f;
 };
 
+/// Shows a one-line text as it stands where it fits its label, even at the label's smallest size, and otherwise lets
+/// the `CharMarqueeNBSP` of the same node scroll it, so that a long name is read whole instead of shortened.
+class ScrollWhenLong final : public Engine::Component {
+public:
+    void Show(std::string text);
+    /// Whether the text now scrolls.
+    bool Scrolls() const;
+
+protected:
+    void OnUpdate() override;
+
+private:
+    std::string mText;
+    bool mShown = true;
+    std::optional<float> mSmallestSize;
+};
+
 } // namespace Brickvale

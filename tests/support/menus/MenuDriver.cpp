@@ -10,6 +10,7 @@
 #include "ui/FloatingMenuLogic.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/TriggerLogic.h"
+#include "ui/widgets/CharMarqueeNBSP.h"
 
 using namespace Brickvale;
 using namespace Engine;
@@ -118,7 +119,8 @@ void Enter(std::string_view text) {
 std::vector<std::string> MisfitTexts() {
     std::vector<std::string> misfits;
     for (const TextLabel* label : Panel().GetComponentsInChildren<TextLabel>()) {
-        if (!label->Layout().fits) {
+        const auto* scroller = label->GetNode().GetComponent<Brickvale::ScrollWhenLong>();
+        if (!label->Layout().fits && !(scroller && scroller->Scrolls())) {
             misfits.push_back(label->text);
         }
     }
