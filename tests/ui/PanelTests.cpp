@@ -1,6 +1,10 @@
 #include "MenuTest.h"
 #include "engine/input/Input.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "session/GameLogic.h"
 #include "ui/ConfigMenuEntry.h"
+#include "ui/FloatingMenuLogic.h"
 #include "ui/GameMenuManager.h"
 #include "ui/KeyboardLogic.h"
 #include "ui/MessageBox.h"
@@ -79,6 +83,16 @@ TEST_F(PanelTest, AnEntryShowsOnlyWhenNothingSpeaksAgainstIt) {
     entry.networkClientEnabled = ConfigMenuEntry::ConfigState::Disabled;
     Hub().TableTopChanged.Raise(false);
     EXPECT_TRUE(node.IsActive());
+}
+
+TEST_F(PanelTest, TheShadeOverTheGameRepeatsItsStudsEvenlyAcrossItsWholeSize) {
+    const auto& shade = *Hub().menu->uiBackground->Find("Shade")->GetComponent<MeshRenderer>();
+    const auto [lowUV, highUV] = std::ranges::minmax(shade.mesh->UVs(0), {}, [](Vector2 uv) { return uv.x + uv.y; });
+    const auto [low, high] = std::ranges::minmax(shade.mesh->Positions(), {}, [](Vector3 p) { return p.x + p.y; });
+    const Vector2 repeats = highUV - lowUV;
+    const Vector3 size = high - low;
+    EXPECT_NEAR(repeats.x / repeats.y, size.x / size.y, 1e-3f) << "studs stay round";
+    EXPECT_NEAR(repeats.x, 8000.0f / 36.0f, 1.0f) << "a stud every 36 points";
 }
 
 class KeyboardTest : public MenuTest {
