@@ -22,6 +22,23 @@ Session* Find(XrSession handle) {
     return session && reinterpret_cast<Session*>(handle) == session ? session : nullptr;
 }
 
+/// What a call asks of the session it names, each step including the one before.
+enum class Needs { Known, Usable, Running };
+
+/// The first error that a call meets on `session`, in the order that the interface checks them.
+XrResult Check(const Session* session, Needs needs) {
+    if (!session) {
+        return XR_ERROR_HANDLE_INVALID;
+    }
+    if (needs >= Needs::Usable && session->lost) {
+        return XR_ERROR_SESSION_LOST;
+    }
+    if (needs >= Needs::Running && !session->running) {
+        return XR_ERROR_SESSION_NOT_RUNNING;
+    }
+    return XR_SUCCESS;
+}
+
 template <class Item>
 Item* FindIn(const std::set<std::unique_ptr<Item>>& items, uint64_t handle) {
     for (const auto& item : items) {
@@ -116,11 +133,8 @@ XrResult XRAPI_CALL DestroySession(XrSession handle) {
 
 XrResult XRAPI_CALL BeginSession(XrSession handle, const XrSessionBeginInfo* info) {
     Session* session = Find(handle);
-    if (!session) {
-        return XR_ERROR_HANDLE_INVALID;
-    }
-    if (session->lost) {
-        return XR_ERROR_SESSION_LOST;
+    if (const XrResult error = Check(session, Needs::Usable); error != XR_SUCCESS) {
+        return error;
     }
     if (info->primaryViewConfigurationType != XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO) {
         return XR_ERROR_VIEW_CONFIGURATION_TYPE_UNSUPPORTED;
@@ -139,14 +153,8 @@ XrResult XRAPI_CALL BeginSession(XrSession handle, const XrSessionBeginInfo* inf
 
 XrResult XRAPI_CALL EndSession(XrSession handle) {
     Session* session = Find(handle);
-    if (!session) {
-        return XR_ERROR_HANDLE_INVALID;
-    }
-    if (session->lost) {
-        return XR_ERROR_SESSION_LOST;
-    }
-    if (!session->running) {
-        return XR_ERROR_SESSION_NOT_RUNNING;
+    if (const XrResult error = Check(session, Needs::Running); error != XR_SUCCESS) {
+        return error;
     }
     if (session->state != XR_SESSION_STATE_STOPPING) {
         return XR_ERROR_SESSION_NOT_STOPPING;
@@ -160,14 +168,8 @@ XrResult XRAPI_CALL EndSession(XrSession handle) {
 
 XrResult XRAPI_CALL RequestExitSession(XrSession handle) {
     Session* session = Find(handle);
-    if (!session) {
-        return XR_ERROR_HANDLE_INVALID;
-    }
-    if (session->lost) {
-        return XR_ERROR_SESSION_LOST;
-    }
-    if (!session->running) {
-        return XR_ERROR_SESSION_NOT_RUNNING;
+    if (const XrResult error = Check(session, Needs::Running); error != XR_SUCCESS) {
+        return error;
     }
     RequestExit();
     return XR_SUCCESS;
@@ -318,11 +320,8 @@ XrResult XRAPI_CALL EnumerateSwapchainFormats(XrSession handle, uint32_t capacit
 
 XrResult XRAPI_CALL CreateSwapchain(XrSession handle, const XrSwapchainCreateInfo* info, XrSwapchain* swapchain) {
     Session* session = Find(handle);
-    if (!session) {
-        return XR_ERROR_HANDLE_INVALID;
-    }
-    if (session->lost) {
-        return XR_ERROR_SESSION_LOST;
+    if (const XrResult error = Check(session, Needs::Usable); error != XR_SUCCESS) {
+        return error;
     }
     if (info->format != GL_SRGB8_ALPHA8 && info->format != GL_RGBA8) {
         return XR_ERROR_SWAPCHAIN_FORMAT_UNSUPPORTED;
@@ -425,14 +424,8 @@ XrResult XRAPI_CALL ReleaseSwapchainImage(XrSwapchain handle, const XrSwapchainI
 
 XrResult XRAPI_CALL WaitFrame(XrSession handle, const XrFrameWaitInfo*, XrFrameState* state) {
     Session* session = Find(handle);
-    if (!session) {
-        return XR_ERROR_HANDLE_INVALID;
-    }
-    if (session->lost) {
-        return XR_ERROR_SESSION_LOST;
-    }
-    if (!session->running) {
-        return XR_ERROR_SESSION_NOT_RUNNING;
+    if (const XrResult error = Check(session, Needs::Running); error != XR_SUCCESS) {
+        return error;
     }
     session->time += kFramePeriod;
     session->frameWaited = true;
@@ -444,14 +437,8 @@ XrResult XRAPI_CALL WaitFrame(XrSession handle, const XrFrameWaitInfo*, XrFrameS
 
 XrResult XRAPI_CALL BeginFrame(XrSession handle, const XrFrameBeginInfo*) {
     Session* session = Find(handle);
-    if (!session) {
-        return XR_ERROR_HANDLE_INVALID;
-    }
-    if (session->lost) {
-        return XR_ERROR_SESSION_LOST;
-    }
-    if (!session->running) {
-        return XR_ERROR_SESSION_NOT_RUNNING;
+    if (const XrResult error = Check(session, Needs::Running); error != XR_SUCCESS) {
+        return error;
     }
     if (!std::exchange(session->frameWaited, false)) {
         return XR_ERROR_CALL_ORDER_INVALID;
@@ -493,11 +480,8 @@ XrResult Submit(const XrCompositionLayerProjection& layer, XrEnvironmentBlendMod
 
 XrResult XRAPI_CALL EndFrame(XrSession handle, const XrFrameEndInfo* info) {
     Session* session = Find(handle);
-    if (!session) {
-        return XR_ERROR_HANDLE_INVALID;
-    }
-    if (session->lost) {
-        return XR_ERROR_SESSION_LOST;
+    if (const XrResult error = Check(session, Needs::Usable); error != XR_SUCCESS) {
+        return error;
     }
     if (!std::exchange(session->frameBegun, false)) {
         return XR_ERROR_CALL_ORDER_INVALID;
