@@ -2,7 +2,9 @@
 // vertex; a pixel costs one texture sample, and one more within the reach of shadows.
 //
 //   aUV0   xy: the position in the tile; z: the tile; w: how far the vertex sways
-//   aUV3   x: packed block light and sunlight; y: packed ink; z: 1 where the light was sampled round the vertex
+//   aUV3   x: packed block light and sunlight; y: packed ink; w: packed tangent; z: the packed downward direction
+//          where a face took the light in front of it, or, negated, the light direction where the light was sampled
+//          round the vertex: towards the brighter neighbouring corner, or into the block where both are dark
 //
 //   ALPHA_TEST      drops clear pixels
 //   WATER           the tile drifts, and the surface mirrors the sky at flat angles
@@ -47,10 +49,17 @@ VARYING vec3 vWorld;
 const vec3 kCaveLight = vec3(0.045, 0.045, 0.06);
 const float kDirectShare = 0.34;
 const float kSwayReach = 0.07;
+// How far lamp light turns the shading towards where it is brighter.
+const float kLampBend = 0.6;
 
 vec4 UnpackColor(float bits) {
     uvec4 channels = uvec4(uint(bits * 16777216.0)) >> uvec4(18u, 12u, 6u, 0u);
     return vec4(channels & 63u) / 63.0;
+}
+
+vec3 UnpackNormal(float bits) {
+    uvec3 channels = uvec3(uint(bits * 16777216.0)) >> uvec3(16u, 8u, 0u);
+    return vec3(channels & 255u) / 127.5 - 1.0;
 }
 
 // Sampled sunlight is the product of four factors from 0.5 to 1; its fourth root gives back their mean.
@@ -99,13 +108,21 @@ void main() {
     bool glows = light.rgb == vec3(1.0) && light.a < 0.6;
     ink = glows && light.a == 0.0 ? min(ink * 2.0, 1.0) : ink;
 
+    bool sampled = aUV3.z < 0.0;
     float shade = glows ? 1.0 : FaceShade(normal);
+    // Sampled lamp light shades the surface as if it came from where it grows: a face looks brighter towards the lamp.
+    // A direction into the block, where no lamp shines, leaves the shading as it is.
+    float lampShade = shade;
+    if (sampled && !glows) {
+        vec3 towardsLight = NormalToWorld(UnpackNormal(-aUV3.z));
+        lampShade = FaceShade(normalize(normal + kLampBend * towardsLight));
+    }
     vec3 lamps = light.rgb * (0.45 + light.rgb * (1.0 - 0.45 * light.rgb));
     // Lamps fill what the sky leaves dark, so that together they never wash a colour out.
-    vec3 sky = Daylight() * SkyOpenness(light.a, aUV3.z >= 1.0) * (1.0 - lamps);
+    vec3 sky = Daylight() * SkyOpenness(light.a, sampled) * (1.0 - lamps);
     vec3 sunTint = uLightColor / max(1.0, Luminance(uLightColor));
     vec3 direct = sky * sunTint * (kDirectShare * Saturate(dot(normal, uLightDirection) * 1.4));
-    vec3 scattered = (max(lamps, kCaveLight) + sky * (1.06 - kDirectShare)) * shade;
+    vec3 scattered = max(lamps * lampShade, kCaveLight * shade) + sky * (1.06 - kDirectShare) * shade;
 
     float visibility = FogVisibility(world);
     vec4 tint = _Color * uTint;

@@ -12,6 +12,8 @@ namespace Brickvale {
 
 using namespace Engine;
 using KVCommon::KVMathHelper::PackColor;
+using KVCommon::KVMathHelper::PackNormal;
+using KVCommon::KVMathHelper::PackTangent;
 
 namespace {
 
@@ -21,8 +23,18 @@ constexpr uint32_t kCenterSlot = 1U << FaceSlot::kCenter;
 /// How much each sampled cell darkens a vertex when no sunlight reaches it.
 constexpr float kDarkFactor = 0.5f;
 
-/// The third value of a vertex's light where it was sampled.
-constexpr float kSampledMark = 1;
+/// The third value of a sampled vertex's light: its light direction, negated to tell it from a face's.
+float SampledDirection(Vector3 direction) {
+    return -PackNormal(direction);
+}
+
+float TangentOf(const TriangleData& geometry, size_t vertex) {
+    return PackTangent(vertex < geometry.tangents.size() ? geometry.tangents[vertex] : Vector4());
+}
+
+Vector3 NormalOf(const TriangleData& geometry, size_t vertex) {
+    return vertex < geometry.normals.size() ? geometry.normals[vertex] : Vector3();
+}
 
 bool HasSlot(uint32_t slots, int slot) {
     return (slots >> slot & 1U) != 0;
@@ -197,10 +209,11 @@ void ChunkMesher::LightByFaces(const VisibleCell& cell, MBO& buffer, float unLit
     const BlockBase& type = *cell.type;
     const Color unLit(unLitFactor, unLitFactor, unLitFactor, unLitFactor / 2);
     const float ink = PackColor(InkOf(cell));
-    const float downward = KVCommon::KVMathHelper::PackNormal(Vector3::Down());
+    const float downward = PackNormal(Vector3::Down());
     const auto lightSlot = [&](int slot, const Color& light) {
-        for (size_t vertex = 0; vertex < type.mTriangleData[slot].vertices.size(); ++vertex) {
-            buffer.AppendLight({PackColor(light), ink, downward, 0});
+        const TriangleData& geometry = type.mTriangleData[slot];
+        for (size_t vertex = 0; vertex < geometry.vertices.size(); ++vertex) {
+            buffer.AppendLight({PackColor(light), ink, downward, TangentOf(geometry, vertex)});
         }
     };
 
@@ -232,9 +245,37 @@ void ChunkMesher::LightBySamples(const VisibleCell& cell, MBO& buffer) const {
             continue;
         }
         const auto& samples = cell.type->mLightDataDebug[slot].lightProbesDebug;
-        for (size_t vertex = 0; vertex < cell.type->mTriangleData[slot].vertices.size(); ++vertex) {
+        const TriangleData& geometry = cell.type->mTriangleData[slot];
+        const size_t first = buffer.uvs2.size();
+        mBrightness.resize(geometry.vertices.size());
+        for (size_t vertex = 0; vertex < geometry.vertices.size(); ++vertex) {
             const Color light = Sample(cell.index, vertex < samples.size() ? samples[vertex] : Offsets());
-            buffer.AppendLight({PackColor(light), ink, kSampledMark, 0});
+            mBrightness[vertex] = (light.r + light.g + light.b) * 0.33333f;
+            buffer.AppendLight(
+                {PackColor(light), ink, SampledDirection(-NormalOf(geometry, vertex)), TangentOf(geometry, vertex)});
+        }
+        SetLightDirections(geometry, std::span(buffer.uvs2).subspan(first));
+    }
+}
+
+/// Along each edge of a triangle, a corner looks towards the brighter end. Where both ends are equally lit it looks
+/// along the edge, or into the block when both are dark. A corner of several triangles keeps what its last edge gave.
+void ChunkMesher::SetLightDirections(const TriangleData& geometry, std::span<Vector4> light) const {
+    const size_t count = std::min(light.size(), geometry.vertices.size());
+    for (size_t triangle = 0; triangle + 2 < geometry.indices.size(); triangle += 3) {
+        for (size_t corner = 0; corner < 3; ++corner) {
+            const uint32_t from = geometry.indices[triangle + corner];
+            const uint32_t to = geometry.indices[triangle + (corner + 1) % 3];
+            if (from >= count || to >= count) {
+                continue;
+            }
+            Vector3 direction = Normalized(geometry.vertices[to] - geometry.vertices[from]);
+            if (mBrightness[to] < mBrightness[from]) {
+                direction = -direction;
+            } else if (mBrightness[to] == mBrightness[from] && mBrightness[from] <= 0) {
+                direction = -NormalOf(geometry, from);
+            }
+            light[from].z = SampledDirection(direction);
         }
     }
 }

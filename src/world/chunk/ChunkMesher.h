@@ -2,6 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "world/materials/TriangleData.h"
 
 #include <array>
 #include <cstdint>
@@ -61,6 +62,8 @@ private:
     uint32_t FindVisibleFaces(const BlockBase& type, int index) const;
     void LightByFaces(const VisibleCell& cell, MBO& buffer, float unLitFactor) const;
     void LightBySamples(const VisibleCell& cell, MBO& buffer) const;
+    /// Sets the direction in the light of each vertex of a slot, from the brightness in `mBrightness`.
+    void SetLightDirections(const TriangleData& geometry, std::span<Engine::Vector4> light) const;
     /// The mean colour of the cells at these offsets, with their openness to the sun in alpha.
     Engine::Color Sample(int index, Offsets offsets) const;
     void LightSpecial(const VisibleCell& cell, MBO& buffer, Engine::Color& color) const;
@@ -72,6 +75,8 @@ private:
     std::vector<uint32_t> mCoarseCells;
     std::vector<uint16_t> mCoarseLight;
     std::vector<VisibleCell> mVisible;
+    /// The block light of each vertex of the slot being lit.
+    mutable std::vector<float> mBrightness;
 };
 
 } // namespace Brickvale

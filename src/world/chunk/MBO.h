@@ -21,7 +21,8 @@ public:
     std::vector<Engine::Vector3> normals;
     std::vector<Engine::Vector4> uvs;
     /// The light stream, which the block shader reads from texture channel 3. x: the packed light; y: the packed ink;
-    /// z: 1 where the light was sampled round the vertex, else the packed downward direction.
+    /// z: where the light was sampled round the vertex, its packed light direction negated, else the packed downward
+    /// direction; w: the packed tangent.
     std::vector<Engine::Vector4> uvs2;
     /// One list for each material.
     std::vector<std::vector<uint32_t>> indices;

@@ -13,6 +13,9 @@ using namespace Engine;
 using namespace Testing;
 using namespace Testing::Blocks;
 using KVCommon::KVMathHelper::PackColor;
+using KVCommon::KVMathHelper::PackNormal;
+using KVCommon::KVMathHelper::UnpackNormal;
+using KVCommon::KVMathHelper::UnpackTangent;
 
 namespace {
 
@@ -126,6 +129,46 @@ TEST_F(Meshing, TheFirstAndTheLastBlockOfAnEmptyChunkComeAndGo) {
     terrain.SetBlock({3, 30, 3}, 0);
     terrain.FinishPipelineDirect();
     EXPECT_EQ(MeshAt({}).VertexCount(), 0U);
+}
+
+TEST_F(Meshing, SampledCornersLookTowardsTheirBrighterNeighboursAndEveryVertexCarriesItsTangent) {
+    // Lamp light beside the far half of the right face only, so that the face grows brighter towards +z.
+    Put(4, 4, 4, kStone);
+    cells.mLightMap[ChunkCells::LocalIndex(5, 4, 5)] = LightValue::Make(15, 15, 15, 0);
+    BlockBase& stone = materials.TypeOf(kStone);
+    ASSERT_TRUE(stone.useLightProbes);
+    Build();
+
+    bool looksTowardsTheLamp = false;
+    for (size_t vertex = 0; vertex < buffer.vertices.size(); ++vertex) {
+        const Vector4& light = buffer.uvs2[vertex];
+        const Vector3 normal = buffer.normals[vertex];
+        SCOPED_TRACE(fmt::format("vertex {}", vertex));
+        const Vector4 tangent = UnpackTangent(light.w);
+        EXPECT_NEAR(Length(Vector3(tangent.x, tangent.y, tangent.z)), 1, 0.05f);
+        EXPECT_NEAR(Dot(Vector3(tangent.x, tangent.y, tangent.z), normal), 0, 0.05f);
+
+        ASSERT_LT(light.z, 0) << "sampled";
+        const Vector3 direction = UnpackNormal(-light.z);
+        if (Approximately(normal, Vector3::Left())) {
+            // No lamp light reaches the corners on the far side.
+            EXPECT_LT(Distance(direction, -normal), 0.02f);
+        }
+        if (!Approximately(normal, Vector3::Right())) {
+            continue;
+        }
+        EXPECT_LT(Dot(direction, normal), 0.02f) << "never out of the face";
+        EXPECT_GT(direction.z, -0.02f) << "never towards the dark side";
+        looksTowardsTheLamp = looksTowardsTheLamp || direction.z > 0.5f;
+    }
+    EXPECT_TRUE(looksTowardsTheLamp);
+
+    stone.useLightProbes = false;
+    Build();
+    for (const Vector4& light : buffer.uvs2) {
+        EXPECT_EQ(light.z, PackNormal(Vector3::Down()));
+        EXPECT_NE(light.w, 0.0f);
+    }
 }
 
 TEST_F(Meshing, NewLightFitsOnlyTheMeshThatItWasMadeFor) {
