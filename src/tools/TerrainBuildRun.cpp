@@ -3,8 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "world/materials/Materials.h"
 #include "world/terrain/ChunkTerrain.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Brickvale {
@@ -32,6 +35,18 @@ std::optional<TerrainBuildRun::Mode> TerrainBuildRun::ParseMode(std::string_view
 }
 
 void TerrainBuildRun::OnStart() {
+    if (overrideTint.a > 0) {
+        Materials& materials = *terrain->materials;
+        if (!materials.Compiled()) {
+            materials.Compile();
+        }
+        const auto first =
+            std::ranges::find_if(materials.blockMaterials, [](const auto& material) { return !!material; });
+        if (first != materials.blockMaterials.end()) {
+            terrain->overrideMaterial = (*first)->Copy();
+            terrain->overrideMaterial->SetMainColor(overrideTint);
+        }
+    }
     switch (mode) {
     case Mode::Workers:
         Log::Info("Building with {} worker threads", terrain->threadCount);

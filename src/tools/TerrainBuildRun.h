@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 
 #include <optional>
 #include <string_view>
@@ -29,6 +30,9 @@ public:
     float turnSpeed = 6;
     /// Above the ground at the target.
     float eyeHeight = 9;
+    /// The worker and sequential modes draw what they show with the first block material in this tint, so that it
+    /// stands apart from what the staged pipeline shows. Clear: each block with its own material.
+    Engine::Color overrideTint = Engine::Color::Clear();
 
     /// "workers", "staged" or "sequential".
     static std::optional<Mode> ParseMode(std::string_view name);

@@ -209,6 +209,9 @@ public:
     /// Chooses the level and the near or far materials by the distance to the terrain's target. A far chunk lets its
     /// near mesh go, and has it built again when it comes near; it keeps its collider.
     void UpdateGeomAndMaterialLOD();
+    /// Gives every part of the shown level the terrain's `overrideMaterial`, if it has one and this chunk was shown
+    /// by the worker or sequential mode.
+    void ApplyOverrideMaterial();
     /// Switches off the level-0 renderer and the collider until the next mesh arrives.
     void HideNearMesh();
 

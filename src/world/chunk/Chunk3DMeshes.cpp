@@ -140,6 +140,15 @@ void Chunk3D::UpdateGeomAndMaterialLOD() {
 
     const bool isNear = !terrain->useMaterialLOD || terrain->DisableLOD() || distance < terrain->materialLODDistance;
     mr[level]->materials = isNear ? mLodMaterials[level].near : mLodMaterials[level].far;
+    ApplyOverrideMaterial();
+}
+
+void Chunk3D::ApplyOverrideMaterial() {
+    const std::shared_ptr<Material>& material = terrain->overrideMaterial;
+    if (material && terrain->visibleChunks.contains(this)) {
+        std::vector<std::shared_ptr<Material>>& shown = mr[chunkLODLevel]->materials;
+        shown.assign(shown.size(), material);
+    }
 }
 
 } // namespace Brickvale

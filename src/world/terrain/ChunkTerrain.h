@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace Engine {
+class Material;
 class Stream;
 class Texture;
 struct RaycastHit;
@@ -82,6 +83,8 @@ public:
     int maxStepsWithoutProgress = 10000;
     /// The chunks that the worker and sequential modes have shown. Released chunks leave it.
     std::unordered_set<Chunk3D*> visibleChunks;
+    /// When set, the chunks that the worker and sequential modes have shown are drawn with this material alone.
+    std::shared_ptr<Engine::Material> overrideMaterial;
 
     bool useLOD = true;
     /// Scales the distances at which detail is given up.

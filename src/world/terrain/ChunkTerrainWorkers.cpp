@@ -134,6 +134,7 @@ void ChunkTerrain::Update2() {
         if (chunk.NeighboursComplete()) {
             pipeline.BuildNow(chunk);
             visibleChunks.insert(&chunk);
+            chunk.ApplyOverrideMaterial();
         }
     }
 }

@@ -235,18 +235,29 @@ bool TerrainWorkers::BuildOne(ThreadData& data, std::unique_lock<std::recursive_
     }
     Chunk3D& chunk = **next;
     queue.Remove(&chunk);
-    // One that lacks a neighbour comes back through the light queue when it has them all.
+    ++threadsWorking;
     if (chunk.NeighboursComplete()) {
-        ++threadsWorking;
         data.job.Prepare(chunk);
         data.ch = &chunk;
         lock.unlock();
         data.job.BuildNow();
         lock.lock();
         mFinished.push_back(&data);
-        --threadsWorking;
         AddLog("Build");
+    } else if (chunk.hasMesh) {
+        // One that lacks a neighbour keeps its geometry and gets only its new light; it is built again when it comes
+        // back through the light queue with all its neighbours. Its cells at the missing side are those that its mesh
+        // was built from, so the light fits the mesh.
+        chunk.BlendInNeighbourChunks(true);
+        chunk.Light(data.lightBuffer, 0);
+        if (!data.lightBuffer.uvs2.empty()) {
+            data.lightOnly = true;
+            data.ch = &chunk;
+            mFinished.push_back(&data);
+        }
+        AddLog("Light only");
     }
+    --threadsWorking;
     return true;
 }
 
@@ -271,15 +282,21 @@ bool TerrainWorkers::ExecuteMainWork() {
 
 void TerrainWorkers::HandOver(ThreadData& data) {
     Chunk3D& chunk = *std::exchange(data.ch, nullptr);
+    const bool lightOnly = std::exchange(data.lightOnly, false);
     if (mTerrain.GetChunkByIndex(chunk.mChunkIndex) != &chunk) {
         Log::Error("Chunk {} not in chunkHashMap list", chunk.GetNode().name);
         data.job.Cancel();
+    } else if (lightOnly) {
+        chunk.AssignLight(data.lightBuffer, 0);
+        mTerrain.visibleChunks.insert(&chunk);
+        chunk.ApplyOverrideMaterial();
     } else {
         data.job.HandOver();
         TerrainPipeline::StageTimes& times = mPipeline.Times();
         times.buildAndLight += data.job.BuildMicroseconds();
         times.mesh += data.job.HandOverMicroseconds();
         mTerrain.visibleChunks.insert(&chunk);
+        chunk.ApplyOverrideMaterial();
     }
     mChanged.notify_all();
 }
@@ -302,6 +319,7 @@ bool TerrainWorkers::RemoveChunkFromWorkingQueues(Chunk3D& chunk) {
     mFinished.erase(finished);
     data.job.Cancel();
     data.ch = nullptr;
+    data.lightOnly = false;
     mChanged.notify_all();
     return true;
 }

@@ -20,11 +20,14 @@ class TerrainPipeline;
 
 /// What one worker of the terrain's worker mode owns: its own build buffers, and the chunk whose meshes wait in them.
 struct ThreadData {
-    explicit ThreadData(int materialCount) : job(materialCount) {}
+    explicit ThreadData(int materialCount) : job(materialCount), lightBuffer(materialCount) {}
 
     /// The chunk whose meshes wait for the main thread; the worker takes no build meanwhile. Under the worker lock.
     Chunk3D* ch = nullptr;
     ChunkBuildJob job;
+    /// The new light of `ch`'s near mesh, when only that waits in `lightBuffer`.
+    bool lightOnly = false;
+    MBO lightBuffer;
     /// Its stop has been counted.
     bool stopped = false;
 };

@@ -26,6 +26,8 @@ namespace {
 
 constexpr int32_t kSeed = 12;
 constexpr float kNoon = 12 * 60;
+/// What the worker and sequential modes show is drawn in it with -override.
+const Engine::Color kOverrideTint(1, 0.55f, 0.4f);
 
 TerrainBuildRun::Mode ModeFromCommandLine() {
     const std::string name = GetArg("-mode").value_or("workers");
@@ -69,6 +71,9 @@ void BuildTerrainBuildScene(Application& app, const GameSetup& setup) {
     TerrainBuildRun& run = eye.GetNode().AddComponent<TerrainBuildRun>();
     run.terrain = terrain;
     run.mode = mode;
+    if (GetArg("-override")) {
+        run.overrideTint = kOverrideTint;
+    }
 }
 
 } // namespace Brickvale

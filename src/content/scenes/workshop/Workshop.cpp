@@ -15,7 +15,9 @@ namespace Brickvale {
 std::span<const WorkshopScene> WorkshopScenes() {
     // One entry a scene, in the order in which they are listed.
     static const std::vector<WorkshopScene> kScenes = {
-        {"terrain-build", "Builds the land round a camera at once: -mode workers, staged or sequential",
+        {"terrain-build",
+         "Builds the land round a camera at once: -mode workers, staged or sequential; -override tints what those "
+         "modes show",
          BuildTerrainBuildScene},
         {"caves", "Flies over and through land with overhangs and caves, which no world offers", BuildCaveTerrainScene},
         {"console", "The game, with its log on the screen", BuildConsoleScene},

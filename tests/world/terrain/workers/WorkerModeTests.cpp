@@ -1,5 +1,7 @@
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "foundation/KVMathHelper.h"
 #include "support/world/WorldTest.h"
 #include "world/terrain/ChunkWorkerThread.h"
 #include "world/terrain/TerrainPipeline.h"
@@ -12,6 +14,7 @@ using namespace Brickvale;
 using namespace Engine;
 using namespace Testing;
 using namespace Testing::Blocks;
+using KVCommon::KVMathHelper::PackColor;
 
 namespace {
 
@@ -155,6 +158,56 @@ TEST_F(WorkerMode, MeshesOfAChunkThatLeftAreDroppedOrRemovedWithoutShowingThem) 
         EXPECT_FALSE(terrain.visibleChunks.contains(&chunk));
         log.Clear();
     }
+}
+
+TEST_F(WorkerMode, AChunkThatLacksANeighbourKeepsItsMeshAndTakesOnlyItsNewLight) {
+    StartWorld(Generator::Flat, 4);
+    terrain.multiThreading = false;
+    terrain.CheckThreads();
+    Chunk3D& chunk = *terrain.GetChunkByPos({});
+    const std::shared_ptr<Mesh> mesh = chunk.mr[0]->mesh;
+    ASSERT_TRUE(mesh);
+    const float green = PackColor(Color(0, 1, 0, 1));
+    const auto greenVertices = [&] { return std::ranges::count(mesh->WideUVs(3), green, &Vector4::x); };
+    ASSERT_EQ(greenVertices(), 0);
+
+    const int east = Chunk3D::NeighbourSlot(1, 0);
+    Chunk3D& neighbour = *chunk.chunkNeighbours[east];
+    chunk.RemoveNeighbour(east);
+    std::ranges::fill(chunk.mLightMap, LightValue::Make(0, 15, 0, 15));
+    terrain.Pipeline().QueueForLight(chunk);
+    while (terrain.ExecuteThreadWork(0)) {
+    }
+    ASSERT_EQ(terrain.MainItemCount(), 1);
+    terrain.ExecuteMainWork();
+    EXPECT_EQ(chunk.mr[0]->mesh, mesh) << "not built again";
+    EXPECT_GT(greenVertices(), std::ssize(mesh->WideUVs(3)) / 2) << "the border samples the neighbours' light";
+    EXPECT_TRUE(terrain.visibleChunks.contains(&chunk));
+
+    chunk.ConnectNeighbour(east, neighbour);
+    terrain.FinishPipelineDirect();
+    EXPECT_NE(chunk.mr[0]->mesh, mesh) << "built again once whole";
+    EXPECT_THAT(log.Problems(), testing::IsEmpty());
+}
+
+TEST_F(WorkerMode, TheOverrideMaterialDrawsTheChunksThatItShowsAndOutlastsTheDetailStep) {
+    Chunk3D& chunk = EditInWorkerModeWithoutThreads();
+    const std::vector<std::shared_ptr<Material>> own = chunk.mr[0]->materials;
+    terrain.overrideMaterial = std::make_shared<Material>(*own.front());
+    while (terrain.IsLoading()) {
+        if (!terrain.ExecuteThreadWork(0)) {
+            terrain.ExecuteMainWork();
+        }
+    }
+    ASSERT_TRUE(terrain.visibleChunks.contains(&chunk));
+    const auto shown = [](const Chunk3D& shownChunk) { return shownChunk.mr[shownChunk.chunkLODLevel]->materials; };
+    EXPECT_THAT(shown(chunk), testing::Each(terrain.overrideMaterial));
+    chunk.UpdateGeomAndMaterialLOD();
+    EXPECT_THAT(shown(chunk), testing::Each(terrain.overrideMaterial));
+
+    const std::shared_ptr<Material> overridden = std::exchange(terrain.overrideMaterial, nullptr);
+    chunk.UpdateGeomAndMaterialLOD();
+    EXPECT_THAT(shown(chunk), testing::Not(testing::Contains(overridden)));
 }
 
 TEST_F(WorkerMode, RemovingAChunkTakesItFromTheFirstQueueThatHoldsIt) {
