@@ -50,7 +50,7 @@ const vec3 kCaveLight = vec3(0.045, 0.045, 0.06);
 const float kDirectShare = 0.34;
 const float kSwayReach = 0.07;
 // How far lamp light turns the shading towards where it is brighter.
-const float kLampBend = 0.6;
+const float kLampBend = 0.25;
 
 vec4 UnpackColor(float bits) {
     uvec4 channels = uvec4(uint(bits * 16777216.0)) >> uvec4(18u, 12u, 6u, 0u);
