@@ -143,8 +143,31 @@ void StreamRange10(benchmark::State& state) {
     BenchWorld world(kRange);
     for (auto _ : state) {
         world.MoveTo({});
+        state.counters["heapMB"] = HeapMegabytes();
 
         TakeDownRange10(state, world);
+    }
+}
+
+/// The far view: a standing start until the whole area is drawn. Its memory is that of the land at rest.
+void StreamRange20(benchmark::State& state) {
+    constexpr int kFarRange = 20;
+    BenchWorld world(kFarRange);
+    for (auto _ : state) {
+        world.MoveTo({});
+        state.PauseTiming();
+        const double heap = HeapMegabytes();
+        const size_t shown = world.ShownChunks();
+        const bool isWhole = shown > 4 * kShownAtRange10 && shown < world.terrain.chunkHashMap.Count();
+        world.terrain.Clear();
+        world.terrain.SetEnabled(false);
+        world.app.Step(0);
+        malloc_trim(0);
+        state.counters["heapMB"] = heap;
+        state.counters["heapAfterClearMB"] = HeapMegabytes();
+        state.counters["chunks"] = static_cast<double>(shown);
+        state.ResumeTiming();
+        Check(state, isWhole, "chunks are missing");
     }
 }
 
@@ -265,6 +288,7 @@ void MemoryOnAFlight(benchmark::State& state) {
 BENCHMARK(GenerateAndLightColumn)->Unit(benchmark::kMillisecond)->Iterations(448);
 BENCHMARK(MeshColumn)->Unit(benchmark::kMillisecond)->Iterations(128);
 BENCHMARK(StreamRange10)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(StreamRange20)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(2);
 BENCHMARK(BuildRange10InWorkerMode)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
