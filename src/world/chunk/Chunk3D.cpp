@@ -37,7 +37,10 @@ void Chunk3D::Init(ChunkTerrain& parent, int chunkX, int chunkZ, int64_t index) 
         mChunkID = parent.Pipeline().TakeChunkID();
         CreateChildren();
     } else {
-        std::memset(mLightMap.data(), 0, mLightMap.size() * sizeof(uint16_t));
+        UnpackCells();
+        if (!mLightMap.empty()) {
+            std::memset(mLightMap.data(), 0, mLightMap.size() * sizeof(uint16_t));
+        }
     }
     terrain = &parent;
     materials = parent.materials;
@@ -89,6 +92,8 @@ void Chunk3D::Release() {
         }
     }
     ReleaseMeshes();
+    // A pooled chunk is given new arrays by the thread that fills it.
+    mPacked.Clear();
     for (Node* object : additionalObjectsRoot->Children()) {
         object->DestroyNow();
     }
@@ -102,8 +107,49 @@ void Chunk3D::Release() {
 
 void Chunk3D::Save() {
     if (IsDirty) {
-        Store(ChunkStore::Pack(*this));
+        Store(PackRecord());
     }
+}
+
+ChunkStore::Packed Chunk3D::PackRecord() const {
+    if (!IsPacked()) {
+        return ChunkStore::Pack(*this);
+    }
+    ChunkCells cells;
+    mPacked.Unpack(cells);
+    return ChunkStore::Pack(cells);
+}
+
+void Chunk3D::PackCells() {
+    if (IsPacked() || mBlockData.empty()) {
+        return;
+    }
+    mPacked = PackedCells::Of(*this);
+    std::vector<uint32_t>().swap(mBlockData);
+    std::vector<uint16_t>().swap(mLightMap);
+}
+
+void Chunk3D::UnpackCells() {
+    if (!IsPacked()) {
+        return;
+    }
+    // The arrays are overwritten whole, so they need not be cleared first.
+    mBlockData.resize(kCellCount);
+    mLightMap.resize(kCellCount);
+    mPacked.Unpack(*this);
+    mPacked.Clear();
+}
+
+void Chunk3D::PrepareCells() {
+    UnpackCells();
+    if (mBlockData.empty()) {
+        mBlockData.resize(kCellCount);
+        mLightMap.resize(kCellCount);
+    }
+}
+
+size_t Chunk3D::CellBytes() const {
+    return mPacked.ByteSize() + mBlockData.capacity() * sizeof(uint32_t) + mLightMap.capacity() * sizeof(uint16_t);
 }
 
 void Chunk3D::Store(ChunkStore::Packed record) {
@@ -119,7 +165,7 @@ uint32_t Chunk3D::GetBlock(Vector3 position) const {
     if (!IsInsideHeight(position.y)) {
         return BlockValue::kAir;
     }
-    return BlockValue::WithoutInk(mBlockData[LocalIndex(LocalCell(position))]);
+    return BlockValue::WithoutInk(CellAt(LocalIndex(LocalCell(position))));
 }
 
 void Chunk3D::SetBlockWithHeightUpdate(int x, int y, int z, uint32_t cell) {
@@ -127,6 +173,7 @@ void Chunk3D::SetBlockWithHeightUpdate(int x, int y, int z, uint32_t cell) {
         Log::Error("Out of bounds in SetBlockWithHeightUpdate with {} / {} / {}", x, y, z);
         return;
     }
+    UnpackCells();
     const int index = LocalIndex(x, y, z);
     UpdateLightMap(index, std::exchange(mBlockData[index], cell), cell);
     IsDirty = true;
@@ -185,6 +232,7 @@ void Chunk3D::RestoreNeighbourFeatures() {
 }
 
 void Chunk3D::WriteFeatureCell(Vector3Int local, uint32_t cell) {
+    UnpackCells();
     int& height = heightMap[ColumnIndex(local.x, local.z)];
     height = std::max(height, local.y);
 
@@ -229,6 +277,11 @@ bool Chunk3D::RemoveNeighbour(int slot) {
 }
 
 void Chunk3D::BlendInNeighbourChunks(bool lightOnly) {
+    UnpackCells();
+    BlendInto(*this, lightOnly);
+}
+
+void Chunk3D::BlendInto(ChunkCells& cells, bool lightOnly) const {
     for (int z = 0; z < zdim; ++z) {
         for (int x = 0; x < xdim; ++x) {
             const Vector3Int local(x - 1, 0, z - 1);
@@ -237,19 +290,34 @@ void Chunk3D::BlendInNeighbourChunks(bool lightOnly) {
             const int target = LocalIndex(local);
             if (owner && owner != this) {
                 const int source = LocalIndex(InOwner(local));
-                std::copy_n(&owner->mLightMap[source], ydimS, &mLightMap[target]);
-                if (!lightOnly) {
-                    std::copy_n(&owner->mBlockData[source], ydimS, &mBlockData[target]);
+                if (owner->IsPacked()) {
+                    owner->mPacked.CopyRows(source, ydimS, lightOnly ? nullptr : &cells.mBlockData[target],
+                                            &cells.mLightMap[target]);
+                } else {
+                    std::copy_n(&owner->mLightMap[source], ydimS, &cells.mLightMap[target]);
+                    if (!lightOnly) {
+                        std::copy_n(&owner->mBlockData[source], ydimS, &cells.mBlockData[target]);
+                    }
                 }
             }
-            mBlockData[target - 1] = mBlockData[target];
+            cells.mBlockData[target - 1] = cells.mBlockData[target];
         }
     }
 }
 
 void Chunk3D::CopyForMeshing(ChunkCells& copy) {
-    BlendInNeighbourChunks(false);
-    copy = *this;
+    if (IsPacked()) {
+        // A chunk at rest is rebuilt when a neighbour changes; it need not be unpacked for that.
+        copy.mBlockData.resize(kCellCount);
+        copy.mLightMap.resize(kCellCount);
+        mPacked.Unpack(copy);
+        copy.chunkBasePos = chunkBasePos;
+        copy.materials = materials;
+        BlendInto(copy, false);
+    } else {
+        BlendInNeighbourChunks(false);
+        copy = *this;
+    }
     MarkLightMeshed();
 
     // The outermost chunks have no sunlight yet, and would draw a dark seam round the visible world.

@@ -5,6 +5,7 @@
 #include "engine/math/Shapes.h"
 #include "foundation/noise/KVRandom.h"
 #include "world/chunk/ChunkCells.h"
+#include "world/chunk/PackedCells.h"
 #include "world/terrain/ChunkStore.h"
 
 #include <array>
@@ -127,7 +128,7 @@ public:
     /// The block value at a terrain position that lies in this chunk's column; air above and below the world.
     uint32_t GetBlock(Engine::Vector3 position) const;
     /// The `LightValue` at a terrain position in this chunk.
-    uint16_t GetLight(Engine::Vector3 position) const { return mLightMap[LocalIndex(LocalCell(position))]; }
+    uint16_t GetLight(Engine::Vector3 position) const { return LightAt(LocalIndex(LocalCell(position))); }
     int GetXZHeight(int x, int z) const { return heightMap[ColumnIndex(x, z)]; }
 
     /// Edits a local cell, and notes what that means for its light. Logs an error for a cell outside the chunk.
@@ -175,6 +176,23 @@ public:
     void LoadFromStream(Engine::Stream& stream);
     /// The raw form, deflated.
     static Engine::Bytes CompressDeflate(const Chunk3D& chunk);
+
+    /// While a chunk is at rest its cells are packed into runs, and `mBlockData` and `mLightMap` are empty. Whatever
+    /// writes them or reads them whole unpacks them first; these read one cell either way.
+    uint32_t CellAt(int index) const { return IsPacked() ? mPacked.Cell(index) : mBlockData[index]; }
+    uint16_t LightAt(int index) const { return IsPacked() ? mPacked.Light(index) : mLightMap[index]; }
+    bool IsPacked() const { return !mPacked.IsEmpty(); }
+    /// Main thread, or one thread for each chunk while the main thread waits, for a chunk that no light pass or build
+    /// is about to use.
+    void PackCells();
+    void UnpackCells();
+    /// Unpacks the cells, or gives a pooled chunk that let its memory go new arrays, as a loading thread does before
+    /// it fills one.
+    void PrepareCells();
+    /// The run-length record of its present cells, packed or not. Any thread.
+    ChunkStore::Packed PackRecord() const;
+    /// Bytes held for the cells and the light, for the terrain's statistics.
+    size_t CellBytes() const;
 
     /// Notes a changed cell for the next light passes.
     void UpdateLightMap(int index, uint32_t oldCell, uint32_t newCell);
@@ -250,6 +268,8 @@ private:
     void ResetFlags();
     void ReleaseMeshes();
     void WriteOverhang(const Overhang& overhang) const;
+    /// Fills the border of `cells`, which hold this chunk's own, from the neighbours.
+    void BlendInto(ChunkCells& cells, bool lightOnly) const;
     void WriteFeatureCell(Engine::Vector3Int local, uint32_t cell);
     void TakeLoadedRun(int x, int z, int bottom, int top, uint32_t cell);
     void QueueShadowEdges(int x, int z, const TopRows& topRows);
@@ -274,6 +294,8 @@ private:
     std::array<std::vector<LightNode>, LightValue::kChannelCount> mLightQueueAdd;
     std::array<std::vector<LightNode>, LightValue::kChannelCount> mLightQueueRemove;
     int mAddedToRelightMask = 0;
+    /// Holds the cells while `mBlockData` and `mLightMap` are empty.
+    PackedCells mPacked;
 };
 
 } // namespace Brickvale

@@ -24,6 +24,7 @@ void Chunk3D::UpdateLightMap(int index, uint32_t oldCell, uint32_t newCell) {
 }
 
 void Chunk3D::SetLight(int index, int level, int channel) {
+    UnpackCells();
     const int old = LightValue::Level(mLightMap[index], channel);
     if (old != level) {
         mLightMap[index] = LightValue::WithLevel(mLightMap[index], channel, level);
@@ -51,7 +52,7 @@ int Chunk3D::GetAdjLight(int index, int channel) const {
         const int slot = NeighbourSlot(ChunkStepOf(x), ChunkStepOf(z));
         const Chunk3D* owner = slot == kSelf ? this : chunkNeighbours[slot];
         const int ownIndex = LocalIndex(WithinChunk(x), stored.y - 1, WithinChunk(z));
-        return owner ? LightValue::Level(owner->mLightMap[ownIndex], channel) : 0;
+        return owner ? LightValue::Level(owner->LightAt(ownIndex), channel) : 0;
     };
 
     if (channel == LightValue::kSun && levelAt(1) == LightValue::kFull) {

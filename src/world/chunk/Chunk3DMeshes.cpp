@@ -49,6 +49,7 @@ void Chunk3D::Build(MBO& buffer, int level) const {
 }
 
 void Chunk3D::Light(MBO& buffer, int level) {
+    UnpackCells();
     ChunkMesher mesher;
     mesher.Prepare(*this, level);
     mesher.Light(buffer, terrain->unLitFactor);

@@ -68,7 +68,7 @@ bool Chunk3D::Raycast(const Ray& ray, RaycastHit& hit, RaycastHit& hitSub, float
     CellWalk walk(inside.origin - chunkBasePos, inside.direction);
     do {
         const Vector3 corner = chunkBasePos + ToFloat(walk.Cell());
-        const uint32_t value = BlockValue::WithoutInk(mBlockData[LocalIndex(walk.Cell())]);
+        const uint32_t value = BlockValue::WithoutInk(CellAt(LocalIndex(walk.Cell())));
         if (Distance(inside.origin, corner) > reach + kCornerSlack || value >= Materials::MAXMATERIALS) {
             return false;
         }

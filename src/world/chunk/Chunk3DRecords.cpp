@@ -164,6 +164,7 @@ void Chunk3D::TakeLoadedRun(int x, int z, int bottom, int top, uint32_t cell) {
 }
 
 void Chunk3D::LoadAsEmpty() {
+    PrepareCells();
     ClearCells();
     heightMap.fill(-1);
     hasData = true;
@@ -184,8 +185,13 @@ void Chunk3D::SaveToStream(Stream& stream) const {
     raw.reserve(kRawCellCount);
     for (int x = 0; x < xdimS; ++x) {
         for (int z = 0; z < zdimS; ++z) {
-            const uint32_t* column = &mBlockData[LocalIndex(x, 0, z)];
-            raw.insert(raw.end(), column, column + ydimS);
+            const size_t at = raw.size();
+            raw.resize(at + ydimS);
+            if (IsPacked()) {
+                mPacked.CopyRows(LocalIndex(x, 0, z), ydimS, &raw[at], nullptr);
+            } else {
+                std::copy_n(&mBlockData[LocalIndex(x, 0, z)], ydimS, &raw[at]);
+            }
         }
     }
     StreamHelpers::WriteUInt32Array(stream, raw);

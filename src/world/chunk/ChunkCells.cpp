@@ -10,7 +10,9 @@ namespace Brickvale {
 void ChunkCells::ClearCells() {
     // A plain fill is a loop in checked builds, where it cost a fifth of a chunk's light and mesh.
     static_assert(BlockValue::kAir == 0);
-    std::memset(mBlockData.data(), 0, mBlockData.size() * sizeof(uint32_t));
+    if (!mBlockData.empty()) {
+        std::memset(mBlockData.data(), 0, mBlockData.size() * sizeof(uint32_t));
+    }
 }
 
 void ChunkCells::FillColumn(int x, int z, int bottom, int top, uint32_t cell) {

@@ -118,7 +118,7 @@ void LightFlood::Rekindle(const Node& cell) {
     if (!type.EmitsLight) {
         return;
     }
-    const Color& ink = mMaterials.inkColors[BlockValue::InkOf(cell.chunk->mBlockData[cell.index])];
+    const Color& ink = mMaterials.inkColors[BlockValue::InkOf(cell.chunk->CellAt(cell.index))];
     const int level = EmittedLevel(type.mLightColor * ink, mChannel);
     if (level > LevelOf(cell)) {
         SetLevel(cell, level);
@@ -163,12 +163,14 @@ void LightFlood::Report(Chunk3D& chunk) {
 }
 
 void LightFlood::SetLevel(const Node& cell, int level) const {
+    // A neighbour at rest is unpacked only once its light changes: most floods merely look at its edge.
+    cell.chunk->UnpackCells();
     uint16_t& light = cell.chunk->mLightMap[cell.index];
     light = LightValue::WithLevel(light, mChannel, level);
 }
 
 const BlockBase& LightFlood::TypeOf(const Node& cell) const {
-    return mMaterials.TypeOf(cell.chunk->mBlockData[cell.index]);
+    return mMaterials.TypeOf(cell.chunk->CellAt(cell.index));
 }
 
 } // namespace Brickvale

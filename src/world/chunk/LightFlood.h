@@ -33,7 +33,7 @@ private:
     void Rekindle(const Node& cell);
     void Report(Chunk3D& chunk);
 
-    int LevelOf(const Node& cell) const { return LightValue::Level(cell.chunk->mLightMap[cell.index], mChannel); }
+    int LevelOf(const Node& cell) const { return LightValue::Level(cell.chunk->LightAt(cell.index), mChannel); }
     void SetLevel(const Node& cell, int level) const;
     const BlockBase& TypeOf(const Node& cell) const;
 

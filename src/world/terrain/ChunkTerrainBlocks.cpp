@@ -43,7 +43,7 @@ uint32_t ChunkTerrain::GetBlockFull(Vector3 position) const {
         return BlockValue::kAir;
     }
     const Vector3Int local = ChunkCells::LocalCell(position);
-    return chunk->mBlockData[ChunkCells::LocalIndex(local.x, y, local.z)];
+    return chunk->CellAt(ChunkCells::LocalIndex(local.x, y, local.z));
 }
 
 uint32_t ChunkTerrain::GetBlock(Vector3 position) const {

@@ -60,7 +60,7 @@ void ChunkTerrain::SaveLoadedChunks() {
     }
     std::vector<ChunkStore::Packed> records(dirty.size());
     ParallelFor(
-        dirty.size(), [&](size_t i) { records[i] = ChunkStore::Pack(*dirty[i]); }, multiThreading ? 0 : 1);
+        dirty.size(), [&](size_t i) { records[i] = dirty[i]->PackRecord(); }, multiThreading ? 0 : 1);
     for (size_t i = 0; i < dirty.size(); ++i) {
         dirty[i]->Store(std::move(records[i]));
     }

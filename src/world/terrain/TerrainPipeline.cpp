@@ -26,6 +26,9 @@ constexpr int kEditRelightWeight = 10;
 /// of their copies.
 constexpr int kFreeMemoryReturnsAfterStreaming = 2;
 
+/// How far from the target's chunk, in chunks, the cells are never packed.
+constexpr int kUnpackedReach = 3;
+
 /// How many chunks outside the area are kept for the edits of other players.
 constexpr int kMaxForcedChunks = 250;
 
@@ -96,8 +99,62 @@ void TerrainPipeline::Step(bool waitForBuild) {
         HandOverFinishedBuild(false);
     }
     if (hadWork && !IsLoading()) {
+        PackChunksAtRest();
         mTerrain.TerrainFinishBuild.Raise();
         ReturnFreedMemory();
+    }
+}
+
+void TerrainPipeline::SetWorkLock(std::recursive_mutex* lock) {
+    mWorkLock = lock;
+    if (lock) {
+        for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
+            chunk->UnpackCells();
+        }
+    }
+}
+
+bool TerrainPipeline::IsAtRest(Chunk3D& chunk) const {
+    return chunk.hasData && !IsNearTarget(chunk) && chunk.chunkState != Chunk3D::ChunkState::Released &&
+           mBuild.Chunk() != &chunk && !mToLight.Contains(&chunk) && !mToBuild.Contains(&chunk);
+}
+
+/// The player builds round about, so those chunks keep their arrays, and an edit costs no more than it did.
+bool TerrainPipeline::IsNearTarget(const Chunk3D& chunk) const {
+    if (!mArea) {
+        return false;
+    }
+    const Vector2Int center = ChunkTerrain::GetChunkCoordByIndex(mArea->center);
+    return std::max(std::abs(chunk.mChunkX - center.x), std::abs(chunk.mChunkZ - center.y)) <= kUnpackedReach;
+}
+
+void TerrainPipeline::PackChunksAtRest() {
+    if (mWorkLock) {
+        return;
+    }
+    std::vector<Chunk3D*> resting;
+    for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
+        if (!chunk->IsPacked() && IsAtRest(*chunk)) {
+            resting.push_back(chunk);
+        }
+    }
+    // Each thread packs chunks of its own, and nothing else touches them meanwhile.
+    ParallelFor(
+        resting.size(), [&](size_t i) { resting[i]->PackCells(); }, mTerrain.multiThreading ? 0 : 1);
+}
+
+/// While the land streams in, a chunk that has been meshed is packed as soon as no neighbour's light is still to flood
+/// into it; the rest wait until the pipeline is idle.
+void TerrainPipeline::PackAroundHandedOver(Chunk3D& chunk) {
+    if (mWorkLock) {
+        return;
+    }
+    const auto isSettled = [&](Chunk3D* around) { return around && around->hasSunlight && !mToLight.Contains(around); };
+    for (Chunk3D* candidate : chunk.chunkNeighbours) {
+        if (candidate && candidate->hasMesh && !candidate->IsPacked() && IsAtRest(*candidate) &&
+            std::ranges::all_of(candidate->chunkNeighbours, isSettled)) {
+            candidate->PackCells();
+        }
     }
 }
 
@@ -187,15 +244,8 @@ void TerrainPipeline::Release(Chunk3D& chunk) {
 void TerrainPipeline::FillPool(size_t count) {
     // Touching a megabyte of new memory costs more than all the work done on it, so the pool's threads share that.
     std::vector<std::optional<ChunkCells>> fresh(count - std::min(count, mPool.size()));
-    std::vector<ChunkCells> spare = std::exchange(mSpareCells, {});
-    const auto provide = [&](size_t i) {
-        if (i < spare.size()) {
-            std::ranges::fill(fresh[i].emplace(std::move(spare[i])).mLightMap, 0);
-        } else {
-            fresh[i].emplace();
-        }
-    };
-    ParallelFor(fresh.size(), provide, mTerrain.multiThreading ? 0 : 1);
+    ParallelFor(
+        fresh.size(), [&](size_t i) { fresh[i].emplace(); }, mTerrain.multiThreading ? 0 : 1);
     for (std::optional<ChunkCells>& cells : fresh) {
         mPool.push_back(&mTerrain.GetNode().AddChild("Chunk_undefined").AddComponent<Chunk3D>(std::move(*cells)));
     }
@@ -281,6 +331,7 @@ void TerrainPipeline::LoadChunks(size_t maxThreads) {
 /// Pool threads. A chunk that fails is left as air, and is stored only if it is edited.
 void TerrainPipeline::Fill(Chunk3D& chunk) const {
     try {
+        chunk.PrepareCells();
         if (mTerrain.chunkStoreBuffers.Contains(chunk.mChunkIndex)) {
             // Its trees reach into neighbours that may not be stored. Growing them again, while it has no neighbours
             // yet, notes down what those are owed. A generator that fails must not cost the chunk its record.
@@ -343,6 +394,7 @@ void TerrainPipeline::DecorateCompleted() {
 }
 
 void TerrainPipeline::AddFeaturesTo(Chunk3D& chunk) {
+    chunk.UnpackCells();
     Guarded("Surface features", [&] { mTerrain.terrainGenerator->GenerateSurfaceFeatures(chunk); });
 }
 
@@ -447,7 +499,9 @@ void TerrainPipeline::StartOneBuild() {
 bool TerrainPipeline::HandOverFinishedBuild(bool wait) {
     const bool isDue = mBuild.IsReady() || (wait && mBuild.Chunk());
     if (isDue) {
+        Chunk3D& chunk = *mBuild.Chunk();
         mBuild.HandOver();
+        PackAroundHandedOver(chunk);
         mTimes.buildAndLight += mBuild.BuildMicroseconds();
         mTimes.mesh += mBuild.HandOverMicroseconds();
     }
@@ -472,8 +526,10 @@ void TerrainPipeline::Clear() {
     mTerrain.chunkHashMap.Clear();
     for (Chunk3D* chunk : mTerrain.GetNode().GetComponentsInChildren<Chunk3D>(Inactive::Include)) {
         chunk->GetNode().DestroyNow();
-        mSpareCells.emplace_back(std::move(*chunk));
     }
+    // The next world may be smaller, or may never come: the menu is not to keep this one's memory.
+    mFreeMemoryReturnsDue = 0;
+    ReturnFreeMemory();
 }
 
 } // namespace Brickvale

@@ -81,7 +81,8 @@ public:
 
     /// While set, the main thread takes it before it reaches the queues on its own account (edits and levels of
     /// detail).
-    void SetWorkLock(std::recursive_mutex* lock) { mWorkLock = lock; }
+    /// The workers leave cells unpacked, since they would unpack them under a reader on the main thread.
+    void SetWorkLock(std::recursive_mutex* lock);
     /// Moves the area round the target, unless it is the present one. The chunks that it creates wait in `LoadQueue`.
     bool MoveToWantedArea();
     bool HasWantedArea() const { return WantedArea().has_value(); }
@@ -132,6 +133,12 @@ private:
     std::unique_lock<std::recursive_mutex> LockForWorkers();
 
     void ReturnFreedMemory();
+    /// Neither filled, lit nor built at present, nor waiting for it.
+    bool IsAtRest(Chunk3D& chunk) const;
+    bool IsNearTarget(const Chunk3D& chunk) const;
+    /// Packs the cells of every chunk at rest, once the pipeline turns idle.
+    void PackChunksAtRest();
+    void PackAroundHandedOver(Chunk3D& chunk);
 
     void LightOneChunk();
     void StartOneBuild();
@@ -151,9 +158,6 @@ private:
     /// How often the allocator is still to give its free memory back after chunks were last released or loaded.
     int mFreeMemoryReturnsDue = 0;
     std::deque<Chunk3D*> mPool;
-    /// Taken from the chunks that `Clear` destroyed, or one world's memory would still be held when the next takes its
-    /// own.
-    std::vector<ChunkCells> mSpareCells;
     int mChunkIDCount = 0;
     StageTimes mTimes;
     std::recursive_mutex* mWorkLock = nullptr;

@@ -17,20 +17,22 @@ protected:
         materials.TypeOf(kWater).mLightRedux = 2;
     }
 
-    /// The light of the 3 x 3 chunks round the origin, without their borders.
-    std::vector<uint16_t> InnerLight() const {
+    /// The light of the 3 x 3 chunks round a place, without their borders.
+    std::vector<uint16_t> InnerLight(Vector3 middle = {}) const {
         std::vector<uint16_t> light;
-        for (const Chunk3D* chunk : terrain.GetChunkByPos({})->chunkNeighbours) {
+        for (const Chunk3D* chunk : terrain.GetChunkByPos(middle)->chunkNeighbours) {
             for (int column = 0; column < Chunk3D::kColumnCount; ++column) {
-                const uint16_t* first = &chunk->mLightMap[Chunk3D::LocalIndex(column % 16, 0, column / 16)];
-                light.insert(light.end(), first, first + Chunk3D::ydimS);
+                const int first = Chunk3D::LocalIndex(column % 16, 0, column / 16);
+                for (int row = 0; row < Chunk3D::ydimS; ++row) {
+                    light.push_back(chunk->LightAt(first + row));
+                }
             }
         }
         return light;
     }
 
-    void ExpectLightToBe(const std::vector<uint16_t>& expected) const {
-        const std::vector<uint16_t> actual = InnerLight();
+    void ExpectLightToBe(const std::vector<uint16_t>& expected, Vector3 middle = {}) const {
+        const std::vector<uint16_t> actual = InnerLight(middle);
         const auto [is, shouldBe] = std::ranges::mismatch(actual, expected);
         const auto place = is - actual.begin();
         EXPECT_TRUE(is == actual.end()) << fmt::format("slot {}, column {}, y {}: {:04x} instead of {:04x}",
@@ -38,15 +40,15 @@ protected:
                                                        *shouldBe);
     }
 
-    void ExpectLightAsIfLitAfresh() {
+    void ExpectLightAsIfLitAfresh(Vector3 middle = {}) {
         terrain.FinishPipelineDirect();
-        const std::vector<uint16_t> present = InnerLight();
+        const std::vector<uint16_t> present = InnerLight(middle);
         // All are stored, so that the fresh world has the very same cells.
         for (const auto& [index, chunk] : terrain.chunkHashMap) {
             chunk->IsDirty = true;
         }
         LoadTerrain(SaveTerrain());
-        ExpectLightToBe(present);
+        ExpectLightToBe(present, middle);
     }
 };
 
@@ -134,6 +136,50 @@ TEST_F(Light, RandomEditsEndUpLitAsIfAfresh) {
             }
         }
         ExpectLightAsIfLitAfresh();
+    }
+}
+
+/// Chunks far from the player keep their cells packed while they rest: edits and light that reach them from their
+/// neighbours unpack them, and they are packed again once all is lit and meshed.
+TEST_F(Light, EditsFarFromThePlayerEndUpLitAsIfAfresh) {
+    constexpr std::array kCells{0U, 0U, kStone, kStone, kGlass, kWater, kLamp, kTorch};
+    constexpr Vector3 kFar(88, 9, 8);
+    KVCommon::KVRandom random(11);
+    StartWorld(Generator::Flat, 9);
+    const auto farChunksArePacked = [&] {
+        return std::ranges::all_of(terrain.GetChunkByPos(kFar)->chunkNeighbours, &Chunk3D::IsPacked);
+    };
+    ASSERT_TRUE(farChunksArePacked());
+    EXPECT_FALSE(terrain.GetChunkByPos({})->IsPacked());
+    EXPECT_EQ(terrain.GetBlock(kFar - Vector3(0, 1, 0)), terrain.GetBlock({8, 8, 8}));
+    EXPECT_EQ(LightAt(kFar, kSun), 15);
+
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::pair<Vector3Int, uint32_t>> edits;
+        for (int edit = 0; edit < 150; ++edit) {
+            const Vector3Int corner(random.Next(70, 106), random.Next(0, 20), random.Next(-10, 26));
+            const uint32_t cell = kCells[random.Next(kCells.size())];
+            const Vector3Int size = materials.TypeOf(cell).EmitsLight ? Vector3Int() : Vector3Int(random.Next(4), 0, 3);
+            Fill(corner, corner + size, cell);
+            edits.emplace_back(corner + size, cell);
+            if (random.Next(2) == 0) {
+                terrain.UpdateInternal();
+            }
+        }
+        terrain.FinishPipelineDirect();
+        EXPECT_TRUE(farChunksArePacked());
+        for (const auto& [place, cell] : edits) {
+            EXPECT_EQ(terrain.GetBlock(ToFloat(place)),
+                      terrain.GetChunkByPos(ToFloat(place))->GetBlock(ToFloat(place)));
+        }
+        std::vector<uint32_t> cells;
+        for (const auto& [place, cell] : edits) {
+            cells.push_back(terrain.GetBlockFull(ToFloat(place)));
+        }
+        ExpectLightAsIfLitAfresh(kFar);
+        for (size_t i = 0; i < edits.size(); ++i) {
+            EXPECT_EQ(terrain.GetBlockFull(ToFloat(edits[i].first)), cells[i]);
+        }
     }
 }
 

@@ -174,6 +174,7 @@ TEST_F(Meshing, SampledCornersLookTowardsTheirBrighterNeighboursAndEveryVertexCa
 TEST_F(Meshing, NewLightFitsOnlyTheMeshThatItWasMadeFor) {
     StartWorld();
     Chunk3D& chunk = *terrain.GetChunkByPos({});
+    chunk.PrepareCells();
     std::ranges::fill(chunk.mLightMap, LightValue::Make(0, 15, 0, 15));
     chunk.Light(buffer, 0);
     EXPECT_EQ(chunk.AssignLight(buffer, 0)->WideUVs(3)[0].x, PackColor(Color(0, 1, 0, 1)));

@@ -109,6 +109,46 @@ TEST_F(TerrainStorage, ARecordListsEachColumnFromTheTopWithBothBorderRows) {
     EXPECT_EQ(terrain.GetXZHeight({0, 0, 0}), -1);
 }
 
+TEST(CellPacking, GivesBackEveryCellAndItsLightAlsoWhereNoTwoAgree) {
+    ChunkCells layered;
+    for (int z = 0; z < ChunkCells::zdim; ++z) {
+        for (int x = 0; x < ChunkCells::xdim; ++x) {
+            const int column = ChunkCells::Get1DIndex(x, 0, z);
+            std::fill_n(&layered.mBlockData[column], 60 + x, kStone);
+            layered.mBlockData[column + 60 + x] = BlockValue::WithInk(kSoil, z);
+            std::fill_n(&layered.mLightMap[column + 61 + x], ChunkCells::ydim - 61 - x, LightValue::Make(0, 0, 0, 15));
+            layered.mLightMap[column + 61] = LightValue::Make(14, 3, 0, 9);
+        }
+    }
+    ChunkCells distinct;
+    for (int index = 0; index < ChunkCells::kCellCount; ++index) {
+        distinct.mBlockData[index] = static_cast<uint32_t>(index) * 2654435761U;
+        distinct.mLightMap[index] = static_cast<uint16_t>(index * 40503);
+    }
+
+    ChunkCells air;
+    for (const ChunkCells* cells : {&layered, &distinct, &air}) {
+        const PackedCells packed = PackedCells::Of(*cells);
+        ChunkCells unpacked;
+        std::ranges::fill(unpacked.mBlockData, 1);
+        packed.Unpack(unpacked);
+        EXPECT_TRUE(unpacked.mBlockData == cells->mBlockData);
+        EXPECT_TRUE(unpacked.mLightMap == cells->mLightMap);
+        for (int index = 0; index < ChunkCells::kCellCount; index += 97) {
+            ASSERT_EQ(packed.Cell(index), cells->mBlockData[index]) << index;
+            ASSERT_EQ(packed.Light(index), cells->mLightMap[index]) << index;
+        }
+
+        // A neighbour's edge rows, between the rows below and above the world.
+        const int edge = ChunkCells::Get1DIndex(17, 1, 9);
+        std::vector<uint32_t> rows(ChunkCells::ydimS);
+        std::vector<uint16_t> light(ChunkCells::ydimS);
+        packed.CopyRows(edge, ChunkCells::ydimS, rows.data(), light.data());
+        EXPECT_TRUE(std::ranges::equal(rows, std::span(&cells->mBlockData[edge], ChunkCells::ydimS)));
+        EXPECT_TRUE(std::ranges::equal(light, std::span(&cells->mLightMap[edge], ChunkCells::ydimS)));
+    }
+}
+
 TEST_F(TerrainStorage, OddRunsStayInsideTheirColumn) {
     LoadTerrain(StreamWith(Deflate(Record({{0, 1}, {-1, 1}, {600, 0x05300005}, {513, 0}, {1, kStone}}, 254))));
     EXPECT_EQ(terrain.GetBlockFull({0, 0, 0}), 5U);

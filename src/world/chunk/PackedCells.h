@@ -1,0 +1,47 @@
+#pragma once
+
+#include "world/chunk/ChunkCells.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Brickvale {
+
+/// The cells and the light of a chunk at rest, held as runs up each stored column (border included) of cells that have
+/// the same value and the same light. Open sky and solid rock take a run each, so a chunk needs a few tens of kilobytes
+/// instead of a megabyte. Reading one cell looks its run up; lighting and meshing unpack the whole.
+class PackedCells {
+public:
+    bool IsEmpty() const { return mRuns.empty(); }
+    /// Forgets what it holds, and gives its memory back.
+    void Clear();
+
+    static PackedCells Of(const ChunkCells& cells);
+    /// Into arrays of the full size.
+    void Unpack(ChunkCells& cells) const;
+    /// `count` rows upward from a cell index, within its column. Either target may be null.
+    void CopyRows(int index, int count, uint32_t* cells, uint16_t* light) const;
+
+    uint32_t Cell(int index) const { return RunAt(index).cell; }
+    uint16_t Light(int index) const { return RunAt(index).light; }
+
+    size_t ByteSize() const { return mRuns.capacity() * sizeof(Run) + mColumnStarts.capacity() * sizeof(uint32_t); }
+
+private:
+    static constexpr int kStoredColumnCount = ChunkCells::xdim * ChunkCells::zdim;
+
+    struct Run {
+        /// The stored row above its last.
+        uint16_t end;
+        uint16_t light;
+        uint32_t cell;
+    };
+
+    const Run& RunAt(int index) const;
+
+    std::vector<Run> mRuns;
+    /// By stored column (x + xdim z), where its runs begin in `mRuns`, and then the end of the last.
+    std::vector<uint32_t> mColumnStarts;
+};
+
+} // namespace Brickvale
