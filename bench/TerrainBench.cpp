@@ -158,6 +158,10 @@ void StreamRange20(benchmark::State& state) {
         state.PauseTiming();
         const double heap = HeapMegabytes();
         const size_t shown = world.ShownChunks();
+        double cells = 0;
+        for (const auto& [index, chunk] : world.terrain.chunkHashMap) {
+            cells += static_cast<double>(chunk->CellBytes()) / 1e6;
+        }
         const bool isWhole = shown > 4 * kShownAtRange10 && shown < world.terrain.chunkHashMap.Count();
         world.terrain.Clear();
         world.terrain.SetEnabled(false);
@@ -166,6 +170,7 @@ void StreamRange20(benchmark::State& state) {
         state.counters["heapMB"] = heap;
         state.counters["heapAfterClearMB"] = HeapMegabytes();
         state.counters["chunks"] = static_cast<double>(shown);
+        state.counters["cellsMB"] = cells;
         state.ResumeTiming();
         Check(state, isWhole, "chunks are missing");
     }

@@ -125,8 +125,12 @@ void Chunk3D::PackCells() {
         return;
     }
     mPacked = PackedCells::Of(*this);
-    std::vector<uint32_t>().swap(mBlockData);
-    std::vector<uint16_t>().swap(mLightMap);
+    if (terrain) {
+        terrain->Pipeline().ArrayStash().Give(*this);
+    } else {
+        std::vector<uint32_t>().swap(mBlockData);
+        std::vector<uint16_t>().swap(mLightMap);
+    }
 }
 
 void Chunk3D::UnpackCells() {
@@ -134,15 +138,22 @@ void Chunk3D::UnpackCells() {
         return;
     }
     // The arrays are overwritten whole, so they need not be cleared first.
-    mBlockData.resize(kCellCount);
-    mLightMap.resize(kCellCount);
+    if (!terrain || !terrain->Pipeline().ArrayStash().Take(*this)) {
+        mBlockData.resize(kCellCount);
+        mLightMap.resize(kCellCount);
+    }
     mPacked.Unpack(*this);
     mPacked.Clear();
 }
 
 void Chunk3D::PrepareCells() {
     UnpackCells();
-    if (mBlockData.empty()) {
+    if (!mBlockData.empty()) {
+        return;
+    }
+    if (terrain && terrain->Pipeline().ArrayStash().Take(*this)) {
+        std::memset(mLightMap.data(), 0, mLightMap.size() * sizeof(uint16_t));
+    } else {
         mBlockData.resize(kCellCount);
         mLightMap.resize(kCellCount);
     }

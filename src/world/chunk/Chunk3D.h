@@ -191,7 +191,7 @@ public:
     void PrepareCells();
     /// The run-length record of its present cells, packed or not. Any thread.
     ChunkStore::Packed PackRecord() const;
-    /// Bytes held for the cells and the light, for the terrain's statistics.
+    /// Bytes held for the cells and the light.
     size_t CellBytes() const;
 
     /// Notes a changed cell for the next light passes.

@@ -7,6 +7,7 @@ namespace Brickvale {
 namespace {
 
 constexpr int kStride = 16;
+constexpr size_t kKeptGatheringRuns = 16384;
 
 bool IsStrideOf(const uint32_t* cells, const uint16_t* light, uint32_t value, uint16_t level) {
     uint32_t differs = 0;
@@ -53,6 +54,10 @@ PackedCells PackedCells::Of(const ChunkCells& cells) {
     }
     packed.mColumnStarts.push_back(static_cast<uint32_t>(gathered.size()));
     packed.mRuns.assign(gathered.begin(), gathered.end());
+    // A chunk of many small runs is rare; the thread is not to hold its megabyte for good.
+    if (gathered.capacity() > kKeptGatheringRuns) {
+        std::vector<Run>().swap(gathered);
+    }
     return packed;
 }
 
@@ -98,6 +103,38 @@ const PackedCells::Run& PackedCells::RunAt(int index) const {
     const auto first = mRuns.begin() + mColumnStarts[column];
     const auto last = mRuns.begin() + mColumnStarts[column + 1];
     return *std::upper_bound(first, last, row, [](int wanted, const Run& run) { return wanted < run.end; });
+}
+
+void CellArrayStash::Give(ChunkCells& cells) {
+    Arrays arrays{std::exchange(cells.mBlockData, {}), std::exchange(cells.mLightMap, {})};
+    if (arrays.cells.size() != ChunkCells::kCellCount || arrays.light.size() != ChunkCells::kCellCount) {
+        return;
+    }
+    const std::scoped_lock lock(mLock);
+    if (mArrays.size() < kKept) {
+        mArrays.push_back(std::move(arrays));
+    }
+}
+
+bool CellArrayStash::Take(ChunkCells& cells) {
+    Arrays arrays;
+    {
+        const std::scoped_lock lock(mLock);
+        if (mArrays.empty()) {
+            return false;
+        }
+        arrays = std::move(mArrays.back());
+        mArrays.pop_back();
+    }
+    cells.mBlockData = std::move(arrays.cells);
+    cells.mLightMap = std::move(arrays.light);
+    return true;
+}
+
+void CellArrayStash::Clear() {
+    std::vector<Arrays> freed;
+    const std::scoped_lock lock(mLock);
+    freed.swap(mArrays);
 }
 
 } // namespace Brickvale

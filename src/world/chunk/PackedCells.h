@@ -3,6 +3,7 @@
 #include "world/chunk/ChunkCells.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace Brickvale {
@@ -42,6 +43,28 @@ private:
     std::vector<Run> mRuns;
     /// By stored column (x + xdim z), where its runs begin in `mRuns`, and then the end of the last.
     std::vector<uint32_t> mColumnStarts;
+};
+
+/// The arrays that chunks gave up as they were packed, for the next ones that unpack: touching new memory costs more
+/// than filling it. It keeps a few, and gives the rest back. Any thread.
+class CellArrayStash {
+public:
+    /// Takes the arrays, which are left empty.
+    void Give(ChunkCells& cells);
+    /// Arrays of the full size, with whatever they held; false if there are none.
+    bool Take(ChunkCells& cells);
+    void Clear();
+
+private:
+    static constexpr size_t kKept = 8;
+
+    struct Arrays {
+        std::vector<uint32_t> cells;
+        std::vector<uint16_t> light;
+    };
+
+    std::mutex mLock;
+    std::vector<Arrays> mArrays;
 };
 
 } // namespace Brickvale

@@ -27,7 +27,7 @@ constexpr int kEditRelightWeight = 10;
 constexpr int kFreeMemoryReturnsAfterStreaming = 2;
 
 /// How far from the target's chunk, in chunks, the cells are never packed.
-constexpr int kUnpackedReach = 3;
+constexpr int kUnpackedReach = 2;
 
 /// How many chunks outside the area are kept for the edits of other players.
 constexpr int kMaxForcedChunks = 250;
@@ -528,6 +528,7 @@ void TerrainPipeline::Clear() {
         chunk->GetNode().DestroyNow();
     }
     // The next world may be smaller, or may never come: the menu is not to keep this one's memory.
+    mArrayStash.Clear();
     mFreeMemoryReturnsDue = 0;
     ReturnFreeMemory();
 }

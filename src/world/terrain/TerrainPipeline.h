@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector.h"
 #include "foundation/containers/KVLinkedList.h"
+#include "world/chunk/PackedCells.h"
 #include "world/terrain/ChunkBuildJob.h"
 #include "world/terrain/StreamingArea.h"
 
@@ -75,6 +76,7 @@ public:
     int ChunkIDCount() const { return mChunkIDCount; }
 
     StageTimes& Times() { return mTimes; }
+    CellArrayStash& ArrayStash() { return mArrayStash; }
 
     // The pieces of a step, from which the terrain's worker and sequential modes are made as well. They are for the
     // main thread, or for a thread that holds the worker lock.
@@ -158,6 +160,7 @@ private:
     /// How often the allocator is still to give its free memory back after chunks were last released or loaded.
     int mFreeMemoryReturnsDue = 0;
     std::deque<Chunk3D*> mPool;
+    CellArrayStash mArrayStash;
     int mChunkIDCount = 0;
     StageTimes mTimes;
     std::recursive_mutex* mWorkLock = nullptr;
