@@ -159,6 +159,19 @@ void Chunk3D::PrepareCells() {
     }
 }
 
+void Chunk3D::CopyRows(int index, int count, uint32_t* cells, uint16_t* light) const {
+    if (IsPacked()) {
+        mPacked.CopyRows(index, count, cells, light);
+        return;
+    }
+    if (cells) {
+        std::copy_n(&mBlockData[index], count, cells);
+    }
+    if (light) {
+        std::copy_n(&mLightMap[index], count, light);
+    }
+}
+
 size_t Chunk3D::CellBytes() const {
     return mPacked.ByteSize() + mBlockData.capacity() * sizeof(uint32_t) + mLightMap.capacity() * sizeof(uint16_t);
 }
@@ -300,16 +313,8 @@ void Chunk3D::BlendInto(ChunkCells& cells, bool lightOnly) const {
             const Chunk3D* owner = chunkNeighbours[NeighbourSlot(offset.x, offset.y)];
             const int target = LocalIndex(local);
             if (owner && owner != this) {
-                const int source = LocalIndex(InOwner(local));
-                if (owner->IsPacked()) {
-                    owner->mPacked.CopyRows(source, ydimS, lightOnly ? nullptr : &cells.mBlockData[target],
-                                            &cells.mLightMap[target]);
-                } else {
-                    std::copy_n(&owner->mLightMap[source], ydimS, &cells.mLightMap[target]);
-                    if (!lightOnly) {
-                        std::copy_n(&owner->mBlockData[source], ydimS, &cells.mBlockData[target]);
-                    }
-                }
+                owner->CopyRows(LocalIndex(InOwner(local)), ydimS, lightOnly ? nullptr : &cells.mBlockData[target],
+                                &cells.mLightMap[target]);
             }
             cells.mBlockData[target - 1] = cells.mBlockData[target];
         }

@@ -182,6 +182,8 @@ public:
     uint32_t CellAt(int index) const { return IsPacked() ? mPacked.Cell(index) : mBlockData[index]; }
     uint16_t LightAt(int index) const { return IsPacked() ? mPacked.Light(index) : mLightMap[index]; }
     bool IsPacked() const { return !mPacked.IsEmpty(); }
+    /// `count` rows upward from a cell index, within its column, packed or not. Either target may be null.
+    void CopyRows(int index, int count, uint32_t* cells, uint16_t* light) const;
     /// Main thread, or one thread for each chunk while the main thread waits, for a chunk that no light pass or build
     /// is about to use.
     void PackCells();

@@ -187,11 +187,7 @@ void Chunk3D::SaveToStream(Stream& stream) const {
         for (int z = 0; z < zdimS; ++z) {
             const size_t at = raw.size();
             raw.resize(at + ydimS);
-            if (IsPacked()) {
-                mPacked.CopyRows(LocalIndex(x, 0, z), ydimS, &raw[at], nullptr);
-            } else {
-                std::copy_n(&mBlockData[LocalIndex(x, 0, z)], ydimS, &raw[at]);
-            }
+            CopyRows(LocalIndex(x, 0, z), ydimS, &raw[at], nullptr);
         }
     }
     StreamHelpers::WriteUInt32Array(stream, raw);

@@ -22,10 +22,9 @@ protected:
         std::vector<uint16_t> light;
         for (const Chunk3D* chunk : terrain.GetChunkByPos(middle)->chunkNeighbours) {
             for (int column = 0; column < Chunk3D::kColumnCount; ++column) {
-                const int first = Chunk3D::LocalIndex(column % 16, 0, column / 16);
-                for (int row = 0; row < Chunk3D::ydimS; ++row) {
-                    light.push_back(chunk->LightAt(first + row));
-                }
+                std::array<uint16_t, Chunk3D::ydimS> rows;
+                chunk->CopyRows(Chunk3D::LocalIndex(column % 16, 0, column / 16), Chunk3D::ydimS, nullptr, rows.data());
+                light.insert(light.end(), rows.begin(), rows.end());
             }
         }
         return light;
