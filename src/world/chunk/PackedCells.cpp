@@ -9,6 +9,19 @@ namespace {
 constexpr int kStride = 16;
 constexpr size_t kKeptGatheringRuns = 16384;
 
+/// Writes in blocks of a fixed size, which the compiler turns into wide stores: the sky is one long run.
+template <class T>
+void FillRun(T* out, int from, int to, T value) {
+    for (; from + kStride <= to; from += kStride) {
+        for (int i = 0; i < kStride; ++i) {
+            out[from + i] = value;
+        }
+    }
+    for (; from < to; ++from) {
+        out[from] = value;
+    }
+}
+
 bool IsStrideOf(const uint32_t* cells, const uint16_t* light, uint32_t value, uint16_t level) {
     uint32_t differs = 0;
     for (int i = 0; i < kStride; ++i) {
@@ -69,8 +82,8 @@ void PackedCells::Unpack(ChunkCells& cells) const {
         int row = 0;
         for (uint32_t run = mColumnStarts[column]; run < mColumnStarts[column + 1]; ++run) {
             const Run& next = mRuns[run];
-            std::fill(cell + first + row, cell + first + next.end, next.cell);
-            std::fill(light + first + row, light + first + next.end, next.light);
+            FillRun(cell + first, row, next.end, next.cell);
+            FillRun(light + first, row, next.end, next.light);
             row = next.end;
         }
     }
@@ -88,10 +101,10 @@ void PackedCells::CopyRows(int index, int count, uint32_t* cells, uint16_t* ligh
         }
         const int end = std::min<int>(next.end, top);
         if (cells) {
-            std::fill(cells + (row - bottom), cells + (end - bottom), next.cell);
+            FillRun(cells, row - bottom, end - bottom, next.cell);
         }
         if (light) {
-            std::fill(light + (row - bottom), light + (end - bottom), next.light);
+            FillRun(light, row - bottom, end - bottom, next.light);
         }
         row = end;
     }
