@@ -10,9 +10,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 using namespace Engine;
 
 namespace {
+
+/// The CPU time of the calling thread. On a software rasteriser it also runs the vertex stage, and it is usually what
+/// limits the frame rate of a wide view.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 constexpr int kFramesPerTurn = 120;
 constexpr float kFrameSeconds = 1.0f / 30.0f;
@@ -23,13 +33,15 @@ struct Options {
     bool lensBlurs = false;
     AntiAliasing antiAliasing = AntiAliasing::None;
     bool levelsOfDetail = true;
+    int range = 10;
 };
 
-/// Whole frames at range 10 and 1280 x 720, each read back, while the eye turns once round and the clock runs.
+/// Whole frames at 1280 x 720 (range 10 unless the options say otherwise), each read back, while the eye turns once
+/// round and the clock runs.
 void DrawLandscape(benchmark::State& state, Options options) {
     const Log::Handler console = Log::SetHandler([](Log::Level, std::string_view) {});
     Application app;
-    Testing::Landscape landscape(app, 10);
+    Testing::Landscape landscape(app, options.range);
     landscape.terrain.SetDisableLOD(!options.levelsOfDetail);
     landscape.environment.timeScale = 1;
     landscape.environment.SetShadows(options.shadows);
@@ -39,12 +51,14 @@ void DrawLandscape(benchmark::State& state, Options options) {
     profile.depthOfField.active = profile.motionBlur.active = options.lensBlurs;
 
     double triangles = 0;
+    double drawCalls = 0;
     const auto frame = [&](float degrees) {
         Node& eye = landscape.camera.GetNode();
         eye.RotateAround(eye.Position(), Vector3::Up(), degrees);
         app.Step(kFrameSeconds);
         const Image picture = landscape.renderer.Capture();
         triangles += static_cast<double>(landscape.renderer.Statistics().triangles);
+        drawCalls += static_cast<double>(landscape.renderer.Statistics().drawCalls);
         if (picture.At(640, 0) == picture.At(640, 719)) {
             state.SkipWithError("nothing was drawn");
         }
@@ -54,12 +68,16 @@ void DrawLandscape(benchmark::State& state, Options options) {
     for (int eighth = 0; eighth < 8; ++eighth) {
         frame(45);
     }
-    triangles = 0;
+    triangles = drawCalls = 0;
+    const double threadStart = ThreadSeconds();
     for (auto _ : state) {
         frame(360.0f / kFramesPerTurn);
     }
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+    state.counters["mainThreadMs"] =
+        benchmark::Counter((ThreadSeconds() - threadStart) * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
     Log::SetHandler(console);
 }
 
@@ -71,6 +89,9 @@ BENCHMARK_CAPTURE(DrawLandscape, Plain, Options{})->Apply(OneTurn);
 BENCHMARK_CAPTURE(DrawLandscape, FullDetail, Options{.levelsOfDetail = false})->Apply(OneTurn);
 BENCHMARK_CAPTURE(DrawLandscape, Shadows, Options{.shadows = true})->Apply(OneTurn);
 BENCHMARK_CAPTURE(DrawLandscape, Defaults, Options{true, true})->Apply(OneTurn);
+BENCHMARK_CAPTURE(DrawLandscape, PlainRange20, Options{.range = 20})->Apply(OneTurn);
+BENCHMARK_CAPTURE(DrawLandscape, DefaultsRange20, Options{.shadows = true, .postProcessing = true, .range = 20})
+    ->Apply(OneTurn);
 BENCHMARK_CAPTURE(DrawLandscape, Everything, Options{true, true, true, AntiAliasing::SubpixelMorphologicalAntiAliasing})
     ->Apply(OneTurn);
 
