@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 
 namespace Engine {
@@ -136,6 +137,76 @@ std::span<const uint32_t> Mesh::Indices(size_t subMesh) const {
 
 size_t Mesh::IndexCount(size_t subMesh) const {
     return subMesh < mSubMeshes.size() ? mSubMeshes[subMesh].indexCount : 0;
+}
+
+void Mesh::GroupByFacing(size_t subMesh) {
+    constexpr size_t kDirections = 6;
+    constexpr size_t kOthers = kDirections;
+    SubMesh& target = mSubMeshes.at(subMesh);
+    const std::span<const Vector3> positions = Positions();
+    if (positions.empty() || target.indices.size() != target.indexCount) {
+        return;
+    }
+    const auto directionOf = [&](const uint32_t* triangle) {
+        const Vector3 p0 = positions[triangle[0]];
+        const Vector3 front = Cross(positions[triangle[1]] - p0, positions[triangle[2]] - p0);
+        for (int axis = 0; axis < 3; ++axis) {
+            const int next = (axis + 1) % 3;
+            const int last = (axis + 2) % 3;
+            if (front[axis] != 0 && front[next] == 0 && front[last] == 0) {
+                return static_cast<size_t>(2 * axis) + (front[axis] > 0 ? 1 : 0);
+            }
+        }
+        return kOthers;
+    };
+
+    const size_t triangles = target.indices.size() / 3;
+    std::vector<uint8_t> directions(triangles);
+    std::array<size_t, kDirections + 1> counts{};
+    for (size_t triangle = 0; triangle < triangles; ++triangle) {
+        directions[triangle] = static_cast<uint8_t>(directionOf(&target.indices[3 * triangle]));
+        ++counts[directions[triangle]];
+    }
+    // The others first, then the six directions in order.
+    std::array<size_t, kDirections + 1> starts{};
+    size_t next = counts[kOthers];
+    for (size_t direction = 0; direction < kDirections; ++direction) {
+        starts[direction] = next;
+        next += counts[direction];
+    }
+    std::array<float, kDirections> nearest{};
+    nearest.fill(std::numeric_limits<float>::infinity());
+    std::vector<uint32_t> sorted(target.indices.size());
+    for (size_t triangle = 0; triangle < triangles; ++triangle) {
+        const size_t direction = directions[triangle];
+        const size_t place = 3 * starts[direction]++;
+        for (size_t corner = 0; corner < 3; ++corner) {
+            const uint32_t index = target.indices[3 * triangle + corner];
+            sorted[place + corner] = index;
+            if (direction != kOthers) {
+                const float along = positions[index][static_cast<int>(direction / 2)];
+                nearest[direction] = std::min(nearest[direction], direction % 2 == 1 ? along : -along);
+            }
+        }
+    }
+    sorted.insert(sorted.end(), target.indices.begin() + static_cast<ptrdiff_t>(3 * triangles), target.indices.end());
+
+    target.facingRuns.clear();
+    size_t first = 3 * counts[kOthers];
+    for (size_t direction = 0; direction < kDirections; ++direction) {
+        if (counts[direction] > 0) {
+            Vector3 normal;
+            normal[static_cast<int>(direction / 2)] = direction % 2 == 1 ? 1.0f : -1.0f;
+            target.facingRuns.push_back({first, 3 * counts[direction], normal, nearest[direction]});
+            first += 3 * counts[direction];
+        }
+    }
+    target.indices = std::move(sorted);
+    target.changed = true;
+}
+
+std::span<const Mesh::FacingRun> Mesh::FacingRuns(size_t subMesh) const {
+    return subMesh < mSubMeshes.size() ? mSubMeshes[subMesh].facingRuns : std::span<const FacingRun>();
 }
 
 std::vector<uint32_t> Mesh::AllIndices() const {

@@ -70,6 +70,22 @@ public:
     std::span<const uint32_t> Indices(size_t subMesh = 0) const;
     size_t IndexCount(size_t subMesh = 0) const;
 
+    /// Triangles of a sub-mesh whose fronts all face one way along an axis, in one run of its indices.
+    struct FacingRun {
+        size_t firstIndex = 0;
+        size_t indexCount = 0;
+        Vector3 normal;
+        /// The least distance along `normal` of the run's vertices: only an eye beyond it sees any of their fronts.
+        float nearestPlane = 0;
+    };
+
+    /// Orders the triangles of a sub-mesh so that those whose fronts face along an axis come last, in a run for each
+    /// direction, so that a camera that culls back faces may leave out the runs that it sees from behind. The rest keep
+    /// their order at the front. Call it after `SetIndices`, while the positions and indices are still at hand.
+    void GroupByFacing(size_t subMesh = 0);
+    /// Empty unless `GroupByFacing` was called since the indices were last set.
+    std::span<const FacingRun> FacingRuns(size_t subMesh = 0) const;
+
     /// The indices of all sub-meshes, one after the other.
     std::vector<uint32_t> AllIndices() const;
 
@@ -97,6 +113,7 @@ private:
         std::vector<uint32_t> indices;
         size_t indexCount = 0;
         bool changed = true;
+        std::vector<FacingRun> facingRuns;
     };
 
     template <typename T>

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "world/chunk/Chunk3D.h"
@@ -75,8 +76,14 @@ Mesh* Chunk3D::AssignMesh(const MBO& buffer, int level) {
     LevelMaterials& levelMaterials = mLodMaterials[level];
     levelMaterials = {};
     for (const int used : buffer.GetUsedSubmeshes()) {
-        mesh->SetIndices(buffer.indices[used], levelMaterials.near.size());
+        const size_t subMesh = levelMaterials.near.size();
+        mesh->SetIndices(buffer.indices[used], subMesh);
         const std::shared_ptr<Material>& material = materials->blockMaterials.at(used);
+        // Most faces of a chunk face along an axis, and about half of them away from the eye. What is blended keeps
+        // the order that it was built in.
+        if (material && material->cull == CullMode::Back && material->blend == BlendMode::Opaque) {
+            mesh->GroupByFacing(subMesh);
+        }
         const Materials::MaterialList* standIns = materials->GetMaterialLODs(material);
         levelMaterials.near.push_back(material);
         levelMaterials.far.push_back(standIns && !standIns->empty() ? standIns->front() : material);

@@ -54,6 +54,33 @@ TEST_F(Drawing, BackFacesAreCulledAlsoUnderAMirroringScale) {
     EXPECT_TRUE(IsColor(Centre(), kBlack));
 }
 
+TEST_F(Drawing, RunsOfTrianglesThatFaceAwayAreLeftOutAndThePictureStaysTheSame) {
+    // The box's faces are each in a run; the slanted quad before it is not.
+    const auto build = [] {
+        return MeshBuilder()
+            .AddBox({}, {1, 1, 1})
+            .AddQuad({-0.2f, 0.2f, -0.8f}, {0.3f, 0, -0.3f}, {0, 0.3f, 0})
+            .Build();
+    };
+    const auto plain = build();
+    const auto grouped = build();
+    grouped->GroupByFacing();
+    const auto runs = grouped->FacingRuns();
+    ASSERT_EQ(runs.size(), 6U);
+    EXPECT_EQ(runs.front().firstIndex, 6U);
+    EXPECT_EQ(runs.back().firstIndex + runs.back().indexCount, grouped->IndexCount());
+    EXPECT_EQ(runs.back().normal, Vector3::Forward());
+    EXPECT_EQ(runs.back().nearestPlane, 0.5f);
+
+    MeshRenderer& shape = Add(plain, MaterialOf("", "vec4(gl_FragCoord.xy / 256.0, 0.5, 1.0)"), {0.3f, 0.2f, 3});
+    shape.GetNode().SetLocalRotation(Quaternion::FromEuler(30, 40, 0));
+    const Image whole = Capture();
+    const size_t allTriangles = renderer.Statistics().triangles;
+    shape.mesh = grouped;
+    EXPECT_EQ(Capture(), whole);
+    EXPECT_EQ(renderer.Statistics().triangles, allTriangles - 3 * 2);
+}
+
 TEST_F(Drawing, WhatIsOutOfViewOrOnAnotherLayerIsNotDrawn) {
     AddQuad(kRed, {1, 0.5f, 3});
     AddQuad(kRed, {0, 0, -3});

@@ -91,4 +91,43 @@ size_t GlMesh::Draw(size_t subMesh) const {
     return lines ? 0 : mIndexCounts[subMesh] / 3;
 }
 
+size_t GlMesh::DrawFacing(const Mesh& mesh, size_t subMesh, Vector3 eye) {
+    const std::span<const Mesh::FacingRun> runs = mesh.FacingRuns(subMesh);
+    if (runs.empty() || mTopology != Topology::Triangles) {
+        return Draw(subMesh);
+    }
+    mRunCounts.clear();
+    mRunOffsets.clear();
+    size_t indices = 0;
+    // Runs that lie next to each other in the index buffer are drawn as one.
+    const auto take = [&](size_t first, size_t count) {
+        if (count == 0) {
+            return;
+        }
+        const size_t end = mRunCounts.empty() ? SIZE_MAX
+                                              : reinterpret_cast<uintptr_t>(mRunOffsets.back()) / sizeof(uint32_t) +
+                                                    static_cast<size_t>(mRunCounts.back());
+        if (end == first) {
+            mRunCounts.back() += static_cast<int32_t>(count);
+        } else {
+            mRunCounts.push_back(static_cast<int32_t>(count));
+            mRunOffsets.push_back(reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+        }
+        indices += count;
+    };
+    take(0, runs.front().firstIndex);
+    for (const Mesh::FacingRun& run : runs) {
+        if (Dot(eye, run.normal) >= run.nearestPlane) {
+            take(run.firstIndex, run.indexCount);
+        }
+    }
+    if (indices == 0) {
+        return 0;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffers[subMesh].Name());
+    glMultiDrawElements(GL_TRIANGLES, mRunCounts.data(), GL_UNSIGNED_INT, mRunOffsets.data(),
+                        static_cast<GLsizei>(mRunCounts.size()));
+    return indices / 3;
+}
+
 } // namespace Engine

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -17,6 +18,10 @@ public:
     /// Returns the number of triangles drawn.
     size_t Draw(size_t subMesh) const;
 
+    /// Draws the triangles of a sub-mesh that are not in a facing run, and the runs of which `eye`, in the mesh's own
+    /// space, can see fronts. Returns the number of triangles drawn.
+    size_t DrawFacing(const Mesh& mesh, size_t subMesh, Vector3 eye);
+
 private:
     void UploadStream(Mesh& mesh, size_t attribute);
     void UploadIndices(Mesh& mesh);
@@ -27,6 +32,8 @@ private:
     std::vector<size_t> mIndexCounts;
     Topology mTopology = Topology::Triangles;
     bool mIsNew = true;
+    std::vector<int32_t> mRunCounts;
+    std::vector<const void*> mRunOffsets;
 };
 
 } // namespace Engine

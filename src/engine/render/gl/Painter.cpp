@@ -123,7 +123,11 @@ void Painter::Draw(std::span<const DrawItem> items, Pass pass, Shader* replaceme
         program->Use(*item.material, item.geometry.texture);
         program->SetObject(item.geometry.toWorld, item.geometry.tint);
 
-        const size_t triangles = GlMesh::Bind(*item.geometry.mesh).Draw(item.subMesh);
+        GlMesh& mesh = GlMesh::Bind(*item.geometry.mesh);
+        const size_t triangles = SeesOnlyFronts(item, pass)
+                                     ? mesh.DrawFacing(*item.geometry.mesh, item.subMesh,
+                                                       Inverse(item.geometry.toWorld).TransformPoint(mView.position))
+                                     : mesh.Draw(item.subMesh);
         (pass == Pass::Shadow ? statistics.shadowTriangles : statistics.triangles) += triangles;
         ++statistics.drawCalls;
     }
@@ -142,6 +146,12 @@ void Painter::Cover(const Surface& surface, Texture& source, const Material* mat
     glBindVertexArray(mEmptyVertexArray.Name());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++statistics.drawCalls;
+}
+
+bool Painter::SeesOnlyFronts(const DrawItem& item, Pass pass) const {
+    // From an eye at infinity, as in an orthographic view, which faces show depends on the direction alone.
+    return pass == Pass::Scene && !mView.IsOrthographic() && CullModeOf(item, pass) == CullMode::Back &&
+           !item.geometry.mesh->FacingRuns(item.subMesh).empty();
 }
 
 uint64_t Painter::KeywordsFor(const DrawItem& item, Pass pass) const {

@@ -67,6 +67,8 @@ public:
     void Cover(const Surface& surface, Texture& source, const Material* material);
 
 private:
+    /// Whether the item may leave out the runs of triangles that face away from the eye.
+    bool SeesOnlyFronts(const DrawItem& item, Pass pass) const;
     uint64_t KeywordsFor(const DrawItem& item, Pass pass) const;
     void ApplyState(const DrawItem& item, Pass pass) const;
 
