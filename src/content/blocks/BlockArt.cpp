@@ -63,11 +63,12 @@ void BlockArt::CreateMaterials() {
     for (int tile = 0; tile < kTileCount; ++tile) {
         strip.Paste(TilePicture(ToFloat(Vector2Int(tile % kTilesPerSide, tile / kTilesPerSide))), 0, tile * side);
     }
-    TextureSettings settings{
-        .filter = TextureFilter::Crisp, .mipLevels = TextureSettings::kAllMipLevels, .layers = kTileCount};
+    // Repeating, since the far land joins faces that look alike into rectangles across which their tile repeats.
+    const TextureSettings settings{.filter = TextureFilter::Crisp,
+                                   .wrap = TextureWrap::Repeat,
+                                   .mipLevels = TextureSettings::kAllMipLevels,
+                                   .layers = kTileCount};
     const auto tiles = std::make_shared<Texture>(strip, settings);
-    settings.wrap = TextureWrap::Repeat;
-    const auto repeatingTiles = std::make_shared<Texture>(strip, settings);
 
     const auto add = [&](const std::string& name) -> Material& {
         Material& material = *(mMaterials[name] = Material::Create("Block"));
@@ -86,7 +87,6 @@ void BlockArt::CreateMaterials() {
         Material& material = add(name);
         material.MakeTransparent();
         material.cull = CullMode::None;
-        material.SetTexture("_Tiles", repeatingTiles);
         material.SetVector("_Drift", {tilesPerSecond.x, tilesPerSecond.y, 0, 0});
         return material;
     };

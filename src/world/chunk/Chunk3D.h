@@ -88,6 +88,8 @@ public:
     /// Grows as its light changes, until it is meshed again.
     int needsRelight = 0;
     int chunkLODLevel = 0;
+    /// The `ChunkMesher` level that the far mesh, `mr[1]`, was built at; 0 while there is none.
+    int farMeshLevel = 0;
 
     /// By `ColumnIndex`: the local y of the highest block. The generators leave out the plants that they add.
     std::array<int, kColumnCount> heightMap{};

@@ -116,6 +116,7 @@ void Chunk3D::ReleaseMeshes() {
         renderer->mesh = nullptr;
     }
     mLodMaterials = {};
+    farMeshLevel = 0;
     mc->ClearMesh();
 }
 
@@ -142,6 +143,9 @@ void Chunk3D::UpdateGeomAndMaterialLOD() {
     if (level == 0 && !mr[0]->mesh && mr[1]->mesh) {
         // The far mesh stands in until the near one is built again.
         level = 1;
+        terrain->Pipeline().QueueForMeshing(*this);
+    } else if (mr[1]->mesh && terrain->GetFarMeshLevel(distance, farMeshLevel) != farMeshLevel) {
+        // The far mesh that it has stays in view until the one that suits its distance is built.
         terrain->Pipeline().QueueForMeshing(*this);
     }
     SetLOD(level);

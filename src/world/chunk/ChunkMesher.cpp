@@ -62,6 +62,19 @@ int BorderRow(const uint32_t* column, int top, int factor, const Materials& mate
     return isNearSurface ? above : top;
 }
 
+/// From this level on, a cell stands for so many blocks that what stands in the open without faces of its own, such as
+/// a plant, would be drawn far larger than it is; it is left out.
+constexpr int kFirstLevelWithoutPlants = 2;
+
+bool IsPlantLike(const BlockBase& type) {
+    for (int face = 0; face < kFaceCount; ++face) {
+        if (!type.mTriangleData[face].vertices.empty()) {
+            return false;
+        }
+    }
+    return !type.IsCollider;
+}
+
 bool HasGeometry(const BlockBase& type, uint32_t slots) {
     for (int slot = 0; slot < FaceSlot::kCount; ++slot) {
         if (HasSlot(slots, slot) && !type.mTriangleData[slot].vertices.empty()) {
@@ -148,6 +161,9 @@ void ChunkMesher::FindVisibleCells(int x, int z) {
         }
 
         const BlockBase& type = mChunk->materials->TypeOf(value);
+        if (mLevel >= kFirstLevelWithoutPlants && IsPlantLike(type)) {
+            continue;
+        }
         const uint32_t slots = FindVisibleFaces(type, column + y) | kCenterSlot;
         if (HasGeometry(type, slots) || type.HasSpecialGeometry()) {
             mVisible.push_back({&type, column + y, slots, ToFloat(Vector3Int(x - 1, y - 1, z - 1))});

@@ -24,6 +24,8 @@ void ChunkBuildJob::Prepare(Chunk3D& chunk) {
     BV_ASSERT(!mChunk);
     chunk.CopyForMeshing(mCopy);
     mUnLitFactor = chunk.terrain->unLitFactor;
+    mFarLevel = chunk.terrain->GetFarMeshLevel(chunk.terrain->Get2DDistanceFromTarget(chunk.boundingBox.Center()),
+                                               chunk.farMeshLevel);
     mChunk = &chunk;
 }
 
@@ -36,9 +38,13 @@ void ChunkBuildJob::BuildNow() {
 
 void ChunkBuildJob::BuildLevels(float unLitFactor) {
     for (int level = 0; level < Chunk3D::kLevelCount; ++level) {
-        mMesher.Prepare(mCopy, level);
+        const int detail = level == 0 ? 0 : mFarLevel;
+        mMesher.Prepare(mCopy, detail);
         mMesher.Build(mBuffers[level]);
         mMesher.Light(mBuffers[level], unLitFactor);
+        if (detail > 0) {
+            mMerger.Merge(mBuffers[level], static_cast<float>(1 << detail));
+        }
     }
 }
 
@@ -54,6 +60,7 @@ void ChunkBuildJob::HandOver() {
     for (int level = 0; level < Chunk3D::kLevelCount; ++level) {
         chunk.AssignMesh(mBuffers[level], level);
     }
+    chunk.farMeshLevel = mFarLevel;
     chunk.highPriority = wasEditedMeanwhile;
     chunk.UpdateGeomAndMaterialLOD();
     chunk.chunkState = Chunk3D::ChunkState::Lighted;

@@ -3,6 +3,7 @@
 #include "engine/core/BackgroundJob.h"
 #include "world/chunk/Chunk3D.h"
 #include "world/chunk/ChunkMesher.h"
+#include "world/chunk/FaceMerger.h"
 #include "world/chunk/MBO.h"
 
 #include <array>
@@ -39,10 +40,13 @@ private:
 
     Chunk3D* mChunk = nullptr;
     float mUnLitFactor = 1;
+    /// The `ChunkMesher` level of the far mesh.
+    int mFarLevel = 1;
     int64_t mBuildMicroseconds = 0;
     int64_t mHandOverMicroseconds = 0;
     ChunkCells mCopy;
     ChunkMesher mMesher;
+    FaceMerger mMerger;
     std::array<MBO, Chunk3D::kLevelCount> mBuffers;
     /// Last, so that it is waited for before what it works on goes.
     Engine::BackgroundJob mJob;

@@ -25,6 +25,14 @@ constexpr int64_t kHalfWorld = ChunkTerrain::kMaxWorldChunkCountPerDimension / 2
 /// Beyond each of these, times the bias, the level of detail rises by one.
 constexpr std::array<float, 3> kLodDistances{48, 64, 96};
 
+/// Beyond each of these, times the bias, a cell of the far mesh stands for twice as many blocks a side, so that it
+/// looks about as large on the screen as the far mesh does where it takes over from the near one.
+constexpr std::array<float, 1> kFarMeshDistances{128};
+
+/// How far a chunk may stray past one of those distances before its far mesh is built again, so that a target that
+/// moves to and fro across it does not have the chunk rebuilt each time.
+constexpr float kFarMeshLeeway = 16;
+
 } // namespace
 
 ChunkTerrain::ChunkTerrain() = default;
@@ -221,6 +229,23 @@ int ChunkTerrain::GetLODLevel(float distance) const {
     }
     return static_cast<int>(
         std::ranges::count_if(kLodDistances, [&](float limit) { return distance > limit * lodBias; }));
+}
+
+int ChunkTerrain::GetFarMeshLevel(float distance, int current) const {
+    const int coarsest = static_cast<int>(kFarMeshDistances.size()) + 1;
+    if (!useLOD || mDisableLOD) {
+        return 1;
+    }
+    const auto beyond = [&](float leeway) {
+        return 1 + static_cast<int>(std::ranges::count_if(
+                       kFarMeshDistances, [&](float limit) { return distance > limit * lodBias + leeway; }));
+    };
+    // Within the leeway of either of its own limits, the level that the mesh has stays.
+    if (current >= 1 && current <= coarsest && beyond(kFarMeshLeeway) <= current &&
+        beyond(-kFarMeshLeeway) >= current) {
+        return current;
+    }
+    return beyond(0);
 }
 
 float ChunkTerrain::Get2DDistanceFromTarget(Vector3 position) const {

@@ -5,6 +5,7 @@
 #include "foundation/KVMathHelper.h"
 #include "support/world/WorldTest.h"
 #include "world/chunk/ChunkMesher.h"
+#include "world/chunk/FaceMerger.h"
 #include "world/chunk/MBO.h"
 #include "world/generators/TerrainGenBase.h"
 
@@ -45,6 +46,32 @@ protected:
             }
         }
         return light;
+    }
+
+    /// The tile position and the light that the buffer's upward faces give to the point (x, z), by interpolation in the
+    /// triangle that covers it, or nothing.
+    std::optional<std::pair<Vector2, float>> TopAt(float x, float z) const {
+        const auto& indices = buffer.indices[materials.TypeOf(kStone).materialIndex];
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vector3 a = buffer.vertices[indices[i]];
+            const Vector3 b = buffer.vertices[indices[i + 1]];
+            const Vector3 c = buffer.vertices[indices[i + 2]];
+            const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+            if (buffer.normals[indices[i]] != Vector3::Up() || area == 0) {
+                continue;
+            }
+            const float u = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / area;
+            const float v = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / area;
+            if (u >= 0 && v >= 0 && u + v <= 1) {
+                const auto at = [&](auto stream) {
+                    return stream(indices[i]) * (1 - u - v) + stream(indices[i + 1]) * u + stream(indices[i + 2]) * v;
+                };
+                const Vector4 uv = at([&](uint32_t k) { return buffer.uvs[k]; });
+                const float light = buffer.uvs2[indices[i]].x;
+                return std::pair(Vector2(uv.x - std::floor(uv.x), uv.y - std::floor(uv.y)), light);
+            }
+        }
+        return std::nullopt;
     }
 
     const Mesh& MeshAt(Vector3 position) const { return *terrain.GetChunkByPos(position)->mr[0]->mesh; }
@@ -101,6 +128,44 @@ TEST_F(Meshing, AFaceTakesTheLightInFrontOfItOrTheMeanRoundEachCorner) {
     stone.unLit = true;
     Build();
     EXPECT_THAT(LightOfFace(Vector3::Up()), testing::Each(PackColor(Color(1, 1, 1, 0.5f))));
+}
+
+TEST_F(Meshing, FarFacesThatLookAlikeBecomeRectanglesThatLookTheSame) {
+    materials.TypeOf(kStone).useLightProbes = false;
+    for (int x = 0; x < ChunkCells::xdimS; ++x) {
+        for (int z = 0; z < ChunkCells::zdimS; ++z) {
+            Put(x, 4, z, kStone);
+            Put(x, 5, z, x == 6 && z == 9 ? kStone : 0);
+        }
+    }
+    // One face lies in red light, which it keeps.
+    cells.mLightMap[ChunkCells::LocalIndex(2, 6, 2)] = LightValue::Make(15, 0, 0, 15);
+    constexpr float kCell = 2;
+    const size_t before = Build(1);
+    std::vector<std::pair<Vector2, float>> looks;
+    for (float x = 0.5f; x < ChunkCells::xdimS; x += 1.3f) {
+        for (float z = 0.25f; z < ChunkCells::zdimS; z += 1.7f) {
+            looks.push_back(TopAt(x, z).value());
+        }
+    }
+
+    FaceMerger().Merge(buffer, kCell);
+    EXPECT_LT(buffer.vertices.size(), before / 4);
+    EXPECT_EQ(buffer.uvs.size(), buffer.vertices.size());
+    EXPECT_EQ(buffer.uvs2.size(), buffer.vertices.size());
+    auto look = looks.begin();
+    for (float x = 0.5f; x < ChunkCells::xdimS; x += 1.3f) {
+        for (float z = 0.25f; z < ChunkCells::zdimS; z += 1.7f) {
+            SCOPED_TRACE(fmt::format("at {} / {}", x, z));
+            const auto merged = TopAt(x, z);
+            ASSERT_TRUE(merged);
+            EXPECT_NEAR(merged->first.x, look->first.x, 1e-4f);
+            EXPECT_NEAR(merged->first.y, look->first.y, 1e-4f);
+            EXPECT_EQ(merged->second, look->second);
+            ++look;
+        }
+    }
+    EXPECT_NE(TopAt(2.5f, 2.5f)->second, TopAt(5.5f, 2.5f)->second);
 }
 
 TEST_F(Meshing, GeometryBeyondTheBuffersCapacityIsLeftOut) {
@@ -229,6 +294,40 @@ TEST_F(Meshing, AChunkGivesUpItsNearMeshFarAwayAndShowsItAgainWhenNear) {
     ASSERT_TRUE(chunk.mr[0]->mesh);
     EXPECT_EQ(chunk.mr[0]->mesh->VertexCount(), nearVertices);
     EXPECT_TRUE(chunk.mr[0]->IsActiveAndEnabled() && !chunk.mr[1]->IsActiveAndEnabled());
+}
+
+TEST_F(Meshing, FarChunksGetACoarserFarMeshThatKeepsItsLevelNearTheLimit) {
+    struct Case {
+        float distance;
+        int current;
+        int level;
+    };
+    for (const Case& test : {Case{100, 0, 1}, Case{130, 0, 2}, Case{140, 1, 1}, Case{150, 1, 2}, Case{120, 2, 2},
+                             Case{100, 2, 1}, Case{400, 0, 2}}) {
+        SCOPED_TRACE(fmt::format("{} blocks away, now {}", test.distance, test.current));
+        EXPECT_EQ(terrain.GetFarMeshLevel(test.distance, test.current), test.level);
+    }
+    terrain.lodBias = 2;
+    EXPECT_EQ(terrain.GetFarMeshLevel(200), 1);
+    terrain.SetDisableLOD(true);
+    EXPECT_EQ(terrain.GetFarMeshLevel(400), 1);
+    terrain.SetDisableLOD(false);
+    terrain.lodBias = 0.7f;
+
+    constexpr int kTurnsForEveryChunk = 60;
+    StartWorld(Generator::Flat, 10);
+    Chunk3D& chunk = *terrain.GetChunkByPos({});
+    ASSERT_EQ(chunk.farMeshLevel, 1);
+    MoveTo({120, 0, 0});
+    Step(kTurnsForEveryChunk);
+    terrain.FinishPipelineDirect();
+    ASSERT_EQ(terrain.GetChunkByPos({}), &chunk);
+    EXPECT_EQ(chunk.farMeshLevel, 2);
+    EXPECT_TRUE(chunk.mr[1]->IsActiveAndEnabled());
+    MoveTo({});
+    Step(kTurnsForEveryChunk);
+    terrain.FinishPipelineDirect();
+    EXPECT_EQ(chunk.farMeshLevel, 1);
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Brickvale {
+
+class MBO;
+
+/// Joins the square faces of a coarse mesh that lie side by side in one plane and look the same into larger
+/// rectangles, so that far land costs fewer vertices and triangles. Two faces look the same when they have the same
+/// material, tile, normal, sway and light, on all their corners alike; their tile then repeats across the rectangle as
+/// it did across the faces, which needs a repeating tile texture. All other geometry stays as it is. It keeps its
+/// memory from one mesh to the next. One thread at a time.
+class FaceMerger {
+public:
+    /// `cellSize` is the side of one face, in blocks. Collision geometry is left alone.
+    void Merge(MBO& buffer, float cellSize);
+
+private:
+    /// Two faces may be joined when these words are equal. They hold the material, the axis of the normal, the winding,
+    /// the tile coordinates at the face's origin and their steps along s and t, the normal and the light.
+    enum LookWord : uint8_t {
+        kMaterial,
+        kAxis,
+        kWinding,
+        kOrigin,
+        kStepS = kOrigin + 4,
+        kStepT = kStepS + 2,
+        kNormal = kStepT + 2,
+        kLight = kNormal + 3,
+        kLookWords = kLight + 4
+    };
+    using Look = std::array<uint32_t, kLookWords>;
+
+    /// A face, a row of faces or a stack of equal rows, `width` cells along s and `height` along t.
+    struct Rectangle {
+        Look look;
+        float plane;
+        int32_t s;
+        int32_t t;
+        int32_t width;
+        int32_t height;
+        /// The face at the origin, whose vertices stand for the whole rectangle.
+        uint32_t firstVertex;
+    };
+
+    bool TakeFace(const MBO& buffer, uint32_t material, const uint32_t* indices, float cellSize);
+    void JoinIntoRectangles();
+    void Rebuild(MBO& buffer, float cellSize);
+
+    std::vector<Rectangle> mFaces;
+    std::vector<Rectangle> mRectangles;
+    /// Per material, the triangles that stay as they are.
+    std::vector<std::vector<uint32_t>> mKept;
+    std::vector<uint32_t> mNewIndex;
+    std::vector<Engine::Vector3> mVertices;
+    std::vector<Engine::Vector3> mNormals;
+    std::vector<Engine::Vector4> mUvs;
+    std::vector<Engine::Vector4> mLight;
+};
+
+} // namespace Brickvale
