@@ -150,18 +150,26 @@ void Mesh::GroupByFacing(size_t subMesh) {
     const auto directionOf = [&](const uint32_t* triangle) {
         const Vector3 p0 = positions[triangle[0]];
         const Vector3 front = Cross(positions[triangle[1]] - p0, positions[triangle[2]] - p0);
-        for (int axis = 0; axis < 3; ++axis) {
-            const int next = (axis + 1) % 3;
-            const int last = (axis + 2) % 3;
-            if (front[axis] != 0 && front[next] == 0 && front[last] == 0) {
-                return static_cast<size_t>(2 * axis) + (front[axis] > 0 ? 1 : 0);
-            }
+        const bool alongX = front.y == 0 && front.z == 0 && front.x != 0;
+        const bool alongY = front.x == 0 && front.z == 0 && front.y != 0;
+        const bool alongZ = front.x == 0 && front.y == 0 && front.z != 0;
+        if (alongX) {
+            return front.x > 0 ? size_t{1} : size_t{0};
+        }
+        if (alongY) {
+            return front.y > 0 ? size_t{3} : size_t{2};
+        }
+        if (alongZ) {
+            return front.z > 0 ? size_t{5} : size_t{4};
         }
         return kOthers;
     };
 
+    // Kept from call to call on each thread, since meshes are sorted one after the other.
+    thread_local std::vector<uint8_t> directions;
+    thread_local std::vector<uint32_t> sorted;
     const size_t triangles = target.indices.size() / 3;
-    std::vector<uint8_t> directions(triangles);
+    directions.resize(triangles);
     std::array<size_t, kDirections + 1> counts{};
     for (size_t triangle = 0; triangle < triangles; ++triangle) {
         directions[triangle] = static_cast<uint8_t>(directionOf(&target.indices[3 * triangle]));
@@ -176,20 +184,20 @@ void Mesh::GroupByFacing(size_t subMesh) {
     }
     std::array<float, kDirections> nearest{};
     nearest.fill(std::numeric_limits<float>::infinity());
-    std::vector<uint32_t> sorted(target.indices.size());
+    sorted.resize(target.indices.size());
     for (size_t triangle = 0; triangle < triangles; ++triangle) {
         const size_t direction = directions[triangle];
         const size_t place = 3 * starts[direction]++;
-        for (size_t corner = 0; corner < 3; ++corner) {
-            const uint32_t index = target.indices[3 * triangle + corner];
-            sorted[place + corner] = index;
-            if (direction != kOthers) {
-                const float along = positions[index][static_cast<int>(direction / 2)];
-                nearest[direction] = std::min(nearest[direction], direction % 2 == 1 ? along : -along);
-            }
+        const uint32_t* corners = &target.indices[3 * triangle];
+        std::copy(corners, corners + 3, &sorted[place]);
+        if (direction != kOthers) {
+            // A triangle that faces along an axis lies at one distance along it.
+            const float along = positions[corners[0]][static_cast<int>(direction / 2)];
+            nearest[direction] = std::min(nearest[direction], direction % 2 == 1 ? along : -along);
         }
     }
-    sorted.insert(sorted.end(), target.indices.begin() + static_cast<ptrdiff_t>(3 * triangles), target.indices.end());
+    std::copy(target.indices.begin() + static_cast<ptrdiff_t>(3 * triangles), target.indices.end(),
+              sorted.begin() + static_cast<ptrdiff_t>(3 * triangles));
 
     target.facingRuns.clear();
     size_t first = 3 * counts[kOthers];
@@ -201,7 +209,7 @@ void Mesh::GroupByFacing(size_t subMesh) {
             first += 3 * counts[direction];
         }
     }
-    target.indices = std::move(sorted);
+    target.indices.swap(sorted);
     target.changed = true;
 }
 

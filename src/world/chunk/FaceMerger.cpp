@@ -85,6 +85,17 @@ bool SplitAlongDiagonal(const std::array<uint8_t, kQuadIndices>& pattern) {
     return std::popcount(first) == 3 && std::popcount(second) == 3 && (shared == 0b1001 || shared == 0b0110);
 }
 
+template <typename Words>
+uint64_t HashOf(const Words& words) {
+    constexpr uint64_t kOffset = 14695981039346656037ULL;
+    constexpr uint64_t kPrime = 1099511628211ULL;
+    uint64_t hash = kOffset;
+    for (const uint32_t word : words) {
+        hash = (hash ^ word) * kPrime;
+    }
+    return hash;
+}
+
 } // namespace
 
 void FaceMerger::Merge(MBO& buffer, float cellSize) {
@@ -118,6 +129,16 @@ bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* 
         std::any_of(indices, indices + kQuadIndices, [&](uint32_t index) { return index >= first + kQuadVertices; })) {
         return false;
     }
+    // The look first, since most faces that cannot be joined have corners that differ in light.
+    const Vector4& light = buffer.uvs2[first];
+    const Vector3& normal = buffer.normals[first];
+    const Vector4& firstUv = buffer.uvs[first];
+    for (uint32_t vertex = first + 1; vertex < first + kQuadVertices; ++vertex) {
+        if (buffer.uvs2[vertex] != light || buffer.normals[vertex] != normal || buffer.uvs[vertex].z != firstUv.z ||
+            buffer.uvs[vertex].w != firstUv.w) {
+            return false;
+        }
+    }
     Corners corners;
     if (!FindCorners(&buffer.vertices[first], cellSize, corners)) {
         return false;
@@ -137,14 +158,6 @@ bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* 
     const Vector4& origin = buffer.uvs[atCorner[0]];
     const Vector4 perS = buffer.uvs[atCorner[1]] - origin;
     const Vector4 perT = buffer.uvs[atCorner[2]] - origin;
-    const Vector3& normal = buffer.normals[first];
-    const Vector4& light = buffer.uvs2[first];
-    for (uint32_t vertex = first; vertex < first + kQuadVertices; ++vertex) {
-        if (buffer.uvs[vertex].z != origin.z || buffer.uvs[vertex].w != origin.w || buffer.normals[vertex] != normal ||
-            buffer.uvs2[vertex] != light) {
-            return false;
-        }
-    }
     if (buffer.uvs[atCorner[3]] != origin + perS + perT || !IsStep(perS.x) || !IsStep(perS.y) || !IsStep(perT.x) ||
         !IsStep(perT.y)) {
         return false;
@@ -174,6 +187,7 @@ bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* 
     for (int i = 0; i < 3; ++i) {
         face.look[kNormal + i] = Bits(normal[i]);
     }
+    face.lookHash = HashOf(face.look);
     mFaces.push_back(face);
     return true;
 }
@@ -181,12 +195,12 @@ bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* 
 /// First each row of neighbours along s becomes one rectangle, then equal rows on top of each other along t.
 void FaceMerger::JoinIntoRectangles() {
     std::ranges::sort(mFaces, {},
-                      [](const Rectangle& face) { return std::tie(face.look, face.plane, face.t, face.s); });
+                      [](const Rectangle& face) { return std::tie(face.lookHash, face.plane, face.t, face.s); });
     mRectangles.clear();
     for (const Rectangle& face : mFaces) {
         Rectangle* row = mRectangles.empty() ? nullptr : &mRectangles.back();
-        if (row && row->look == face.look && row->plane == face.plane && row->t == face.t &&
-            row->s + row->width == face.s) {
+        if (row && row->lookHash == face.lookHash && row->plane == face.plane && row->t == face.t &&
+            row->s + row->width == face.s && row->look == face.look) {
             ++row->width;
         } else {
             mRectangles.push_back(face);
@@ -194,12 +208,12 @@ void FaceMerger::JoinIntoRectangles() {
     }
 
     std::ranges::sort(mRectangles, {},
-                      [](const Rectangle& row) { return std::tie(row.look, row.plane, row.s, row.width, row.t); });
+                      [](const Rectangle& row) { return std::tie(row.lookHash, row.plane, row.s, row.width, row.t); });
     mFaces.clear();
     for (const Rectangle& row : mRectangles) {
         Rectangle* stack = mFaces.empty() ? nullptr : &mFaces.back();
-        if (stack && stack->look == row.look && stack->plane == row.plane && stack->s == row.s &&
-            stack->width == row.width && stack->t + stack->height == row.t) {
+        if (stack && stack->lookHash == row.lookHash && stack->plane == row.plane && stack->s == row.s &&
+            stack->width == row.width && stack->t + stack->height == row.t && stack->look == row.look) {
             ++stack->height;
         } else {
             mFaces.push_back(row);

@@ -39,6 +39,8 @@ private:
     /// A face, a row of faces or a stack of equal rows, `width` cells along s and `height` along t.
     struct Rectangle {
         Look look;
+        /// Of `look`, so that sorting compares one word.
+        uint64_t lookHash;
         float plane;
         int32_t s;
         int32_t t;
