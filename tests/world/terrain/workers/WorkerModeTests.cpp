@@ -291,12 +291,13 @@ TEST_F(WorkerMode, EditsMadeWhileWorkersLoadAndLightAreKeptOrRefused) {
     terrain.CheckThreads();
     std::vector<Vector3> kept;
     size_t refused = 0;
-    constexpr int kSpan = 2 * kRange * 16;
+    constexpr int kHalfSpan = kRange * 16;
+    constexpr int kSpan = 2 * kHalfSpan;
     constexpr size_t kEnough = 200;
     for (int step = 0; step < 5000 && kept.size() < kEnough; ++step) {
         for (int i = 0; i < 6; ++i) {
-            const Vector3 cell(static_cast<float>((step * 37 + i * 53) % kSpan - kSpan / 2), kFlatGround + 1 + i,
-                               static_cast<float>((step * 29 + i * 71) % kSpan - kSpan / 2));
+            const Vector3 cell(static_cast<float>((step * 37 + i * 53) % kSpan - kHalfSpan), kFlatGround + 1 + i,
+                               static_cast<float>((step * 29 + i * 71) % kSpan - kHalfSpan));
             if (terrain.SetBlock(cell, i % 2 == 0 ? kLamp : kStone)) {
                 kept.push_back(cell);
             } else {
