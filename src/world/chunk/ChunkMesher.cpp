@@ -270,7 +270,10 @@ void ChunkMesher::LightBySamples(const VisibleCell& cell, MBO& buffer) const {
             buffer.AppendLight(
                 {PackColor(light), ink, SampledDirection(-NormalOf(geometry, vertex)), TangentOf(geometry, vertex)});
         }
-        SetLightDirections(geometry, std::span(buffer.uvs2).subspan(first));
+        // Without block light every corner looks into the block, which is what it was given above.
+        if (std::ranges::any_of(mBrightness, [](float brightness) { return brightness > 0; })) {
+            SetLightDirections(geometry, std::span(buffer.uvs2).subspan(first));
+        }
     }
 }
 
