@@ -447,17 +447,23 @@ TEST_F(PickerTest, AThrownBallStartsBeforeTheViewAndFliesAlongIt) {
 namespace Testing {
 namespace {
 
-class StaticMeshTest : public LegacyTest {};
+/// A flat world with one glass block, stored and opened again from its records without streaming.
+class StaticMeshTest : public LegacyTest {
+protected:
+    void OpenTheStoredWorld() {
+        Start(Brickvale::TerrainGenerationType::TG_FlatLand);
+        Put({3, 12, 3}, Blocks::kGlass);
+        terrain.GetChunkByPos({3, 12, 3})->Save();
+        const auto stream =
+            std::make_shared<Engine::MemoryStream>(static_cast<Engine::MemoryStream&>(*terrain.worldDataStream).Data());
+        terrain.ClearChunks();
+        terrain.update = false;
+        terrain.InitFromDataStream(stream);
+    }
+};
 
 TEST_F(StaticMeshTest, TheStoredWorldIsBakedIntoMeshesThatStayWithoutTheirCells) {
-    Start(Brickvale::TerrainGenerationType::TG_FlatLand);
-    Put({3, 12, 3}, Blocks::kGlass);
-    terrain.GetChunkByPos({3, 12, 3})->Save();
-    const auto stream =
-        std::make_shared<Engine::MemoryStream>(static_cast<Engine::MemoryStream&>(*terrain.worldDataStream).Data());
-    terrain.ClearChunks();
-    terrain.update = false;
-    terrain.InitFromDataStream(stream);
+    OpenTheStoredWorld();
 
     terrain.CreateStaticMeshes();
     EXPECT_TRUE(terrain.mChunkHashMap.empty());
@@ -471,14 +477,7 @@ TEST_F(StaticMeshTest, TheStoredWorldIsBakedIntoMeshesThatStayWithoutTheirCells)
 }
 
 TEST_F(StaticMeshTest, ClearingAfterABakeStreamsIntoChunksWithCellsAgain) {
-    Start(Brickvale::TerrainGenerationType::TG_FlatLand);
-    Put({3, 12, 3}, Blocks::kGlass);
-    terrain.GetChunkByPos({3, 12, 3})->Save();
-    const auto stream =
-        std::make_shared<Engine::MemoryStream>(static_cast<Engine::MemoryStream&>(*terrain.worldDataStream).Data());
-    terrain.ClearChunks();
-    terrain.update = false;
-    terrain.InitFromDataStream(stream);
+    OpenTheStoredWorld();
     terrain.CreateStaticMeshes();
 
     terrain.ClearChunks();
