@@ -312,6 +312,14 @@ std::pair<Action*, std::optional<size_t>> FindState(XrSession handle, const Info
     return {action, result == XR_SUCCESS ? StateIndex(*action, info->subactionPath) : std::nullopt};
 }
 
+/// The fields that every kind of action state has.
+template <class Result>
+void CopyChanges(const ActionState& from, Result& state) {
+    state.changedSinceLastSync = from.changed ? XR_TRUE : XR_FALSE;
+    state.lastChangeTime = from.lastChange;
+    state.isActive = from.active ? XR_TRUE : XR_FALSE;
+}
+
 XrResult XRAPI_CALL GetActionStateBoolean(XrSession handle, const XrActionStateGetInfo* info,
                                           XrActionStateBoolean* state) {
     XrResult result;
@@ -319,9 +327,7 @@ XrResult XRAPI_CALL GetActionStateBoolean(XrSession handle, const XrActionStateG
     if (index) {
         const ActionState& from = action->states[*index];
         state->currentState = from.value >= kPressed ? XR_TRUE : XR_FALSE;
-        state->changedSinceLastSync = from.changed ? XR_TRUE : XR_FALSE;
-        state->lastChangeTime = from.lastChange;
-        state->isActive = from.active ? XR_TRUE : XR_FALSE;
+        CopyChanges(from, *state);
     }
     return result;
 }
@@ -332,9 +338,7 @@ XrResult XRAPI_CALL GetActionStateFloat(XrSession handle, const XrActionStateGet
     if (index) {
         const ActionState& from = action->states[*index];
         state->currentState = from.value;
-        state->changedSinceLastSync = from.changed ? XR_TRUE : XR_FALSE;
-        state->lastChangeTime = from.lastChange;
-        state->isActive = from.active ? XR_TRUE : XR_FALSE;
+        CopyChanges(from, *state);
     }
     return result;
 }
@@ -346,9 +350,7 @@ XrResult XRAPI_CALL GetActionStateVector2f(XrSession handle, const XrActionState
     if (index) {
         const ActionState& from = action->states[*index];
         state->currentState = from.vector;
-        state->changedSinceLastSync = from.changed ? XR_TRUE : XR_FALSE;
-        state->lastChangeTime = from.lastChange;
-        state->isActive = from.active ? XR_TRUE : XR_FALSE;
+        CopyChanges(from, *state);
     }
     return result;
 }
