@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "presentation/KVEnvironment.h"
 #include "support/landscape/Landscape.h"
@@ -59,6 +60,10 @@ TEST_F(SkyPictures, BeyondTheEdgeOfTheLandThereIsOnlyFogAtEveryHour) {
     Node& eye = landscape.camera.GetNode();
     eye.SetPose(eye.Position() + Vector3::Up() * 80, Quaternion::FromEuler(38, 60, 0));
     landscape.camera.postProcessing = false;
+    // Dust and fireflies drift past the eye wherever it is; only what lies beyond the land is looked at.
+    for (ParticleSystem* motes : landscape.environment.GetNode().GetComponentsInChildren<ParticleSystem>()) {
+        motes->GetNode().SetActive(false);
+    }
     for (const float hour : {0.0f, 6.0f, 12.0f, 22.0f}) {
         const Image picture = Shoot(hour, "sky-edge");
         const Image fog(1280, 30, ToColor32(RenderSettings::Current().fog.color));
