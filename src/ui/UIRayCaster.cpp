@@ -37,11 +37,18 @@ void Click(Selectable& element) {
 void UIRayCaster::OnUpdate() {
     const Nodes previous = std::exchange(mUnderPointer, {});
     const std::optional<Vector2> pointer = PointerOnCanvas();
-    if (!pointer) {
-        return;
+    // A pointer that leaves the plane leaves everything on it, or what it left would stay lit up.
+    if (pointer) {
+        SendPointerEvents(canvas->Raycast(*pointer), previous);
     }
+    SendExits(previous);
+}
 
-    SendPointerEvents(canvas->Raycast(*pointer), previous);
+void UIRayCaster::OnDisable() {
+    SendExits(std::exchange(mUnderPointer, {}));
+}
+
+void UIRayCaster::SendExits(const Nodes& previous) const {
     for (Node* node : previous) {
         Selectable* element = node && !Contains(mUnderPointer, node) ? node->GetComponent<Selectable>() : nullptr;
         if (element) {

@@ -20,14 +20,18 @@ public:
     /// Draws the canvas into the square's texture.
     Engine::Ref<Engine::Camera> uiCam;
 
+    bool IsPointerOnPlane() const { return PointerOnCanvas().has_value(); }
+
 protected:
     void OnUpdate() override;
+    void OnDisable() override;
 
 private:
     using Nodes = std::vector<Engine::Ref<Engine::Node>>;
 
     std::optional<Engine::Vector2> PointerOnCanvas() const;
     void SendPointerEvents(const Nodes& hits, const Nodes& previous);
+    void SendExits(const Nodes& previous) const;
 
     Nodes mUnderPointer;
 };
