@@ -185,6 +185,8 @@ public:
 
     bool InGame() const;
     bool IsPaused() const;
+    /// Whether the UI plane is up, which takes the pointer and the keys from the floating menu behind it.
+    bool IsUIPlaneShown() const;
     bool IsMainMenu() const;
     bool IsTableTopMode() const;
     void GotoMain(bool noFade = false);

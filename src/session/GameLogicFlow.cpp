@@ -53,8 +53,12 @@ bool GameLogic::InGame() const {
 }
 
 bool GameLogic::IsPaused() const {
-    return (uiPlane && uiPlane->GetNode().IsActive()) || VRManager::Instance()->IsSystemGestureInProgress() ||
-           lobbyScene->IsActive() || startLobby->IsActive();
+    return IsUIPlaneShown() || VRManager::Instance()->IsSystemGestureInProgress() || lobbyScene->IsActive() ||
+           startLobby->IsActive();
+}
+
+bool GameLogic::IsUIPlaneShown() const {
+    return uiPlane && uiPlane->GetNode().IsActive();
 }
 
 bool GameLogic::IsMainMenu() const {

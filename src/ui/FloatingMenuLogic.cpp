@@ -9,6 +9,7 @@
 #include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
+#include "ui/FollowSmooth.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/KeyboardLogic.h"
 #include "ui/MessageBox.h"
@@ -70,6 +71,9 @@ void FloatingMenuLogic::ToggleUI() {
 }
 
 void FloatingMenuLogic::ClickUI() {
+    if (GameLogic::Instance()->IsUIPlaneShown()) {
+        return;
+    }
     // The mouse may have moved in the very frame of its click.
     if (mActiveInput == InputMethod::Desktop && !VRManager::IsVREnabled()) {
         PointOnScreen();
@@ -155,9 +159,13 @@ void FloatingMenuLogic::BindActions() {
         if (action.Source() == InputDeviceKind::Keyboard && KeyboardLogic::IsTyping()) {
             return;
         }
+        const GameLogic& hub = *GameLogic::Instance();
+        if (hub.IsUIPlaneShown()) {
+            hub.uiPlane->GetNode().SetActive(false);
+            return;
+        }
         // Outside a game the menu cannot close, so on a panel below another the key leads back, as the panel's own
         // button does. In a game it closes the menu from any panel.
-        const GameLogic& hub = *GameLogic::Instance();
         KVButtonLogic* back =
             action.Source() == InputDeviceKind::Keyboard && !hub.InGame() ? BackButtonOf(*hub.menuLogic) : nullptr;
         if (back) {

@@ -118,6 +118,11 @@ void FloatingMenuLogic::UpdateUIInput() {
         mGamePadTrigger = nullptr;
     }
 
+    if (GameLogic::Instance()->IsUIPlaneShown()) {
+        // The plane stands before the menu and takes the pointer and the keys.
+        PointAlong({});
+        return;
+    }
     if (VRManager::IsVREnabled()) {
         PointWithFingertips();
     } else {

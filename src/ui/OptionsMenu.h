@@ -98,6 +98,8 @@ public:
     void OnToggleTutorials();
     void OnToggleMicrophone();
     void OnToggleLanguage();
+    /// One of `kSupportedLanguages`, as the player picked it from the list.
+    void SetLanguage(std::string_view code);
     void OnRenderResolutionChangedButton();
     void OnRefreshRateChangedButton();
 
@@ -130,7 +132,6 @@ private:
     void SetUpscaler();
     void SetVignetteMode(bool full);
     void SetMicrophone(bool enabled);
-    void SetLanguage(std::string_view code);
 
     void ShowRefreshRate();
     void ShowGameState(bool inGame);

@@ -142,6 +142,7 @@ void BuildMenus(GameLogic& hub) {
         BuildWorldPanels(hub);
     });
     BuildHud(hub);
+    BuildLanguagePlane(hub);
 }
 
 Node& BuildNotificationPanel(Node& eyeCamera) {

@@ -3,8 +3,11 @@
 #include "content/menus/kit/Kit.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
+#include "input/vr/VRManager.h"
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
+#include "ui/FollowSmooth.h"
+#include "ui/LanguagePicker.h"
 #include "ui/OptionsMenu.h"
 #include "ui/PostProcessingConfig.h"
 
@@ -77,8 +80,16 @@ std::vector<Sprite> LoadFlags() {
     return flags;
 }
 
+/// A headset has no mouse for the list on the UI plane, so there the entry cycles through the languages.
 void AddLanguageEntry(Flow& page, OptionsMenu& options) {
-    const Action next = [&options] { options.OnToggleLanguage(); };
+    const Action next = [&options] {
+        auto* picker = GameLogic::Instance()->uiPlane->GetNode().GetComponent<LanguagePicker>();
+        if (picker && !VRManager::IsVREnabled()) {
+            picker->Open();
+        } else {
+            options.OnToggleLanguage();
+        }
+    };
     Node& button = AddBlankButton(page.GetNode(), "OPTION_LANGUAGE", page.Cell(), next).GetNode();
     Area value = FaceOf(page.Cell());
     AddLabel(button, "Caption", value.TakeLeft(value.size.x / 2.0f), Translated("OPTION_LANGUAGE"), TextRole::Body,

@@ -25,6 +25,8 @@ void BuildWorldPanels(GameLogic& hub);
 
 /// The quick bar and the status, on the screen and on the VR belt.
 void BuildHud(GameLogic& hub);
+/// The hub's UI plane, with the list of languages that the options offer outside VR. After the options panel.
+void BuildLanguagePlane(GameLogic& hub);
 
 /// The scene adds it before the menus.
 WorldGallery& GalleryClientOf(const GameLogic& hub);

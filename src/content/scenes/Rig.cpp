@@ -72,7 +72,7 @@ Camera& AddEye(Node& rig) {
     Camera& camera = eye.AddComponent<Camera>();
     camera.isMain = true;
     camera.fieldOfView = kFieldOfView;
-    camera.cullingMask = ~MaskOf(kUiLayer);
+    camera.cullingMask = ~(MaskOf(kUiLayer) | MaskOf(kCanvasLayer) | MaskOf(kCanvasContentLayer));
 
     Camera& overlay = eye.AddChild("UICamera").AddComponent<Camera>();
     overlay.isOverlay = true;

@@ -61,10 +61,8 @@ const Table& TableOf(std::string_view language) {
     return (known != tables.end() ? known : tables.emplace(language, ReadTable(language)).first)->second;
 }
 
-} // namespace
-
-std::string Get(std::string_view key, std::string_view sheet) {
-    for (std::string_view language : {std::string_view(Language()), kFallbackLanguage}) {
+std::string Lookup(std::string_view wanted, std::string_view key, std::string_view sheet) {
+    for (std::string_view language : {wanted, kFallbackLanguage}) {
         const Table& table = TableOf(language);
         const auto entry = table.find(key);
         if (entry != table.end() && (sheet.empty() || entry->second.sheet == sheet)) {
@@ -75,6 +73,16 @@ std::string Get(std::string_view key, std::string_view sheet) {
         Log::Warning("No text for the language key {}", key);
     }
     return std::string(key);
+}
+
+} // namespace
+
+std::string Get(std::string_view key, std::string_view sheet) {
+    return Lookup(Language(), key, sheet);
+}
+
+std::string GetIn(std::string_view language, std::string_view key) {
+    return Lookup(language, key, {});
 }
 
 std::string Format(std::string_view key, std::string_view argument) {

@@ -17,6 +17,9 @@ inline constexpr std::string_view kFallbackLanguage = "EN";
 /// The text of a key, from any sheet or from the named one only. An unknown key is logged once and is its own text.
 std::string Get(std::string_view key, std::string_view sheet = {});
 
+/// The text of a key in a language other than the current one, as a language's own name is shown to everyone.
+std::string GetIn(std::string_view language, std::string_view key);
+
 /// The text of a key with `argument` in place of each "{0}".
 std::string Format(std::string_view key, std::string_view argument);
 

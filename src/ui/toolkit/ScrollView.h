@@ -12,6 +12,9 @@ public:
     float travel = 0.0f;
     /// Whether the value 0 shows the top of the content rather than its bottom.
     bool topToBottom = false;
+    /// The window on the content, centred on this node, in its units. Pointer targets below the view count only
+    /// inside it; zero lets them count everywhere.
+    Engine::Vector2 size;
 
     float Value() const { return mValue; }
 

@@ -11,6 +11,7 @@ public:
     void ScrollTo(const Engine::Node* row);
     void ScrollToIndex(int index);
 
+    bool IsMouseOver() const { return mMouseOver; }
     void OnPointerEnter() override { mMouseOver = true; }
     void OnPointerExit() override { mMouseOver = false; }
 
