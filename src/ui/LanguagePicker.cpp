@@ -50,7 +50,10 @@ void LanguagePicker::OnStart() {
 
 void LanguagePicker::OnUpdate() {
     if (std::exchange(mOpening, false)) {
+        // The press that opened the plane is no choice yet.
         dropdown->list->SetActive(true);
+        MarkRows();
+        return;
     }
     const Input& input = GetDevice<Input>();
     if (!caster->IsEnabled()) {

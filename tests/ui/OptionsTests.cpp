@@ -66,9 +66,12 @@ TEST_F(OptionsTest, EachEntryCyclesThroughItsValues) {
 }
 
 TEST_F(OptionsTest, ChangesTakeEffectAndSurviveARestart) {
-    for (const char* button : {"Options", "OPTION_LANGUAGE", "OPTION_MUSIC", "OPTION_MICROPHONE", "OPTION_VISIBILITY",
-                               "OPTION_FOV", "GraphicsTab", "OPTION_DETAIL", "OPTION_RESOLUTION", "EffectsTab",
-                               "OPTION_BLOOM", "OPTION_DEPTHOFFIELD", "Back"}) {
+    Menu::Click("Options");
+    Menu::Click("OPTION_LANGUAGE");
+    Menu::ClickOnPlane("ES");
+    for (const char* button :
+         {"OPTION_MUSIC", "OPTION_MICROPHONE", "OPTION_VISIBILITY", "OPTION_FOV", "GraphicsTab", "OPTION_DETAIL",
+          "OPTION_RESOLUTION", "EffectsTab", "OPTION_BLOOM", "OPTION_DEPTHOFFIELD", "Back"}) {
         Menu::Click(button);
     }
     EXPECT_EQ(Stored().GetValue("Language", ""), "ES");
@@ -161,6 +164,7 @@ TEST_F(OptionsTest, AChangeOfLanguageInAGameAnnouncesNoHeadsetSetting) {
     Menu::Settle();
     Menu::Click("Options");
     Menu::Click("OPTION_LANGUAGE");
+    Menu::ClickOnPlane("ES");
     Step(3);
     EXPECT_FALSE(Hub().IsNotificationShown()) << LastNotice();
 }

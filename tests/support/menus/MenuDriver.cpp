@@ -8,8 +8,11 @@
 #include "session/GameLogic.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/FloatingMenuLogic.h"
+#include "ui/FollowSmooth.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/TriggerLogic.h"
+#include "ui/UIRayCaster.h"
+#include "ui/toolkit/Canvas.h"
 #include "ui/widgets/CharMarqueeNBSP.h"
 
 using namespace Brickvale;
@@ -84,8 +87,12 @@ void PointAt(std::string_view name) {
 
 void Click(std::string_view button) {
     Settle();
+    ClickAt(ScreenPosition(button));
+}
+
+void ClickAt(Vector2 position) {
     Input& input = GetDevice<Input>();
-    input.SendMouseMotion(ScreenPosition(button), {1.0f, 0.0f});
+    input.SendMouseMotion(position, {1.0f, 0.0f});
     for (bool down : {true, false}) {
         input.SendMouseButton(MouseButton::Left, down);
         Step();
@@ -114,6 +121,25 @@ void Enter(std::string_view text) {
     GetDevice<Input>().SendText(text);
     Step();
     Press("<Keyboard>/enter");
+}
+
+bool PlaneShows() {
+    const FollowSmooth* plane = GameLogic::Instance()->uiPlane;
+    return plane && plane->GetNode().IsActiveInTree();
+}
+
+Vector2 ScreenPositionOnPlane(std::string_view name) {
+    const Node& plane = GameLogic::Instance()->uiPlane->GetNode();
+    const Canvas& canvas = *Ref(plane.GetComponentInChildren<Canvas>());
+    const UIRayCaster& screen = *Ref(plane.GetComponentInChildren<UIRayCaster>());
+    const Vector2 pixels = canvas.GetNode().InverseTransformPoint(Require(canvas.GetNode(), name).Position()).XY();
+    const Vector2 size = screen.uiCam->PixelSize();
+    const Vector2 onPlane = Vector2(pixels.x / size.x, pixels.y / size.y) - Vector2(0.5f, 0.5f);
+    return Camera::Main()->WorldToScreenPoint(screen.GetNode().TransformPoint({onPlane, 0.0f})).XY();
+}
+
+void ClickOnPlane(std::string_view name) {
+    ClickAt(ScreenPositionOnPlane(name));
 }
 
 std::vector<std::string> MisfitTexts() {

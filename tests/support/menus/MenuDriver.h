@@ -31,11 +31,19 @@ std::string Hovered();
 Engine::Vector2 ScreenPosition(std::string_view name);
 void PointAt(std::string_view name);
 void Click(std::string_view button);
+/// Clicks the left mouse button at a point of the screen, in pixels.
+void ClickAt(Engine::Vector2 position);
 void Tap(std::string_view button);
 /// Presses and lets go of a control such as "<Gamepad>/dpad/down".
 void Press(const std::string& control);
 /// Replaces the text of the open keyboard from a physical one, and confirms it.
 void Enter(std::string_view text);
+
+/// Whether the hub's UI plane stands before the menu.
+bool PlaneShows();
+/// In pixels, for a node of the canvas on the UI plane.
+Engine::Vector2 ScreenPositionOnPlane(std::string_view name);
+void ClickOnPlane(std::string_view name);
 
 /// The texts on the current panel that do not fit their labels.
 std::vector<std::string> MisfitTexts();
