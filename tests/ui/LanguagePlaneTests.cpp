@@ -39,7 +39,6 @@ protected:
 };
 
 TEST_F(LanguagePlaneTest, AClickOnALanguageChoosesItAndGivesTheMenuBack) {
-    EXPECT_TRUE(Hub().IsPaused());
     EXPECT_TRUE(IsHighlighted("EN"));
     EXPECT_TRUE(Row("EN").Find("Current")->IsActive());
 
@@ -112,6 +111,23 @@ TEST_F(LanguagePlaneTest, EscapeOrAClickBesideThePlaneLeavesEverythingAsItWas) {
         << "the rows that have scrolled out of the window under it cannot be clicked";
     EXPECT_FALSE(Menu::PlaneShows()) << "a click on the dropdown folds it";
     EXPECT_FALSE(Hub().IsUIPlaneShown());
+}
+
+TEST_F(LanguagePlaneTest, InAGameThePlanePausesPlayAndEscapeClosesOnlyThePlane) {
+    Tap(Key::Escape);
+    EnterNewWorld();
+    Tap(Key::Escape);
+    Menu::Settle();
+    Menu::Click("Options");
+    EXPECT_FALSE(Hub().IsPaused());
+    Open();
+    EXPECT_TRUE(Hub().IsPaused());
+
+    Tap(Key::Escape);
+    Menu::Settle();
+    EXPECT_FALSE(Hub().IsPaused());
+    EXPECT_TRUE(Hub().menu->IsOpen());
+    EXPECT_EQ(Menu::PanelName(), "OptionsMenu");
 }
 
 } // namespace
