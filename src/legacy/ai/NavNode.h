@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 
+namespace Engine {
+class Stream;
+}
+
 namespace Brickvale {
 
 struct NavNode;
@@ -26,6 +30,11 @@ struct NavEdge {
     static int32_t CalcHash(int32_t startIndex, int32_t endIndex) {
         return static_cast<int32_t>(static_cast<uint32_t>(endIndex) | static_cast<uint32_t>(startIndex) << 16);
     }
+
+    /// Three int32: `edgeID`, `startIndex`, `endIndex`. The triangles are not stored.
+    void Save(Engine::Stream& stream) const;
+    /// With its `hash` worked out again. Throws `Engine::EndOfStreamError` on a stream cut short.
+    static NavEdge Read(Engine::Stream& stream);
 };
 
 /// One navigation-mesh triangle, by its corners in the welded vertex array.
@@ -36,6 +45,11 @@ struct NavNode {
     int32_t c = 0;
     /// Sides a-b, b-c and c-a.
     std::array<NavEdge*, 3> edges{};
+
+    /// Four int32: `nodeID`, `a`, `b`, `c`. The sides are not stored.
+    void Save(Engine::Stream& stream) const;
+    /// Without its sides. Throws `Engine::EndOfStreamError` on a stream cut short.
+    static NavNode Read(Engine::Stream& stream);
 };
 
 } // namespace Brickvale

@@ -7,7 +7,6 @@
 #include "engine/render/Mesh.h"
 #include "foundation/Gizmos.h"
 #include "foundation/graphics/DebugGizmos.h"
-#include "storage/ApplicationStorage.h"
 
 #include <deque>
 #include <limits>
@@ -51,13 +50,6 @@ void NavigationMeshExt::Clear() {
     mOwnedNavEdges.clear();
     mOwnedSearchNodes.clear();
     mOwnedSearchEdges.clear();
-}
-
-void NavigationMeshExt::Save() const {
-    if (!fileName.empty()) {
-        Log::Info("Save Navmesh to : {}{}{}", KVCommon::ApplicationStorage::PersistentDataPath(),
-                  KVCommon::ApplicationStorage::kPathDelimiter, fileName);
-    }
 }
 
 NavigationMesh* NavigationMeshExt::SceneNavigationMesh() const {

@@ -15,6 +15,7 @@ namespace Engine {
 class Mesh;
 class NavigationMesh;
 class Node;
+class Stream;
 } // namespace Engine
 
 namespace KVCommon {
@@ -25,13 +26,17 @@ namespace Brickvale {
 
 /// Turns the scene's navigation mesh, or any triangle mesh, into a graph for path planning: welded vertices, one node
 /// a triangle, sides shared between neighbours, what the seed cannot reach left out, and a search graph of the kind
-/// that `searchSpaceType` names. It builds itself when enabled, if it has a `fileName`. Main thread only.
+/// that `searchSpaceType` names. It builds itself when enabled, if it has a `fileName`; `Save` keeps the built graph in
+/// that file of the data folder, and `LoadSaved` takes it back from there. Main thread only.
 class NavigationMeshExt final : public Engine::Component {
 public:
     enum class SearchSpace : int32_t { MidPoint = 0, MidEdge = 1, RegularGrid = 2, NodeSubSampling = 3 };
 
     /// Indices beyond this cannot be told apart by the sides' hashes.
     static constexpr size_t kMaxIndexCount = 131072;
+    /// The most search nodes and search edges of a graph file, linked or not.
+    static constexpr size_t kMaxSearchNodes = 262144;
+    static constexpr size_t kMaxSearchEdges = 524288;
 
     SearchSpace searchSpaceType = SearchSpace::MidPoint;
     std::vector<Engine::Vector3> mNavVertices;
@@ -49,7 +54,7 @@ public:
     bool removeUnreachable = true;
     Engine::Vector3 mBoundingBoxMin;
     Engine::Vector3 mBoundingBoxMax;
-    /// Must be set for the graph to be built. Nothing is read from or written to it.
+    /// Must be set for the graph to be built. The graph file's name in the data folder.
     std::string fileName;
     bool showNavMesh = false;
     /// Draws the graph every frame in the window's debug lines.
@@ -66,8 +71,20 @@ public:
     /// only welded the vertices, for more than `kMaxIndexCount` indices.
     void Build(const Engine::Mesh* sourceNavMesh = nullptr);
     void Build(std::span<const Engine::Vector3> vertices, std::vector<int32_t> indices);
-    /// Only says where the graph would go.
+    /// Writes the graph to `SavedPath`, replacing the file whole; nothing without a `fileName`. Throws
+    /// `std::length_error` for a graph beyond the file's caps, and `Engine::SystemError` when the file cannot be
+    /// written.
     void Save() const;
+    /// Replaces the graph with the one in `SavedPath`. A file that is refused, with `Engine::DataError`, or cannot be
+    /// read, with `Engine::SystemError`, leaves the graph and the file as they were.
+    void LoadSaved();
+    std::string SavedPath() const;
+    /// The graph file's layout is given at the top of NavigationMeshExtFile.cpp. Throws `std::length_error` for a
+    /// graph beyond its caps, having written nothing.
+    void WriteGraph(Engine::Stream& stream) const;
+    /// Reads the whole rest of the stream. Throws `Engine::DataError` for anything but a graph file within the caps,
+    /// and then leaves the graph as it was.
+    void ReadGraph(Engine::Stream& stream);
 
     int VertexCount() const { return static_cast<int>(mNavVertices.size()); }
     int NodeCount() const { return static_cast<int>(mNavNodes.size()); }

@@ -1,10 +1,16 @@
+#include "engine/core/Error.h"
+#include "engine/formats/MemoryStream.h"
 #include "engine/physics/NavigationMesh.h"
 #include "foundation/Gizmos.h"
 #include "legacy/ai/NavigationMeshExt.h"
+#include "storage/ApplicationStorage.h"
+#include "storage/StreamHelpers.h"
 #include "support/EngineTest.h"
 #include "support/MathMatchers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -235,6 +241,132 @@ TEST_F(NavigationMeshExtTest, EnablingBuildsFromTheScenesNavigationMeshWhenNamed
     named.ShowDebugGizmos(gizmos);
     EXPECT_EQ(gizmos.lines[0], 4) << "the border in red";
     EXPECT_EQ(gizmos.lines[1], 12 + 1 + 2 * 12 + 1) << "box, inner side, two node cubes, one graph edge";
+}
+
+/// Two squares side by side and a third apart, whose graphs have shared and border sides, and, in the mid-edge kind,
+/// nodes and edges that only the edges' links hold.
+void AddIslands(std::vector<Vector3>& vertices, std::vector<int32_t>& indices) {
+    AddSquare(vertices, indices, 0, 0);
+    AddSquare(vertices, indices, 1, 0);
+    AddSquare(vertices, indices, 5, 5, 2);
+}
+
+Bytes Written(const NavigationMeshExt& graph) {
+    MemoryStream stream;
+    graph.WriteGraph(stream);
+    return stream.TakeData();
+}
+
+TEST_F(NavigationMeshExtTest, RecordsHaveTheirByteLayout) {
+    MemoryStream stream;
+    NavNode{.nodeID = 7, .a = 1, .b = 2, .c = 3}.Save(stream);
+    NavEdge(21, 2, 3).Save(stream);
+    SearchSpaceNode node;
+    node.nodeID = 9;
+    node.pos = {1, 2, 3};
+    node.Save(stream);
+    ASSERT_EQ(stream.Length(), 16u + 12u + 16u);
+    EXPECT_EQ(stream.Data()[0], 7);
+    EXPECT_EQ(stream.Data()[16], 21) << "the edge's number comes first";
+
+    stream.SetPosition(0);
+    const NavNode triangle = NavNode::Read(stream);
+    EXPECT_EQ(std::tie(triangle.nodeID, triangle.a, triangle.b, triangle.c), std::tuple(7, 1, 2, 3));
+    const NavEdge side = NavEdge::Read(stream);
+    EXPECT_EQ(side.hash, NavEdge::CalcHash(2, 3));
+    std::unordered_map<uint32_t, SearchSpaceNode*> mapping;
+    const auto read = SearchSpaceNode::Read(stream, mapping);
+    EXPECT_EQ(mapping.at(9), read.get());
+    EXPECT_THAT(read->pos, IsNear(Vector3(1, 2, 3), 0));
+    EXPECT_THROW(NavNode::Read(stream), EndOfStreamError);
+
+    MemoryStream edges;
+    SearchSpaceEdge(read.get(), read.get()).Save(edges);
+    KVCommon::StreamHelpers::WriteUInt32(edges, 9);
+    KVCommon::StreamHelpers::WriteUInt32(edges, 10);
+    edges.SetPosition(0);
+    EXPECT_EQ(SearchSpaceEdge::Read(edges, mapping)->b, read.get());
+    EXPECT_THROW(SearchSpaceEdge::Read(edges, mapping), DataError) << "node 10 is unknown";
+}
+
+TEST_F(NavigationMeshExtTest, EveryKindOfGraphComesBackFromItsFileAsItWasWritten) {
+    std::vector<Vector3> vertices;
+    std::vector<int32_t> indices;
+    AddIslands(vertices, indices);
+    for (const SearchSpace kind :
+         {SearchSpace::MidPoint, SearchSpace::MidEdge, SearchSpace::RegularGrid, SearchSpace::NodeSubSampling}) {
+        NavigationMeshExt& built = Graph(kind);
+        built.removeUnreachable = false;
+        built.fileName = "islands.nav";
+        built.Build(vertices, indices);
+        built.Save();
+
+        NavigationMeshExt& read = Graph();
+        read.fileName = "islands.nav";
+        read.LoadSaved();
+        EXPECT_EQ(read.searchSpaceType, kind);
+        EXPECT_EQ(read.VertexCount(), built.VertexCount());
+        EXPECT_EQ(read.NodeCount(), built.NodeCount());
+        EXPECT_EQ(read.EdgeCount(), built.EdgeCount());
+        EXPECT_EQ(read.EdgeBorderCount(), built.EdgeBorderCount());
+        EXPECT_EQ(read.SearchSpaceNodeCount(), built.SearchSpaceNodeCount());
+        EXPECT_EQ(read.SearchSpaceEdgeCount(), built.SearchSpaceEdgeCount());
+        EXPECT_THAT(read.mBoundingBoxMax, IsNear(built.mBoundingBoxMax, 0));
+        for (size_t i = 0; i < read.mSearchSpaceNodes.size(); ++i) {
+            EXPECT_EQ(read.mSearchSpaceNodes[i]->edges.size(), built.mSearchSpaceNodes[i]->edges.size())
+                << "kind " << static_cast<int>(kind) << ", node " << i;
+        }
+        const NavEdge& shared = *read.mNavEdgesConnected.front();
+        ASSERT_NE(shared.connectedNodes[1], nullptr);
+        EXPECT_EQ(std::ranges::count(shared.connectedNodes[1]->edges, &shared), 1);
+        EXPECT_EQ(Written(read), KVCommon::ApplicationStorage::ReadAllBytes(built.SavedPath()));
+    }
+}
+
+TEST_F(NavigationMeshExtTest, ARefusedGraphFileLeavesTheGraphAndTheFileAsTheyWere) {
+    std::vector<Vector3> vertices;
+    std::vector<int32_t> indices;
+    AddIslands(vertices, indices);
+    NavigationMeshExt& graph = Graph(SearchSpace::NodeSubSampling);
+    graph.removeUnreachable = false;
+    graph.fileName = "islands.nav";
+    graph.Build(vertices, indices);
+    const Bytes good = Written(graph);
+    const auto put = [&](size_t offset, int32_t value) {
+        return [offset, value](Bytes& bytes) { std::memcpy(bytes.data() + offset, &value, sizeof value); };
+    };
+    // After the header and the vertex count come the vertices, then the triangles.
+    constexpr size_t kVertices = 16;
+    const size_t triangles = kVertices + 12 * graph.mNavVertices.size();
+    const float nowhere = std::nanf("");
+    struct Case {
+        const char* fault;
+        std::function<void(Bytes&)> damage;
+    };
+    const Case cases[] = {
+        {"another start", put(0, 0)},
+        {"another version", put(4, 2)},
+        {"an unknown kind", put(8, 4)},
+        {"more vertices than allowed", put(12, 1 << 30)},
+        {"more vertices than the file holds", put(12, static_cast<int32_t>(graph.mNavVertices.size()) + 1)},
+        {"a vertex at no place", [&](Bytes& bytes) { std::memcpy(bytes.data() + kVertices, &nowhere, 4); }},
+        {"a corner beyond the vertices", put(triangles + 8, 1000)},
+        {"two triangles of one number", put(triangles + 4 + 16, 0)},
+        {"a side of no triangle", put(triangles + 4 + 16 * graph.mNavNodes.size() + 4, 3000)},
+        {"a search edge to an unknown node", put(good.size() - 12, 5000)},
+        {"a byte too many", [](Bytes& bytes) { bytes.push_back(0); }},
+        {"a byte too few", [](Bytes& bytes) { bytes.pop_back(); }},
+    };
+    const int nodes = graph.SearchSpaceNodeCount();
+    for (const Case& c : cases) {
+        Bytes damaged = good;
+        c.damage(damaged);
+        KVCommon::ApplicationStorage::WriteAllBytes(graph.SavedPath(), damaged);
+        EXPECT_THROW(graph.LoadSaved(), DataError) << c.fault;
+        EXPECT_EQ(graph.SearchSpaceNodeCount(), nodes) << c.fault;
+        EXPECT_EQ(Written(graph), good) << c.fault;
+        EXPECT_EQ(KVCommon::ApplicationStorage::ReadAllBytes(graph.SavedPath()), damaged) << c.fault;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "content/scenes/workshop/PathScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
+#include "engine/gui/GuiDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/WindowInput.h"
 #include "engine/physics/NavigationMesh.h"
@@ -17,6 +18,7 @@
 #include "legacy/ai/NavigationMeshExt.h"
 #include "presentation/KVEnvironment.h"
 #include "tools/testcomponents/HandTrigger.h"
+#include "tools/testcomponents/NavGraphFileTest.h"
 #include "tools/testcomponents/PathWorkerTest.h"
 #include "tools/testcomponents/RealtimeBlockLight.h"
 #include "tools/testcomponents/SearchTest.h"
@@ -107,6 +109,7 @@ void AddCourseFloor(NavigationMesh& mesh) {
 void AddDevices(Application& app, const GameSetup& setup) {
     AddScreenDevices(app, setup.window);
     app.AddDevice<Physics>();
+    app.AddDevice<GuiDevice>();
 }
 
 Node& AddPoint(Node& root, std::string name, Vector3 position) {
@@ -125,6 +128,7 @@ void AddNavigationGraph(Node& root, Node& seed) {
         graph.fileName = "paths.nav";
         graph.showNavMesh = true;
         graph.showDebugAlways = true;
+        node.AddComponent<NavGraphFileTest>().graph = graph;
     });
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/gui/GuiDevice.h"
+
+#include <string>
+
+namespace Brickvale {
+
+class NavigationMeshExt;
+
+/// Keeps a navigation graph in its file: F5 writes the graph that was built, F9 reads the file back in its place. Two
+/// lines at the bottom of the screen give the graph's counts and what was done last. Main thread only.
+class NavGraphFileTest final : public Engine::GuiComponent {
+public:
+    Engine::Ref<NavigationMeshExt> graph;
+
+    void Write();
+    /// A file that is refused leaves the graph as it was; the line says why.
+    void Read();
+    /// What was done last.
+    const std::string& Status() const { return mStatus; }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnGui() override;
+
+private:
+    void Report(std::string what);
+
+    std::string mCounts;
+    std::string mStatus;
+};
+
+} // namespace Brickvale
