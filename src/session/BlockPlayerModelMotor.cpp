@@ -173,7 +173,9 @@ void BlockPlayerModelMotor::OnStart() {
 void BlockPlayerModelMotor::OnUpdate() {
     yawDelta = pitchDelta = 0;
     finalMoveVec = {};
-    if (!hasControl || !charController || !charController->terrain || !IsTerrainReady()) {
+    // Another peer's figure is moved by its owner alone, and its pose comes with its network transform.
+    if (!hasControl || (IsSpawned() && !IsLocalPlayer()) || !charController || !charController->terrain ||
+        !IsTerrainReady()) {
         return;
     }
     const std::optional<Controls> input = ReadInput();

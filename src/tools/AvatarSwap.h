@@ -22,11 +22,12 @@ public:
 
     bool ControlsOlderAvatar() const { return mOlder; }
     void Swap();
+    /// A head that is not shown still casts its shadow.
+    static void ShowHead(Engine::Node* head, bool shown);
 
 private:
     void OnStart() override;
     void OnUpdate() override;
-    static void ShowHead(Engine::Node* head, bool shown);
 
     bool mOlder = false;
 };

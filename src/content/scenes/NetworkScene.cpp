@@ -64,7 +64,9 @@ void AddRemoteViewCamera(GameLogic& hub) {
     hub.followCam = camera;
 }
 
-/// With a key, the game's traffic is enciphered; the punch and the local search still go through the inner transport.
+} // namespace
+
+/// The punch and the local search still go through the inner transport.
 Ref<Transport> GameTransport(Node& node, KVKcpTransport& kcp, const Deployment& deployment) {
     if (deployment.netKey.empty()) {
         return kcp;
@@ -74,8 +76,6 @@ Ref<Transport> GameTransport(Node& node, KVKcpTransport& kcp, const Deployment& 
     cloak.key = deployment.netKey;
     return cloak;
 }
-
-} // namespace
 
 void BuildNetwork(GameLogic& hub, const Deployment& deployment) {
     Node& node = hub.GetNode().AddChild("Network");

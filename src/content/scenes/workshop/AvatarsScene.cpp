@@ -7,11 +7,17 @@
 #include "content/scenes/DaySky.h"
 #include "content/scenes/Environment.h"
 #include "content/scenes/GameScene.h"
+#include "content/scenes/NetworkScene.h"
 #include "content/scenes/ScreenDevices.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
+#include "engine/core/Error.h"
+#include "engine/gui/GuiDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/WindowInput.h"
+#include "engine/network/NetworkIdentity.h"
+#include "engine/network/NetworkManager.h"
+#include "engine/network/NetworkTransform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -23,9 +29,11 @@
 #include "engine/render/Renderer.h"
 #include "input/InputEnumerator.h"
 #include "input/InputSimplifier.h"
+#include "net/transport/KVKcpTransport.h"
 #include "presentation/KVEnvironment.h"
 #include "session/BlockCharacterController.h"
 #include "session/BlockPlayerModelMotor.h"
+#include "session/CommandLine.h"
 #include "session/JumpScript.h"
 #include "session/PlayerAnimator.h"
 #include "session/PlayerComponentInfo.h"
@@ -33,6 +41,8 @@
 #include "session/Weapon.h"
 #include "session/Weapons.h"
 #include "tools/AvatarSwap.h"
+#include "tools/SessionStatusLine.h"
+#include "ui/FollowSmooth.h"
 #include "world/generators/TerrainGenBase.h"
 #include "world/terrain/ChunkTerrain.h"
 
@@ -59,9 +69,14 @@ constexpr uint32_t kWater = 9;
 constexpr uint32_t kGlass = 20;
 constexpr uint32_t kStairs = 404;
 
+/// A guest's figure starts this far along the course from the host's, facing it.
+constexpr float kGuestDistance = 2.5f;
+constexpr int kMaxFigures = 8;
+
 void AddDevices(Application& app, const GameSetup& setup) {
     AddScreenDevices(app, setup.window);
     app.AddDevice<Physics>();
+    app.AddDevice<GuiDevice>();
     app.AddDevice<AudioDevice>(setup.window.backend == WindowBackend::Desktop ? AudioOutput::Speakers
                                                                               : AudioOutput::None);
 }
@@ -110,8 +125,19 @@ void BuildCourse(ChunkTerrain& terrain) {
     Fill(terrain, {13, g, 12}, {13, g + 4, 12}, kGlass);
 }
 
+/// Carries the figure's head: the motor turns it where the figure looks, and the animator sways the head within it, so
+/// that the two add up whichever of them comes later in the frame.
+Node& AddLookPivot(const PlayerAnimator& figure) {
+    Node& head = *figure.head;
+    Node& pivot = figure.GetNode().AddChild("Look");
+    pivot.SetLocalPosition(head.LocalPosition());
+    head.SetParent(pivot, Keep::LocalPose);
+    head.SetLocalPosition({});
+    return pivot;
+}
+
 /// A figure with its eyes in the neck's camera place, 1.6 above the feet.
-BlockPlayerModelMotor& BuildBlockAvatar(Node& avatar, ChunkTerrain& terrain, Camera& eye) {
+BlockPlayerModelMotor& BuildBlockAvatar(Node& avatar, ChunkTerrain& terrain) {
     auto& controller = avatar.AddComponent<BlockCharacterController>();
     controller.terrain = terrain;
     controller.radius = 0.35f;
@@ -125,13 +151,12 @@ BlockPlayerModelMotor& BuildBlockAvatar(Node& avatar, ChunkTerrain& terrain, Cam
     Node& shoulders = avatar.AddChild("Shoulders");
     shoulders.SetLocalPosition(Vector3::Up());
     motor.mainTransform = avatar;
-    motor.headTransform = figure.head;
+    motor.headTransform = AddLookPivot(figure);
     motor.armatureTransform = figure.GetNode();
     motor.neckTransform = motor.fwdTransform = shoulders.AddChild("Neck");
     motor.camAttachTransform = motor.neckTransform->AddChild("CamAttach");
     motor.camAttachTransform->SetLocalPosition(Vector3::Up() * 0.3f);
     motor.limitingBounds = Bounds{{-200, -20, -200}, {200, 120, 200}};
-    motor.AttachCamera(eye.GetNode());
     return motor;
 }
 
@@ -185,7 +210,12 @@ PlayerModelMotor& BuildOlderAvatar(Node& avatar, Camera& eye) {
     return motor;
 }
 
-void BuildScene(Node& root) {
+struct World {
+    Camera& eye;
+    ChunkTerrain& terrain;
+};
+
+World BuildWorld(Node& root) {
     Camera& eye = root.AddChild("Eye").AddComponent<Camera>();
     eye.isMain = eye.allowHdr = eye.postProcessing = true;
     eye.fieldOfView = 75;
@@ -203,28 +233,130 @@ void BuildScene(Node& root) {
     environment.timeScale = 0;
     environment.timeOfDay = kNoon;
     AddInput(root);
+    return {eye, terrain};
+}
 
+void BuildFigures(Node& root, const World& world) {
     Node& avatar = root.AddChild("BlockAvatar");
     avatar.SetLocalPosition(kStart + Vector3::Up() * 3.0f);
-    terrain.target = avatar;
-    BlockPlayerModelMotor& blockMotor = BuildBlockAvatar(avatar, terrain, eye);
-    PlayerModelMotor& olderMotor = BuildOlderAvatar(root.AddChild("OlderAvatar"), eye);
+    world.terrain.target = avatar;
+    BlockPlayerModelMotor& blockMotor = BuildBlockAvatar(avatar, world.terrain);
+    blockMotor.AttachCamera(world.eye.GetNode());
+    PlayerModelMotor& olderMotor = BuildOlderAvatar(root.AddChild("OlderAvatar"), world.eye);
     BuildJumpPad(root);
 
     auto& swap = root.AddChild("AvatarSwap").AddComponent<AvatarSwap>();
     swap.blockAvatar = blockMotor;
     swap.olderAvatar = olderMotor;
-    swap.eye = eye.GetNode();
-    swap.terrain = terrain;
+    swap.eye = world.eye.GetNode();
+    swap.terrain = world.terrain;
     swap.blockAvatarHead = blockMotor.headTransform;
     swap.olderAvatarHead = olderMotor.GetNode().GetComponentInChildren<PlayerAnimator>(Inactive::Include)->head;
 }
 
+Node& AddStart(Node& root, std::string name, Vector3 place, float yaw) {
+    Node& start = root.AddChild(std::move(name));
+    start.SetPosition(place);
+    start.SetRotation(Quaternion::FromAngleAxis(yaw, Vector3::Up()));
+    start.AddComponent<NetworkStartPosition>();
+    return start;
+}
+
+/// Only its owner moves it; its network transform carries its body to the others, and its motor its head.
+void BuildSessionFigure(Node& figure, ChunkTerrain& terrain) {
+    figure.AddComponent<NetworkTransform>();
+    BuildBlockAvatar(figure, terrain);
+}
+
+NetworkManager& AddSession(Node& root, const GameSetup& setup, ChunkTerrain& terrain) {
+    Node& node = root.AddChild("Session");
+    auto& kcp = node.AddComponent<KVKcpTransport>();
+    kcp.port = setup.deployment.port;
+    auto& manager = node.AddComponent<NetworkManager>();
+    manager.transport = GameTransport(node, kcp, setup.deployment);
+    manager.maxConnections = kMaxFigures;
+    manager.autoCreatePlayer = true;
+    manager.playerPrefab = {"BlockFigure", [&terrain](Node& figure) { BuildSessionFigure(figure, terrain); }};
+    return manager;
+}
+
+/// Once this peer's own figure is there, the eye looks out of it, facing where it was put, and the terrain streams
+/// round it. The eye follows rather than rides along, so that it outlives the figure when the session ends.
+void FollowOwnFigure(Application& app, NetworkManager& manager, const World& world) {
+    auto& follower = world.eye.GetNode().AddComponent<FollowSmooth>();
+    follower.offsetVec = Vector3::Zero();
+    follower.adaptionSpeed = follower.rotAdaptionSpeed = FollowSmooth::kRigid;
+    app.FrameStarted.Subscribe(manager, [&manager, &follower, &terrain = world.terrain] {
+        NetworkIdentity* own = manager.Client().LocalPlayer();
+        if (follower.target || own == nullptr) {
+            return;
+        }
+        Node& figure = own->GetNode();
+        auto& motor = *figure.GetComponent<BlockPlayerModelMotor>();
+        motor._yaw = figure.Rotation().ToEuler().y;
+        follower.target = motor.camAttachTransform;
+        terrain.target = figure;
+        AvatarSwap::ShowHead(motor.headTransform, false);
+    });
+}
+
+void StartSession(Application& app, const GameSetup& setup, const AvatarsSession& session) {
+    const bool hosts = session.role == AvatarsSession::Role::Host;
+    NetworkManager* manager = nullptr;
+    app.GetScene().Build([&](Node& root) {
+        const World world = BuildWorld(root);
+        Node& hostStart = AddStart(root, "HostStart", kStart, 0);
+        Node& guestStart = AddStart(root, "GuestStart", kStart + Vector3::Forward() * kGuestDistance, 180);
+        // Until this peer's figure is there, the eye looks out from where it will stand.
+        Node& start = hosts ? hostStart : guestStart;
+        world.terrain.target = start;
+        world.eye.GetNode().SetPosition(start.Position() + Vector3::Up() * kEyeHeight);
+        world.eye.GetNode().SetRotation(start.Rotation());
+        manager = &AddSession(root, setup, world.terrain);
+        FollowOwnFigure(app, *manager, world);
+        auto& status = root.AddChild("SessionStatus").AddComponent<SessionStatusLine>();
+        status.manager = *manager;
+        status.host = hosts ? "" : fmt::format("{}:{}", session.host.host, session.host.port);
+    });
+    if (hosts) {
+        manager->StartHost();
+    } else {
+        manager->StartClient({std::string(KVKcpTransport::kScheme), session.host.host, session.host.port});
+    }
+}
+
 } // namespace
 
+AvatarsSession AvatarsSession::FromCommandLine(const Deployment& deployment) {
+    const std::optional<std::string> join = GetArg("-join");
+    const bool host = GetArg("-host").has_value();
+    if (host && join) {
+        throw DataError("The figures' scene either hosts (-host) or joins (-join ADDRESS), not both");
+    }
+    if (host) {
+        return {.role = Role::Host};
+    }
+    if (!join) {
+        return {};
+    }
+    const std::optional<HostAndPort> address = HostAndPort::Parse(*join, deployment.port);
+    if (!address) {
+        throw DataError("-join needs the host's address, as in -join 127.0.0.1 or -join 127.0.0.1:7777");
+    }
+    return {.role = Role::Guest, .host = *address};
+}
+
 void BuildAvatarsScene(Application& app, const GameSetup& setup) {
+    BuildAvatarsScene(app, setup, AvatarsSession::FromCommandLine(setup.deployment));
+}
+
+void BuildAvatarsScene(Application& app, const GameSetup& setup, const AvatarsSession& session) {
     AddDevices(app, setup);
-    app.GetScene().Build(BuildScene);
+    if (session.role != AvatarsSession::Role::Offline) {
+        StartSession(app, setup, session);
+        return;
+    }
+    app.GetScene().Build([](Node& root) { BuildFigures(root, BuildWorld(root)); });
 }
 
 } // namespace Brickvale
