@@ -1,24 +1,16 @@
 #include "tools/SessionStatusLine.h"
 
 #include "engine/core/Scene.h"
-#include "engine/gui/Gui.h"
 #include "engine/network/NetworkIdentity.h"
 #include "engine/network/NetworkManager.h"
-#include "engine/render/Window.h"
 #include "session/BlockPlayerModelMotor.h"
+#include "tools/StatusBand.h"
 
 #include <fmt/format.h>
 
 namespace Brickvale {
 
 using namespace Engine;
-
-namespace {
-constexpr float kMargin = 8;
-constexpr float kLineHeight = 20;
-constexpr Color kLineColor{0.8f, 0.95f, 1, 1};
-constexpr Color kPanelColor{0, 0, 0, 0.5f};
-} // namespace
 
 std::string SessionStatusLine::Text() const {
     if (!manager || !manager->IsNetworkActive()) {
@@ -39,10 +31,8 @@ std::string SessionStatusLine::Text() const {
 }
 
 void SessionStatusLine::OnGui() {
-    const auto width = static_cast<float>(Screen::Width());
-    const float top = static_cast<float>(Screen::Height()) - 2 * kMargin - kLineHeight;
-    Gui::Fill(Rect{0, top, width, 2 * kMargin + kLineHeight}, kPanelColor);
-    Gui::Label(Text(), Gui::Place(kMargin, top + kMargin, width - 2 * kMargin, kLineHeight), kLineColor);
+    const std::string lines[] = {Text()};
+    DrawStatusBand(lines);
 }
 
 } // namespace Brickvale

@@ -128,7 +128,15 @@ void AddNavigationGraph(Node& root, Node& seed) {
         graph.fileName = "paths.nav";
         graph.showNavMesh = true;
         graph.showDebugAlways = true;
-        node.AddComponent<NavGraphFileTest>().graph = graph;
+        NavGraphFileTest& file = node.AddComponent<NavGraphFileTest>();
+        file.graph = graph;
+        file.keys = "F5 writes the navigation graph, F9 reads it back";
+        for (const auto& [key, action] :
+             {std::pair(Key::F5, &NavGraphFileTest::Write), std::pair(Key::F9, &NavGraphFileTest::Read)}) {
+            HandTrigger& trigger = node.AddComponent<HandTrigger>();
+            trigger.key = key;
+            trigger.action = [&file, action] { (file.*action)(); };
+        }
     });
 }
 
