@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <map>
+#include <thread>
 
 using namespace Brickvale;
 using namespace Engine;
@@ -305,6 +306,8 @@ TEST_F(WorkerMode, EditsMadeWhileWorkersLoadAndLightAreKeptOrRefused) {
             }
         }
         terrain.UpdateInternal(false);
+        // The workers fill the chunks meanwhile, however busy the machine is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     terrain.FinishPipelineDirect();
     terrain.StopThreads(true);
