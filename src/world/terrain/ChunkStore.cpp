@@ -11,6 +11,8 @@
 #include "world/chunk/Chunk3D.h"
 #include "world/terrain/ChunkTerrain.h"
 
+#include <algorithm>
+
 namespace Brickvale {
 
 using namespace Engine;
@@ -90,7 +92,11 @@ void ChunkStore::Check(Stream& input) {
 
 void ChunkStore::ReadEntries(Stream& input, const std::function<void(int32_t, int32_t, Bytes)>& take) {
     ReadHeader(input);
-    for (int32_t remaining = ReadCount(input); remaining > 0; --remaining) {
+    const int32_t count = ReadCount(input);
+    // The store holds one record per chunk of the world, so an entry beyond the edge or a second one for a chunk would
+    // be lost at the next save. Our writer makes neither.
+    std::vector<int64_t> indices;
+    for (int32_t remaining = count; remaining > 0; --remaining) {
         const int32_t chunkX = ReadInt32(input);
         const int32_t chunkZ = ReadInt32(input);
         const int32_t length = ReadInt32(input);
@@ -98,6 +104,12 @@ void ChunkStore::ReadEntries(Stream& input, const std::function<void(int32_t, in
             throw DataError(fmt::format("The terrain stream has {} bytes for chunk {} / {}, of {} left", length, chunkX,
                                         chunkZ, input.Remaining()));
         }
+        const int64_t index = ChunkTerrain::GetIndexByChunkCoord(chunkX, chunkZ);
+        if (index == ChunkTerrain::kNoChunk) {
+            throw DataError(fmt::format("The terrain stream holds chunk {} / {}, beyond the edge of the world", chunkX,
+                                        chunkZ));
+        }
+        indices.push_back(index);
         if (take) {
             take(chunkX, chunkZ, input.ReadBytes(static_cast<size_t>(length)));
         } else {
@@ -107,6 +119,11 @@ void ChunkStore::ReadEntries(Stream& input, const std::function<void(int32_t, in
     // Entries that a damaged count leaves out would be lost at the next save.
     if (input.Remaining() > 0) {
         throw DataError(fmt::format("The terrain stream goes on for {} bytes after its last chunk", input.Remaining()));
+    }
+    std::ranges::sort(indices);
+    if (const auto twice = std::ranges::adjacent_find(indices); twice != indices.end()) {
+        const Vector2Int chunk = ChunkTerrain::GetChunkCoordByIndex(*twice);
+        throw DataError(fmt::format("The terrain stream holds chunk {} / {} twice", chunk.x, chunk.y));
     }
 }
 

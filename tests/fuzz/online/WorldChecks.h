@@ -34,6 +34,8 @@ inline void CheckAcceptedWorldSavesAgain(Brickvale::WorldPackage& package) {
     store.Read(package.terrain);
     MemoryStream savedTerrain;
     store.Write(savedTerrain);
+    // Every entry is kept as it came, so nothing that was accepted is lost.
+    BV_ASSERT(savedTerrain.Data() == package.terrain.Data());
     savedTerrain.SetPosition(0);
     Brickvale::ChunkStore again;
     again.Read(savedTerrain);

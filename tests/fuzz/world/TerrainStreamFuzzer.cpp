@@ -1,6 +1,9 @@
 #include "engine/formats/MemoryStream.h"
 #include "fuzz/world/FuzzWorld.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace Brickvale;
 using namespace Engine;
 
@@ -12,10 +15,12 @@ Bytes Saved(ChunkTerrain& terrain) {
     return saved.TakeData();
 }
 
-/// What was accepted must load again as it was saved.
-void CheckSavesAgain(ChunkTerrain& terrain) {
+/// What was accepted must load again as it was saved. A terrain stream keeps every entry as it came, so it is saved
+/// again byte for byte.
+void CheckSavesAgain(ChunkTerrain& terrain, std::optional<ByteSpan> accepted) {
     const size_t count = terrain.chunkStoreBuffers.Count();
     const Bytes saved = Saved(terrain);
+    BV_ASSERT(!accepted || std::ranges::equal(*accepted, saved));
     MemoryStream again(saved);
     terrain.LoadRLE(again);
     BV_ASSERT(terrain.chunkStoreBuffers.Count() == count);
@@ -46,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A refused stream must not start a load; an import announces nothing either way.
         BV_ASSERT(isLegacy || (loads > loadsBefore) == accepted);
         if (accepted) {
-            CheckSavesAgain(terrain);
+            CheckSavesAgain(terrain, isLegacy ? std::nullopt : std::optional(ByteSpan(data, size)));
         }
     }
     return 0;

@@ -15,6 +15,10 @@ namespace {
 
 const Bytes kEmptyStream{0, 16, 0, 0, 0, 0, 2, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
 
+/// The chunk coordinates at the edges of the world.
+constexpr int32_t kLastChunk = static_cast<int32_t>(ChunkTerrain::kMaxWorldChunkCountPerDimension / 2) - 1;
+constexpr int32_t kFirstChunk = -kLastChunk - 1;
+
 using Runs = std::vector<std::pair<int16_t, uint32_t>>;
 
 /// The runs, followed by that many columns of air.
@@ -28,11 +32,11 @@ Bytes Record(Runs runs, int emptyColumns) {
     return record.TakeData();
 }
 
-/// A terrain stream that holds the chunk at the origin.
-Bytes StreamWith(const Bytes& data) {
+/// A terrain stream that holds one chunk, by default the one at the origin.
+Bytes StreamWith(const Bytes& data, int32_t chunkX = 0, int32_t chunkZ = 0) {
     MemoryStream stream;
     stream.Write(ByteSpan(kEmptyStream).first(13));
-    for (const int32_t value : {1, 0, 0}) {
+    for (const int32_t value : {1, chunkX, chunkZ}) {
         WriteInt32(stream, value);
     }
     WriteByteArray(stream, data);
@@ -192,6 +196,9 @@ TEST_F(TerrainStorage, ADamagedStreamFailsWithoutTheEvent) {
     twoClaimed[13] = 2;
     Bytes oneLeftOut = StreamWith(Deflate(Record({}, 256)));
     oneLeftOut.insert(oneLeftOut.end(), good.begin() + 17, good.end());
+    Bytes twice = oneLeftOut;
+    twice[13] = 2;
+    const Bytes record = Deflate(Record({}, 256));
 
     const std::vector<std::pair<const char*, Bytes>> cases{
         {"nothing", {}},
@@ -206,6 +213,9 @@ TEST_F(TerrainStorage, ADamagedStreamFailsWithoutTheEvent) {
         {"a negative count", changed(16, 0xFF)},
         {"more entries than it holds", twoClaimed},
         {"more entries than it claims", oneLeftOut},
+        {"a chunk twice", twice},
+        {"a chunk before the first", StreamWith(record, kFirstChunk - 1, 0)},
+        {"a chunk after the last", StreamWith(record, 0, kLastChunk + 1)},
         {"300 random bytes", noise},
     };
     for (const auto& [name, bad] : cases) {
@@ -231,6 +241,7 @@ TEST_F(TerrainStorage, WhatIsReadIsSavedAgainAsItCame) {
         {"a record that is no DEFLATE", StreamWith({0xFF, 0xFF, 0xFF})},
         {"a record too large", StreamWith(Deflate(Bytes(Chunk3D::kMaxRecordSize + 1)))},
         {"two chunks", twoChunks.TakeData()},
+        {"a chunk in a corner of the world", StreamWith(Deflate(Record({{514, kStone}}, 255)), kFirstChunk, kLastChunk)},
     };
     for (const auto& [name, stream] : cases) {
         LoadTerrain(stream);
