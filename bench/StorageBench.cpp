@@ -55,6 +55,27 @@ void ProjectInfoOfHundredFullLevels(benchmark::State& state) {
 }
 BENCHMARK(ProjectInfoOfHundredFullLevels)->Unit(benchmark::kMillisecond);
 
+/// The longest project information that is read: a value fills it up to the last bytes that are allowed.
+void ProjectInfoLongestAccepted(benchmark::State& state) {
+    const QuietLog quiet;
+    BrickvaleNGProject project;
+    MemoryStream framing;
+    project.Save(framing);
+    constexpr size_t kSlack = 64;
+    project.vd.SetValue("Notes", std::string(ValuesDictionary::kMaxDocumentSize - framing.Length() - kSlack, 'a'));
+    MemoryStream longest;
+    project.Save(longest);
+    const Bytes document = longest.TakeData();
+    for (auto _ : state) {
+        MemoryStream stream(document);
+        BrickvaleNGProject read;
+        read.Read(stream);
+        Check(state, read.IsValid(), "the document was refused");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
+}
+BENCHMARK(ProjectInfoLongestAccepted)->Unit(benchmark::kMillisecond);
+
 /// The largest dictionary document that is read.
 void ValuesDictionaryLargestAccepted(benchmark::State& state) {
     const std::string document = CollidingLevels(1, ValuesDictionary::kMaxEntries);

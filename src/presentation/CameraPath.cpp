@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/formats/FileStream.h"
 #include "engine/formats/Files.h"
 #include "engine/formats/MemoryStream.h"
 #include "foundation/Gizmos.h"
@@ -121,7 +122,8 @@ void CameraPath::Save() const {
 
 void CameraPath::Load() {
     ValuesDictionary values;
-    values.LoadFromBytes(ReadFile(FileName()));
+    FileStream file(FileName(), FileMode::Open);
+    values.LoadFromStream(file);
     // All is read before anything changes, so that a damaged file leaves the path as it was.
     std::optional<std::vector<ControlPoint>> points;
     if (std::optional<Bytes> data = values.FindValue<Bytes>("ControlPointsData")) {

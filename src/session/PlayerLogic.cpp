@@ -47,7 +47,8 @@ TemplatesDatabase::ValuesDictionary ReadPlayerFile(const std::string& path) {
     }
     try {
         TemplatesDatabase::ValuesDictionary values;
-        values.LoadFromBytes(ApplicationStorage::ReadAllBytes(path));
+        FileStream file = ApplicationStorage::GetFile(path, FileMode::Open);
+        values.LoadFromStream(file);
         values.RequireRoomFor({.keys = std::array<std::string_view, 2>{kNameKey, kUidKey}});
         return values;
     } catch (const std::runtime_error&) {

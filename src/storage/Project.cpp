@@ -2,9 +2,9 @@
 
 #include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
+#include "engine/formats/MemoryStream.h"
 #include "engine/formats/Xml.h"
 #include "storage/ApplicationStorage.h"
-#include "storage/StreamHelpers.h"
 
 #include <chrono>
 
@@ -32,7 +32,8 @@ int64_t MillisecondsSince(Clock::time_point start) {
 }
 
 XmlElement ReadRoot(Stream& stream) {
-    return ReadXml(StreamHelpers::GetBytes(stream));
+    stream.SetPosition(0);
+    return ReadXml(stream, ValuesDictionary::kMaxDocumentSize);
 }
 
 /// Logs the failure of `action`, if any.

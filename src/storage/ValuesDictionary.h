@@ -1,12 +1,9 @@
 #pragma once
 
 #include "engine/formats/Stream.h"
+#include "engine/formats/Xml.h"
 #include "foundation/containers/Sequence.h"
 #include "storage/Value.h"
-
-namespace Engine {
-struct XmlElement;
-}
 
 namespace TemplatesDatabase {
 
@@ -24,6 +21,9 @@ public:
     /// filling a level take quadratic time, so this is also what bounds the time that reading a document takes. Our
     /// files hold tens of keys; a player's records are documents of their own inside the project information.
     static constexpr size_t kMaxEntries = 1024;
+    /// The longest document that is read or written, in bytes, checked before a document is parsed. Ours are a few
+    /// kilobytes; the largest, a project information, would need the records of some hundred thousand players.
+    static constexpr size_t kMaxDocumentSize = Engine::kMaxXmlDocumentSize;
 
     struct Entry {
         std::string key;
@@ -103,7 +103,8 @@ public:
 
     /// Writes one whole document or, if it throws, nothing.
     void SaveToStream(Engine::Stream& stream) const;
-    /// `Load` of the document between the stream's position and its end.
+    /// `Load` of the document between the stream's position and its end. One that is too long is refused before any of
+    /// it is read.
     void LoadFromStream(Engine::Stream& stream, size_t maxEntries = kMaxEntries);
 
     /// The same two for a document in memory.

@@ -25,6 +25,14 @@ namespace {
 /// The depth of the root's children, as XML counts it.
 constexpr int kTopLevelDepth = 2;
 
+/// Reading refuses what writing would, before it parses anything.
+void CheckDocumentSize(size_t length) {
+    if (length > ValuesDictionary::kMaxDocumentSize) {
+        throw DataError(fmt::format("The values dictionary document is {} bytes long, more than {}.", length,
+                                    ValuesDictionary::kMaxDocumentSize));
+    }
+}
+
 void CheckDepth(int depth) {
     if (depth > kMaxXmlDepth) {
         throw DataError(fmt::format("The values dictionary is nested deeper than {} levels.", kMaxXmlDepth));
@@ -117,11 +125,13 @@ void ValuesDictionary::RequireRoomFor(const Additions& additions) const {
 void ValuesDictionary::SaveToStream(Stream& stream) const {
     XmlElement root{.name = "Root"};
     Save(root);
-    stream.Write(WriteXml(root, stream.Position() == 0 ? ByteOrderMark::Write : ByteOrderMark::Omit));
+    const Bytes document = WriteXml(root, stream.Position() == 0 ? ByteOrderMark::Write : ByteOrderMark::Omit);
+    CheckDocumentSize(document.size());
+    stream.Write(document);
 }
 
 void ValuesDictionary::LoadFromStream(Stream& stream, size_t maxEntries) {
-    LoadFromBytes(stream.ReadToEnd(), maxEntries);
+    Load(ReadXml(stream, kMaxDocumentSize), {}, maxEntries);
 }
 
 Bytes ValuesDictionary::SaveToBytes() const {
@@ -131,6 +141,7 @@ Bytes ValuesDictionary::SaveToBytes() const {
 }
 
 void ValuesDictionary::LoadFromBytes(ByteSpan document, size_t maxEntries) {
+    CheckDocumentSize(document.size());
     Load(ReadXml(document), {}, maxEntries);
 }
 

@@ -55,7 +55,8 @@ ValuesDictionary ReadSettings(const std::string& path) {
     }
     try {
         ValuesDictionary options;
-        options.LoadFromBytes(ApplicationStorage::ReadAllBytes(path));
+        FileStream file = ApplicationStorage::GetFile(path, FileMode::Open);
+        options.LoadFromStream(file);
         options.RequireRoomFor({.keys = kKeysOfSettings, .dictionaries = kDictionariesOfSettings});
         return options;
     } catch (const std::exception&) {

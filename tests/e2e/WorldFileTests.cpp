@@ -190,10 +190,21 @@ TEST_F(WorldFileTest, ADamagedFileIsReportedAndNeverSavedOver) {
     Terrain().SetBlock(kHighCell, kStone);
     Hub().SaveGame();
 
-    for (const std::string& path : {WorldFiles::Of("Test").info, WorldFiles::Of("Test").terrain}) {
-        SCOPED_TRACE(path);
+    const auto cutShort = [](const std::string& path) {
         const Bytes whole = ReadFile(path);
         ReplaceFile(path, ByteSpan(whole).first(whole.size() / 2));
+    };
+    // Refused before it is read, however well it begins.
+    const auto overlong = [](const std::string& path) {
+        std::filesystem::resize_file(path, TemplatesDatabase::ValuesDictionary::kMaxDocumentSize + 1);
+    };
+    const WorldFiles files = WorldFiles::Of("Test");
+    const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> damages{
+        {files.info, cutShort}, {files.terrain, cutShort}, {files.info, overlong}};
+    for (const auto& [path, damage] : damages) {
+        SCOPED_TRACE(path);
+        const Bytes whole = ReadFile(path);
+        damage(path);
         const auto damaged = FilesOf("Test");
 
         Hub().LoadSlotInternal("Test", false);

@@ -284,5 +284,48 @@ TEST(ValuesDictionary, ReadsNoMoreEntriesOverAllItsLevelsThanItWrites) {
     EXPECT_EQ(Loaded(AsText(roomy.SaveToBytes())).TotalCount(), kMax) << "the room left is enough to save";
 }
 
+/// A stream of `length` bytes that counts every attempt to read it.
+class CountingStream final : public Stream {
+public:
+    explicit CountingStream(size_t length) : mLength(length) {}
+
+    int reads = 0;
+
+    size_t Read(std::span<uint8_t>) override {
+        ++reads;
+        return 0;
+    }
+    void Write(ByteSpan) override {}
+    size_t Position() const override { return 0; }
+    void SetPosition(size_t) override {}
+    size_t Length() const override { return mLength; }
+    bool CanWrite() const override { return false; }
+
+private:
+    size_t mLength;
+};
+
+TEST(ValuesDictionary, ReadsNoLongerDocumentThanItWritesAndRefusesOneUnread) {
+    constexpr size_t kMax = ValuesDictionary::kMaxDocumentSize;
+    CountingStream overlong(kMax + 1);
+    EXPECT_THAT([&] { ValuesDictionary().LoadFromStream(overlong); },
+                ThrowsMessage<DataError>(HasSubstr(fmt::format("more than {}", kMax))));
+    EXPECT_EQ(overlong.reads, 0);
+
+    ValuesDictionary dictionary;
+    dictionary.SetValue("Long", std::string());
+    const size_t framing = dictionary.SaveToBytes().size();
+    dictionary.SetValue("Long", std::string(kMax - framing, 'a'));
+    const Bytes longest = dictionary.SaveToBytes();
+    ASSERT_EQ(longest.size(), kMax);
+    EXPECT_EQ(Loaded(AsText(longest)).GetValue<std::string>("Long").size(), kMax - framing);
+
+    dictionary.SetValue("Long", std::string(kMax - framing + 1, 'a'));
+    EXPECT_THROW(dictionary.SaveToBytes(), DataError);
+    std::string tooLong(AsText(longest));
+    tooLong.insert(tooLong.rfind('"'), "a");
+    EXPECT_THAT([&] { Loaded(tooLong); }, ThrowsMessage<DataError>(HasSubstr(fmt::format("more than {}", kMax))));
+}
+
 } // namespace
 } // namespace TemplatesDatabase

@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/formats/FileStream.h"
 #include "engine/formats/Files.h"
 #include "engine/formats/Xml.h"
 
@@ -19,7 +20,8 @@ Preferences::Preferences(std::filesystem::path file) : mFile(std::move(file)) {
         return;
     }
     try {
-        const XmlElement root = ReadXml(ReadFile(mFile));
+        FileStream file(mFile, FileMode::Open);
+        const XmlElement root = ReadXml(file);
         for (const XmlElement& entry : root.children) {
             const std::string* key = entry.FindAttribute("Key");
             const std::string* value = entry.FindAttribute("Value");

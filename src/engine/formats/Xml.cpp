@@ -1,6 +1,7 @@
 #include "engine/formats/Xml.h"
 
 #include "engine/core/Error.h"
+#include "engine/formats/Stream.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -149,6 +150,13 @@ XmlElement ReadXml(ByteSpan document) {
         throw DataError("An XML document must hold one root element and nothing else.");
     }
     return ReadElement(root, 1);
+}
+
+XmlElement ReadXml(Stream& stream, size_t maxSize) {
+    if (stream.Remaining() > maxSize) {
+        throw DataError(fmt::format("The XML document is {} bytes long, more than {}.", stream.Remaining(), maxSize));
+    }
+    return ReadXml(stream.ReadToEnd());
 }
 
 Bytes WriteXml(const XmlElement& root, ByteOrderMark mark) {

@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Stream;
+
 struct XmlAttribute {
     std::string name;
     std::string value;
@@ -35,9 +37,16 @@ struct XmlElement {
 /// The deepest nesting that is read or written; the root is at depth 1.
 inline constexpr int kMaxXmlDepth = 256;
 
+/// The longest document that a stream may hand to `ReadXml`: the game's own files stay far below it, and reading one
+/// of this length takes a fraction of a second and a few times its length in memory.
+inline constexpr size_t kMaxXmlDocumentSize = size_t{64} << 20;
+
 /// The root of a document. Nothing is fetched, and only XML's own five entities are expanded.
 /// Throws DataError if the document is not well-formed, has a document type, or is nested too deeply.
 XmlElement ReadXml(ByteSpan document);
+/// The document from the stream's position to its end. One longer than `maxSize` is refused with a DataError before
+/// a byte of it is read, so that the time and memory that reading takes do not grow with what comes from outside.
+XmlElement ReadXml(Stream& stream, size_t maxSize = kMaxXmlDocumentSize);
 
 enum class ByteOrderMark { Omit, Write };
 

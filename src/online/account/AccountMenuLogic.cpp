@@ -43,7 +43,8 @@ TemplatesDatabase::ValuesDictionary ReadAccountFile(const std::string& path,
     try {
         if (exists) {
             TemplatesDatabase::ValuesDictionary values;
-            values.LoadFromBytes(ApplicationStorage::ReadAllBytes(path));
+            FileStream file = ApplicationStorage::GetFile(path, FileMode::Open);
+            values.LoadFromStream(file);
             values.RequireRoomFor({.keys = keysOfSave});
             return values;
         }

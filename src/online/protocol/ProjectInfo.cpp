@@ -96,7 +96,7 @@ WorldList WorldList::Parse(std::string_view text) {
 ProjectInfo ParseWorld(Stream& stream) {
     std::map<std::string, std::string> values = {{"Version", std::string(ProjectInfo::kFirstEdition)},
                                                  {"PlayerPos", "0,0,0"}};
-    CollectValues(ReadXml(stream.ReadToEnd()), values);
+    CollectValues(ReadXml(stream), values);
     Log::Info("WN: {} - FV: {} - GUID: {} - ID: {} - PP : {}", values["WorldName"], values["Version"], values["Guid"],
               values["CreatorAccountID"], StringToVector3(values["PlayerPos"]));
     return {.guid = values["Guid"],

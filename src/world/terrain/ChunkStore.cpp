@@ -106,8 +106,8 @@ void ChunkStore::ReadEntries(Stream& input, const std::function<void(int32_t, in
         }
         const int64_t index = ChunkTerrain::GetIndexByChunkCoord(chunkX, chunkZ);
         if (index == ChunkTerrain::kNoChunk) {
-            throw DataError(fmt::format("The terrain stream holds chunk {} / {}, beyond the edge of the world", chunkX,
-                                        chunkZ));
+            throw DataError(
+                fmt::format("The terrain stream holds chunk {} / {}, beyond the edge of the world", chunkX, chunkZ));
         }
         indices.push_back(index);
         if (take) {

@@ -241,7 +241,8 @@ TEST_F(TerrainStorage, WhatIsReadIsSavedAgainAsItCame) {
         {"a record that is no DEFLATE", StreamWith({0xFF, 0xFF, 0xFF})},
         {"a record too large", StreamWith(Deflate(Bytes(Chunk3D::kMaxRecordSize + 1)))},
         {"two chunks", twoChunks.TakeData()},
-        {"a chunk in a corner of the world", StreamWith(Deflate(Record({{514, kStone}}, 255)), kFirstChunk, kLastChunk)},
+        {"a chunk in a corner of the world",
+         StreamWith(Deflate(Record({{514, kStone}}, 255)), kFirstChunk, kLastChunk)},
     };
     for (const auto& [name, stream] : cases) {
         LoadTerrain(stream);
