@@ -235,6 +235,9 @@ void WorldGalleryGUI::DrawStatusColumn() {
             Gui::Label(fmt::format("User ID : {}", webInterface->userID), wrapped);
             Gui::Label("Username : " + webInterface->userName, wrapped);
             Gui::Label("Platform-ID : " + webInterface->GetPlatformID(), wrapped);
+            for (const std::string& name : mStoring) {
+                Gui::Label("Checking the download of " + name + " ...", wrapped);
+            }
         });
     });
 }

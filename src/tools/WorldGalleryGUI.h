@@ -2,6 +2,7 @@
 
 #include "engine/core/Bytes.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/gui/GuiDevice.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -59,8 +60,10 @@ public:
     /// Public when private, else private: a world whose visibility is not known becomes public.
     void SwitchVisibility(const ProjectInfo::Shared& world);
     void Rate(const ProjectInfo::Shared& world, int32_t rating);
-    /// Writes a downloaded package into the world folder. Throws `Engine::DataError` and `Engine::SystemError`.
-    void SaveDownload(const ProjectInfo& world, Engine::ByteSpan package) const;
+    /// Writes a downloaded package into the world folder; a second-edition package is checked and written aside from
+    /// the frames, and a failure there is told in the message box. Throws `Engine::DataError` and
+    /// `Engine::SystemError`.
+    void SaveDownload(const ProjectInfo::Shared& world, Engine::Bytes package);
 
 protected:
     void OnCreate() override;
@@ -74,6 +77,9 @@ private:
     /// Behind each column, so that it can be read over the game.
     static constexpr Engine::Color kBackdrop{0.08f, 0.09f, 0.12f, 0.93f};
 
+    Engine::Routine StoreAside(ProjectInfo::Shared world, Engine::Bytes package,
+                               std::optional<Engine::Bytes> thumbnail);
+    void Tell(const std::string& title, const std::string& message) const;
     void DrawLocalColumn();
     void DrawLocalWorld(size_t index);
     void DrawStatusColumn();
@@ -84,6 +90,9 @@ private:
     void ReadLocalWorld(const std::string& file);
     void AskToDelete(const std::string& caption, const std::string& name, std::function<void()> onOk);
     float ColumnHeight() const;
+
+    /// The names of the downloads that are being checked and written.
+    std::vector<std::string> mStoring;
 };
 
 } // namespace Brickvale

@@ -161,22 +161,21 @@ void WorldGalleryGUI::Rate(const ProjectInfo::Shared& world, int32_t rating) {
 }
 
 void WorldGalleryGUI::Download(const ProjectInfo::Shared& world) {
-    const auto done = [self = Ref<WorldGalleryGUI>(this), world](int32_t, const std::optional<Bytes>& package) {
+    const auto done = [self = Ref<WorldGalleryGUI>(this), world](int32_t, std::optional<Bytes> package) {
         if (!self) {
             return;
         }
         if (!package) {
             Log::Warning("Download failed : {}", world->name);
-            if (self->msgBox) {
-                self->msgBox->Tell("Download failed", world->name);
-            }
+            self->Tell("Download failed", world->name);
             return;
         }
         Log::Info("Downloaded World : {} Data Size : {}", world->name, package->size());
         try {
-            self->SaveDownload(*world, *package);
+            self->SaveDownload(world, std::move(*package));
         } catch (const std::exception& error) {
             Log::Error("Saving the download of {}: {}", world->name, error.what());
+            self->Tell("Download failed", world->name);
         }
     };
     if (!wGallery->DownloadWorld(*world, done)) {
@@ -184,32 +183,51 @@ void WorldGalleryGUI::Download(const ProjectInfo::Shared& world) {
     }
 }
 
-void WorldGalleryGUI::SaveDownload(const ProjectInfo& world, ByteSpan package) const {
+void WorldGalleryGUI::SaveDownload(const ProjectInfo::Shared& world, Bytes package) {
     // The names come from the service, so each must stay a single file name.
-    if (!ApplicationStorage::IsSafeFileName(world.name) || !ApplicationStorage::IsSafeFileName(world.guid)) {
-        throw DataError(fmt::format("\"{}\" cannot be the name of a file", world.name));
+    if (!ApplicationStorage::IsSafeFileName(world->name) || !ApplicationStorage::IsSafeFileName(world->guid)) {
+        throw DataError(fmt::format("\"{}\" cannot be the name of a file", world->name));
     }
-    const WorldGallery::Picture preview = wGallery->GetPreviewTexture(world.previewPic);
-    FileReplacement replacement;
+    const WorldGallery::Picture preview = wGallery->GetPreviewTexture(world->previewPic);
     if (wGallery->fileVersion == WorldGallery::WorldVersion::Brickvale2) {
-        WorldPackage unpacked = wGallery->PostProcessDownload(world, package);
-        unpacked.Validate();
-        const WorldFiles files = WorldFiles::Of(world.name);
-        ApplicationStorage::WriteAllBytes(replacement, files.info, unpacked.projectInfo.Data());
-        ApplicationStorage::WriteAllBytes(replacement, files.terrain, unpacked.terrain.Data());
+        std::optional<Bytes> thumbnail;
         if (preview) {
-            ApplicationStorage::WriteAllBytes(replacement, files.thumbnail,
-                                              EncodeJpeg(preview->ToImage(), kJpegQuality));
+            thumbnail = EncodeJpeg(preview->ToImage(), kJpegQuality);
         }
-    } else {
-        const std::string folder = wGallery->WorldDataPath();
-        ApplicationStorage::WriteAllBytes(replacement, folder + world.name + std::string(WorldPackage::kExtension),
-                                          package);
-        if (preview) {
-            ApplicationStorage::WriteAllBytes(replacement, folder + world.guid + ".png", EncodePng(preview->ToImage()));
-        }
+        StartRoutine(StoreAside(world, std::move(package), std::move(thumbnail)));
+        return;
+    }
+    FileReplacement replacement;
+    const std::string folder = wGallery->WorldDataPath();
+    ApplicationStorage::WriteAllBytes(replacement, folder + world->name + std::string(WorldPackage::kExtension),
+                                      package);
+    if (preview) {
+        ApplicationStorage::WriteAllBytes(replacement, folder + world->guid + ".png", EncodePng(preview->ToImage()));
     }
     replacement.Commit();
+}
+
+Routine WorldGalleryGUI::StoreAside(ProjectInfo::Shared world, Bytes package, std::optional<Bytes> thumbnail) {
+    WorldPackageCheck check(std::move(package), [files = WorldFiles::Of(world->name), thumbnail = std::move(thumbnail)](
+                                                    const WorldPackage& checked) { checked.Store(files, thumbnail); });
+    mStoring.push_back(world->name);
+    while (!check.IsDone()) {
+        co_await NextFrame();
+    }
+    std::erase(mStoring, world->name);
+    try {
+        check.Take();
+        Log::Info("Stored the download of {}", world->name);
+    } catch (const std::exception& error) {
+        Log::Error("Saving the download of {}: {}", world->name, error.what());
+        Tell("Download failed", world->name);
+    }
+}
+
+void WorldGalleryGUI::Tell(const std::string& title, const std::string& message) const {
+    if (msgBox) {
+        msgBox->Tell(title, message);
+    }
 }
 
 } // namespace Brickvale

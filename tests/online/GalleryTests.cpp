@@ -87,6 +87,8 @@ protected:
             Confirm();
         }
         StepWhileWaiting([&] { return log.Count("Download Result") > before; });
+        // A package is checked aside from the frames.
+        StepWhileWaiting([&] { return log.Count("Checking the download") == log.Count("Checked the download"); });
     }
 
     /// Behind the service's back, as an operator or a hostile service could.
@@ -261,6 +263,36 @@ TEST_F(GalleryTest, ABadDownloadHarmsNoLocalWorld) {
     Menu::Click("World0");
     Menu::Click("Download");
     EXPECT_THAT(LastNotice(), HasSubstr("../escape</color> could not be downloaded"));
+}
+
+TEST_F(GalleryTest, LeavingTheGalleryWhileADownloadIsCheckedStoresItButPlaysNothing) {
+    CreateWorld("Away");
+    Upload("Away");
+    Sql("UPDATE worlds SET visibility = 0");
+    const WorldFiles files = WorldFiles::Of("Away");
+    const Bytes info = ReadFile(files.info);
+    const Bytes terrain = ReadFile(files.terrain);
+    const auto leaveWhileChecking = [&](const char* button) {
+        OpenGallery();
+        ClickAndAwait("Sort");
+        Menu::Click("World0");
+        const size_t before = log.Count("Checking the download");
+        Menu::Click(button);
+        StepWhileWaiting([&] { return log.Count("Checking the download") > before; });
+        GoToLobby();
+    };
+
+    std::filesystem::remove(files.info);
+    std::filesystem::remove(files.terrain);
+    leaveWhileChecking("Download");
+    StepWhileWaiting([&] { return log.Count("Checked the download") == log.Count("Checking the download"); });
+    EXPECT_TRUE(ReadFile(files.info) == info && ReadFile(files.terrain) == terrain);
+
+    leaveWhileChecking("Start");
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Hub().InGame());
+    EXPECT_EQ(Menu::PanelName(), "LobbyMenu");
+    EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
 }
 
 TEST_F(GalleryTest, WithTheServiceDownTheGalleryTellsAndTheGamePlaysOn) {

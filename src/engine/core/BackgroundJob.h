@@ -21,6 +21,9 @@ public:
     bool IsDone() const;
     /// Waits for the work, if there is any, and throws what it threw. Afterwards its results may be read.
     void Finish();
+    /// Gives up the work without waiting for it: it runs to its end on its own, and what it captured is released on the
+    /// pool thread, so it must own all that it touches. Its exception is dropped.
+    void Abandon() { mState.reset(); }
 
 private:
     struct State;

@@ -73,8 +73,10 @@ private:
     ProjectInfo::Shared SelectedWorld() const;
 
     void Rate(int rating);
-    void SaveDownload(const ProjectInfo& world, Engine::ByteSpan zipped, const WorldGallery::Picture& preview) const;
-    void StartDownload(const ProjectInfo& world, Engine::ByteSpan zipped) const;
+    /// Both check the package aside from the frames, and tell the player how that went.
+    void SaveDownload(const ProjectInfo::Shared& world, Engine::Bytes zipped,
+                      const WorldGallery::Picture& preview) const;
+    void StartDownload(const ProjectInfo::Shared& world, Engine::Bytes zipped);
 
     Engine::Ref<GalleryButtonLogic> mSelectedButton;
     int mPageIndex = 0;

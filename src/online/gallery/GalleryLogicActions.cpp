@@ -37,12 +37,12 @@ void Ask(std::string_view key, const ProjectInfo& world, MessageBox::Action conf
 }
 
 /// Hands a package that arrives to `use`, and tells the player if none does or if that throws.
-WorldGallery::DownloadCallback OnDownloaded(ProjectInfo::Shared world, std::function<void(ByteSpan)> use) {
-    return [world, use = std::move(use)](int32_t result, const std::optional<Bytes>& package) {
+WorldGallery::DownloadCallback OnDownloaded(ProjectInfo::Shared world, std::function<void(Bytes)> use) {
+    return [world, use = std::move(use)](int32_t result, std::optional<Bytes> package) {
         Log::Info("Download Result : {}{}", result, package ? fmt::format(" - Size {}", package->size()) : "");
         try {
             if (package) {
-                use(*package);
+                use(std::move(*package));
                 return;
             }
         } catch (const std::exception&) {
@@ -50,6 +50,59 @@ WorldGallery::DownloadCallback OnDownloaded(ProjectInfo::Shared world, std::func
         }
         Notify("ERROR_DOWNLOAD", *world);
     };
+}
+
+/// Says, while the check goes on, that the download is being looked at, and then gives its outcome. A package of
+/// tens of megabytes takes a good part of a second.
+Routine AwaitCheck(const ProjectInfo& world, const WorldPackageCheck& check) {
+    constexpr float kProgressSeconds = 0.1f;
+    Log::Info("Checking the download of {}", world.name);
+    bool withSound = true;
+    while (!check.IsDone()) {
+        Hub().ShowNotification(Localization::Format("UNPACKING_DOWNLOAD", Highlighted(world)), kProgressSeconds, true,
+                               std::exchange(withSound, false));
+        co_await NextFrame();
+    }
+    Log::Info("Checked the download of {}", world.name);
+}
+
+/// The package, or null once the player has been told that it could not be used.
+std::optional<WorldPackage> Outcome(const ProjectInfo& world, WorldPackageCheck& check) {
+    try {
+        return check.Take();
+    } catch (const std::exception&) {
+        Log::CurrentException("Download");
+        Notify("ERROR_DOWNLOAD", world);
+        return std::nullopt;
+    }
+}
+
+/// Checks and stores a download aside from the frames. It runs on the gallery client, so that the world that the
+/// player asked for is stored even if they leave the gallery meanwhile.
+Routine StoreAside(ProjectInfo::Shared world, Bytes zipped, std::optional<Bytes> thumbnail) {
+    WorldPackageCheck check(std::move(zipped), [files = WorldFiles::Of(world->name), thumbnail = std::move(thumbnail)](
+                                                   const WorldPackage& package) { package.Store(files, thumbnail); });
+    co_await AwaitCheck(*world, check);
+    if (Outcome(*world, check)) {
+        Notify("SUCCESS_DOWNLOAD", *world);
+    }
+}
+
+void Play(std::shared_ptr<WorldPackage> package) {
+    // The hub ends the fade once the land is there.
+    ScreenFade& fade = *ScreenFade::Instance();
+    fade.autoFadeIn = false;
+    fade.Do([package](bool) { Hub().LoadTerrainFromStream(package->projectInfo, package->terrain); });
+}
+
+/// Checks a download aside from the frames, then plays it. It runs on the gallery panel, so a player who leaves the
+/// gallery meanwhile, and may be building in another world by then, is not taken away.
+Routine PlayAside(ProjectInfo::Shared world, Bytes zipped) {
+    WorldPackageCheck check(std::move(zipped));
+    co_await AwaitCheck(*world, check);
+    if (std::optional<WorldPackage> package = Outcome(*world, check)) {
+        Play(std::make_shared<WorldPackage>(std::move(*package)));
+    }
 }
 
 } // namespace
@@ -85,9 +138,8 @@ void GalleryLogic::DownloadWorld() {
         return;
     }
 
-    const auto save = [this, world, shown = worldGallery->GetPreviewTexture(world->guid)](ByteSpan zipped) {
-        SaveDownload(*world, zipped, shown ? shown : worldGallery->GetPreviewTexture(world->guid));
-        Notify("SUCCESS_DOWNLOAD", *world);
+    const auto save = [this, world, shown = worldGallery->GetPreviewTexture(world->guid)](Bytes zipped) {
+        SaveDownload(world, std::move(zipped), shown ? shown : worldGallery->GetPreviewTexture(world->guid));
     };
     const auto download = [this, world, save] { worldGallery->DownloadWorld(*world, OnDownloaded(world, save)); };
     if (WorldFiles::Exists(world->name) || ApplicationStorage::ExistsFile(WorldFiles::Of(world->name).terrain)) {
@@ -100,7 +152,7 @@ void GalleryLogic::DownloadWorld() {
 void GalleryLogic::DownloadAndStartWorld() {
     if (const ProjectInfo::Shared world = SelectedWorld()) {
         worldGallery->DownloadWorld(
-            *world, OnDownloaded(world, [this, world](ByteSpan zipped) { StartDownload(*world, zipped); }));
+            *world, OnDownloaded(world, [this, world](Bytes zipped) { StartDownload(world, std::move(zipped)); }));
     }
 }
 
@@ -134,38 +186,38 @@ void GalleryLogic::Rate(int rating) {
     });
 }
 
-void GalleryLogic::SaveDownload(const ProjectInfo& world, ByteSpan zipped, const WorldGallery::Picture& preview) const {
-    WorldPackage package = worldGallery->PostProcessDownload(world, zipped);
-    package.Validate();
-
-    const WorldFiles files = WorldFiles::Of(world.name);
-    FileReplacement replacement;
-    ApplicationStorage::WriteAllBytes(replacement, files.terrain, package.terrain.Data());
-    ApplicationStorage::WriteAllBytes(replacement, files.info, package.projectInfo.Data());
+void GalleryLogic::SaveDownload(const ProjectInfo::Shared& world, Bytes zipped,
+                                const WorldGallery::Picture& preview) const {
+    std::optional<Bytes> thumbnail;
     if (preview) {
-        ApplicationStorage::WriteAllBytes(replacement, files.thumbnail,
-                                          EncodeJpeg(preview->ToImage(), kThumbnailQuality));
+        thumbnail = EncodeJpeg(preview->ToImage(), kThumbnailQuality);
     }
-    replacement.Commit();
-    if (!preview) {
-        ApplicationStorage::DeleteFile(files.thumbnail);
+    if (world->fileVersion == ProjectInfo::kSecondEdition) {
+        worldGallery->StartRoutine(StoreAside(world, std::move(zipped), std::move(thumbnail)));
+        return;
     }
+    // A first edition is converted in a terrain of the scene.
+    WorldPackage package = worldGallery->PostProcessDownload(*world, zipped);
+    package.Validate();
+    package.Store(WorldFiles::Of(world->name), thumbnail);
+    Notify("SUCCESS_DOWNLOAD", *world);
 }
 
-void GalleryLogic::StartDownload(const ProjectInfo& world, ByteSpan zipped) const {
+void GalleryLogic::StartDownload(const ProjectInfo::Shared& world, Bytes zipped) {
     // A player who has left the gallery meanwhile may be building in another world by now.
     if (!GetNode().IsActiveInTree()) {
         return;
     }
+    if (world->fileVersion == ProjectInfo::kSecondEdition) {
+        StartRoutine(PlayAside(world, std::move(zipped)));
+        return;
+    }
+    // A first edition is converted in a terrain of the scene.
     const auto package = std::make_shared<WorldPackage>(
-        world.fileVersion == ProjectInfo::kFirstEdition ? WorldPackage::Unpack(zipped).Converted(*Hub().terrain, false)
-                                                        : worldGallery->PostProcessDownload(world, zipped));
+        world->fileVersion == ProjectInfo::kFirstEdition ? WorldPackage::Unpack(zipped).Converted(*Hub().terrain, false)
+                                                         : worldGallery->PostProcessDownload(*world, zipped));
     package->Validate();
-
-    // The hub ends the fade once the land is there.
-    ScreenFade& fade = *ScreenFade::Instance();
-    fade.autoFadeIn = false;
-    fade.Do([package](bool) { Hub().LoadTerrainFromStream(package->projectInfo, package->terrain); });
+    Play(package);
 }
 
 } // namespace Brickvale

@@ -85,8 +85,10 @@ bool WorldGallery::DownloadWorld(const ProjectInfo& p, DownloadCallback rc) {
     }
     std::string url = fmt::format("{}?ver=1&file_id={}&owner_id={}&downloader_id={}&f={}{}", mDBStorageURL, p.dbid,
                                   p.ownerID, webInterface->userID, PercentEncode(p.name), WorldPackage::kExtension);
-    StartRoutine(webInterface->Download(
-        std::move(url), [rc = std::move(rc)](const std::optional<Bytes>& body) { rc(body ? 0 : 1, body); }));
+    StartRoutine(webInterface->Download(std::move(url), [rc = std::move(rc)](std::optional<Bytes> body) {
+        const int32_t result = body ? 0 : 1;
+        rc(result, std::move(body));
+    }));
     return true;
 }
 

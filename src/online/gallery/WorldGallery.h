@@ -39,7 +39,7 @@ public:
     using ConvertToBV2 = std::function<WorldPackage(WorldPackage& firstEdition)>;
     /// In each of these, the result 0 is success.
     using RetrieveCallback = std::function<void(int32_t result, const Page& page)>;
-    using DownloadCallback = std::function<void(int32_t result, const std::optional<Engine::Bytes>& package)>;
+    using DownloadCallback = std::function<void(int32_t result, std::optional<Engine::Bytes> package)>;
     using ResultCallback = std::function<void(int32_t result, const std::string& message)>;
 
     // Settings.

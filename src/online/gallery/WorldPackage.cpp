@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/formats/Files.h"
 #include "engine/formats/Zip.h"
+#include "session/WorldFiles.h"
+#include "storage/ApplicationStorage.h"
 #include "storage/BrickvaleNGProject.h"
 #include "world/materials/Materials.h"
 #include "world/terrain/ChunkTerrain.h"
@@ -11,6 +13,7 @@
 #include <array>
 
 using namespace Engine;
+using namespace KVCommon;
 
 namespace Brickvale {
 namespace {
@@ -90,6 +93,40 @@ void WorldPackage::Validate() {
 
     projectInfo.SetPosition(0);
     terrain.SetPosition(0);
+}
+
+void WorldPackage::Store(const WorldFiles& files, const std::optional<Bytes>& thumbnail) const {
+    FileReplacement replacement;
+    ApplicationStorage::WriteAllBytes(replacement, files.terrain, terrain.Data());
+    ApplicationStorage::WriteAllBytes(replacement, files.info, projectInfo.Data());
+    if (thumbnail) {
+        ApplicationStorage::WriteAllBytes(replacement, files.thumbnail, *thumbnail);
+    }
+    replacement.Commit();
+    if (!thumbnail) {
+        ApplicationStorage::DeleteFile(files.thumbnail);
+    }
+}
+
+WorldPackageCheck::WorldPackageCheck(Bytes archive, std::function<void(WorldPackage)> thenAside) {
+    // What is no longer needed is freed on the pool thread too: tens of megabytes take the main thread milliseconds.
+    mJob.Start([package = mPackage, archive = std::move(archive), thenAside = std::move(thenAside)]() mutable {
+        *package = WorldPackage::Unpack(std::exchange(archive, {}));
+        package->Validate();
+        if (thenAside) {
+            std::exchange(thenAside, nullptr)(std::exchange(*package, {}));
+        }
+    });
+}
+
+WorldPackageCheck::~WorldPackageCheck() {
+    mJob.Abandon();
+}
+
+WorldPackage WorldPackageCheck::Take() {
+    BV_ASSERT(IsDone());
+    mJob.Finish();
+    return std::move(*mPackage);
 }
 
 } // namespace Brickvale

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/formats/MemoryStream.h"
 #include "engine/formats/Zip.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 namespace Brickvale {
 
 class ChunkTerrain;
+struct WorldFiles;
 
 /// A world as it travels to and from the gallery: a ZIP archive with the entries "projectstream" and "datastream".
 struct WorldPackage {
@@ -35,6 +40,29 @@ struct WorldPackage {
 
     /// Throws `Engine::DataError` unless this is a second-edition world that can be loaded. Rewinds both streams.
     void Validate();
+    /// Replaces the world's files by this package and `thumbnail`, all of them or none; without a thumbnail, the old
+    /// one is deleted. Any thread. Throws `Engine::SystemError`.
+    void Store(const WorldFiles& files, const std::optional<Engine::Bytes>& thumbnail) const;
+};
+
+/// A second-edition package from outside, unpacked and validated on a pool thread, so that the frames go on while a
+/// large one is checked. Main thread only. Dropped before it is done, it waits for nothing: the work owns all that it
+/// touches, and runs to its end unseen.
+class WorldPackageCheck {
+public:
+    /// `thenAside`, if given, takes a package that has passed, on the pool thread; it must own all that it touches.
+    explicit WorldPackageCheck(Engine::Bytes archive, std::function<void(WorldPackage)> thenAside = {});
+    WorldPackageCheck(const WorldPackageCheck&) = delete;
+    ~WorldPackageCheck();
+
+    bool IsDone() const { return mJob.IsDone(); }
+    /// Once done: the package, which is empty if `thenAside` took it, or what unpacking, validating or `thenAside`
+    /// threw.
+    WorldPackage Take();
+
+private:
+    std::shared_ptr<WorldPackage> mPackage = std::make_shared<WorldPackage>();
+    Engine::BackgroundJob mJob;
 };
 
 } // namespace Brickvale

@@ -134,8 +134,7 @@ TEST_F(GalleryBrowser, AnUploadedWorldIsListedMadePublicAndDownloaded) {
         std::filesystem::remove(file);
     }
     browser->Download(online);
-    StepWhileWaiting([&] { return log.Contains("Downloaded World : Mine"); });
-    Step();
+    StepWhileWaiting([&] { return log.Contains("Stored the download of Mine"); });
     EXPECT_TRUE(WorldFiles::Exists("Mine"));
     EXPECT_TRUE(std::filesystem::exists(files.thumbnail));
     EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
@@ -146,8 +145,8 @@ TEST_F(GalleryBrowser, ADownloadUnderANameThatLeavesTheWorldFolderWritesNothing)
     const Bytes package = WorldPackage::Pack(WorldFiles::Of("Fine").info, WorldFiles::Of("Fine").terrain);
     const std::filesystem::path outside = std::filesystem::path(WorldFiles::Folder()).parent_path();
     for (const char* name : {"../Escaped", "..", "a/b", ""}) {
-        ProjectInfo hostile = *online;
-        hostile.name = name;
+        const auto hostile = std::make_shared<ProjectInfo>(*online);
+        hostile->name = name;
         EXPECT_THROW(browser->SaveDownload(hostile, package), DataError) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(outside.parent_path() / "Escaped.info"));
