@@ -134,7 +134,8 @@ void StoreAside(benchmark::State& state) {
     Report(state, longest);
 }
 
-/// What the main thread still does when the checked package is played: the terrain store takes the stream's records.
+/// The terrain of the largest package read into records: playing a package does it aside from the frames, but a
+/// guest does it on the main thread with the level that a host sends.
 void ReadCheckedTerrain(benchmark::State& state) {
     WorldPackage package = WorldPackage::Unpack(Package().archive);
     for (auto _ : state) {

@@ -29,6 +29,7 @@ class BlockEffects;
 class BoardManager;
 class BrickvaleMenuLogic;
 class BrickvaleTouchController;
+class ChunkStore;
 class ChunkTerrain;
 class FloatingMenuLogic;
 class FollowSmooth;
@@ -222,6 +223,8 @@ public:
     void LoadSlotInternal(const std::string& worldName, bool noFade);
     /// For a world from a host or the gallery, which is never saved. False if it is damaged.
     bool LoadTerrainFromStream(Engine::Stream& projectInfo, Engine::Stream& terrainData);
+    /// The same for a terrain stream whose records were read elsewhere.
+    bool LoadTerrainFromRecords(Engine::Stream& projectInfo, ChunkStore terrainRecords);
     /// Without `forced`, asks before it overwrites. `saveFinished` runs only if nothing was lost.
     void SaveSlot(const std::string& worldName, bool forced, Action saveFinished = {});
     /// Saves the loaded world under its own name.
@@ -330,6 +333,7 @@ private:
 
     void LoadWorldFiles(const std::string& worldName);
     void ReadProject(Engine::Stream& stream);
+    bool LoadFromMemory(Engine::Stream& projectInfo, const std::function<void()>& loadTerrain);
     /// Throws `Engine::DataError` unless `info` can be written again.
     void SaveProjectForTrial();
     void UseGenerator(int generatorIndex, int32_t seed);

@@ -104,11 +104,19 @@ void GameLogic::LoadWorldFiles(const std::string& worldName) {
 }
 
 bool GameLogic::LoadTerrainFromStream(Stream& projectInfo, Stream& terrainData) {
+    return LoadFromMemory(projectInfo, [&] { terrain->LoadRLE(terrainData); });
+}
+
+bool GameLogic::LoadTerrainFromRecords(Stream& projectInfo, ChunkStore terrainRecords) {
+    return LoadFromMemory(projectInfo, [&] { terrain->LoadRecords(std::move(terrainRecords)); });
+}
+
+bool GameLogic::LoadFromMemory(Stream& projectInfo, const std::function<void()>& loadTerrain) {
     try {
         ReadProject(projectInfo);
         PlaceAtProjectPose();
         ClearWorld(*terrain);
-        terrain->LoadRLE(terrainData);
+        loadTerrain();
         return true;
     } catch (const std::exception& error) {
         Log::Error("{}", error.what());

@@ -11,6 +11,7 @@
 #include "storage/ApplicationStorage.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/MessageBox.h"
+#include "world/terrain/ChunkTerrain.h"
 
 using namespace Engine;
 using namespace KVCommon;
@@ -88,20 +89,35 @@ Routine StoreAside(ProjectInfo::Shared world, Bytes zipped, std::optional<Bytes>
     }
 }
 
-void Play(std::shared_ptr<WorldPackage> package) {
-    // The hub ends the fade once the land is there.
+/// The hub ends the fade once the land is there.
+void FadeAndLoad(ScreenFade::Action load) {
     ScreenFade& fade = *ScreenFade::Instance();
     fade.autoFadeIn = false;
-    fade.Do([package](bool) { Hub().LoadTerrainFromStream(package->projectInfo, package->terrain); });
+    fade.Do(std::move(load));
 }
+
+void Play(std::shared_ptr<WorldPackage> package) {
+    FadeAndLoad([package](bool) { Hub().LoadTerrainFromStream(package->projectInfo, package->terrain); });
+}
+
+/// A package that has passed, with its terrain read into records aside from the frames as well.
+struct ReadPackage {
+    MemoryStream projectInfo;
+    ChunkStore terrain;
+};
 
 /// Checks a download aside from the frames, then plays it. It runs on the gallery panel, so a player who leaves the
 /// gallery meanwhile, and may be building in another world by then, is not taken away.
 Routine PlayAside(ProjectInfo::Shared world, Bytes zipped) {
-    WorldPackageCheck check(std::move(zipped));
+    const auto read = std::make_shared<ReadPackage>();
+    WorldPackageCheck check(std::move(zipped), [read](WorldPackage package) {
+        package.terrain.SetPosition(0);
+        read->terrain.Read(package.terrain);
+        read->projectInfo = std::move(package.projectInfo);
+    });
     co_await AwaitCheck(*world, check);
-    if (std::optional<WorldPackage> package = Outcome(*world, check)) {
-        Play(std::make_shared<WorldPackage>(std::move(*package)));
+    if (Outcome(*world, check)) {
+        FadeAndLoad([read](bool) { Hub().LoadTerrainFromRecords(read->projectInfo, std::move(read->terrain)); });
     }
 }
 

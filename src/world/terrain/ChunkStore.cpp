@@ -134,6 +134,11 @@ void ChunkStore::Put(int64_t chunkIndex, Packed record) {
     }
 }
 
+void ChunkStore::Take(ChunkStore other) {
+    mRecords = std::move(other.mRecords);
+    ++mRevision;
+}
+
 void ChunkStore::Clear() {
     mRecords.Clear();
     ++mRevision;

@@ -40,6 +40,8 @@ public:
     /// A record for a place beyond the edge of the world is dropped.
     void Put(int64_t chunkIndex, Packed record);
     void Clear();
+    /// Replaces the content by `other`'s.
+    void Take(ChunkStore other);
 
     /// Writes the terrain stream (docs/formats.md).
     void Write(Engine::Stream& output) const;

@@ -239,6 +239,9 @@ public:
     /// Replaces the store and raises `TerrainStreamLoaded`; call `Clear` first. A stream that is no file turns
     /// `volatileMode` on, unless `ignoreVolatile`. Throws `DataError`.
     void LoadRLE(Engine::Stream& input, bool ignoreVolatile = false);
+    /// The same for the records of a stream from memory that were read elsewhere, so that a large one costs this
+    /// thread nothing.
+    void LoadRecords(ChunkStore records);
     /// Clears the terrain and fills the store from first-generation chunk records. Throws `DataError`.
     void ImportLegacyBlockData(Engine::Stream& input);
 

@@ -79,6 +79,12 @@ void ChunkTerrain::LoadRLE(Stream& input, bool ignoreVolatile) {
     TerrainStreamLoaded.Raise();
 }
 
+void ChunkTerrain::LoadRecords(ChunkStore records) {
+    volatileMode = true;
+    chunkStoreBuffers.Take(std::move(records));
+    TerrainStreamLoaded.Raise();
+}
+
 void ChunkTerrain::ImportLegacyBlockData(Stream& input) {
     const ConversionMapping::Map mapping = ConversionMapping::CreateMapping(*materials);
     Clear();
