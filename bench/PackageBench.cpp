@@ -1,5 +1,5 @@
 #include "BenchSupport.h"
-#include "engine/formats/Deflate.h"
+#include "TerrainStreams.h"
 #include "engine/formats/Guid.h"
 #include "engine/formats/Zip.h"
 #include "online/gallery/WorldPackage.h"
@@ -27,32 +27,18 @@ using Clock = std::chrono::steady_clock;
 /// Chunks whose columns are each of one block of its own, 1.2 KB each deflated: nearly as many as a download may hold.
 constexpr int kRecords = 50'000;
 
-/// A terrain stream of `kRecords` chunks in a square round the origin. Their records differ, as in a built world, so
-/// that the package does not shrink in its archive.
+/// Chunks whose records differ, as in a built world, so that the package does not shrink in its archive.
 Bytes VariedStream() {
     using namespace KVCommon::StreamHelpers;
     std::minstd_rand random(7);
-    MemoryStream stream;
-    WriteByte(stream, 0);
-    for (const int32_t size : {ChunkCells::xdimS, ChunkCells::ydimS, ChunkCells::zdimS}) {
-        WriteInt32(stream, size);
-    }
-    WriteInt32(stream, kRecords);
-    int side = 1;
-    while (side * side < kRecords) {
-        ++side;
-    }
-    for (int entry = 0; entry < kRecords; ++entry) {
+    return SquareOfRecords(kRecords, [&random](int) {
         MemoryStream record;
         for (int column = 0; column < ChunkCells::kColumnCount; ++column) {
             WriteInt16(record, static_cast<int16_t>(ChunkCells::ydimS));
             WriteUInt32(record, static_cast<uint32_t>(random()));
         }
-        WriteInt32(stream, entry % side - side / 2);
-        WriteInt32(stream, entry / side - side / 2);
-        WriteByteArray(stream, Deflate(record.Data()));
-    }
-    return stream.TakeData();
+        return Deflate(record.Data());
+    });
 }
 
 /// A world of `kRecords` chunks, zipped as the gallery hands it out, and a data folder of its own to store it in.
