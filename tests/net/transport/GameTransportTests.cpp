@@ -142,9 +142,10 @@ TEST_F(Cloaked, FramesHaveTheirLayoutAndABadOneIsOnlyDropped) {
 
 TEST_F(Cloaked, AnotherKeyCompletesTheHandshakeButIsNotUnderstood) {
     SamplePeer& guest = Join("open barley");
+    // The frames travel through real sockets, which a busy machine may take longer to deliver than the steps last.
+    EXPECT_TRUE(StepUntil([&] { return !log.Problems().empty(); }));
     StepSeconds(1);
     EXPECT_EQ(guest.PawnCount(), 0u);
-    EXPECT_THAT(log.Problems(), testing::Not(IsEmpty()));
 }
 
 TEST(KVSocket, AServerAnswersWhoeverItHeardLast) {
