@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
+
 using namespace Brickvale;
 using namespace Engine;
 
@@ -270,6 +272,47 @@ void LoadLargestRecords10000(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(stream.size());
 }
 
+/// A world entered behind the loading screen, which each frame gives the pipeline its slice: `longestFrameMs` is how
+/// long the window waits at worst. With an argument of 1 the land comes from the largest records there are, as a
+/// gallery world or a host's level may bring them; `readMs` is reading their stream, before the first frame.
+void EnterWorldOverFrames(benchmark::State& state) {
+    constexpr int kRecords = 10'000;
+    constexpr float kFrameSeconds = 1.0f / 30;
+    const bool fromRecords = state.range(0) != 0;
+    BenchWorld world(kRange);
+    const Bytes stream = fromRecords ? LargestRecordsStream(kRecords) : Bytes();
+    world.terrain.target->SetLocalPosition({8, 0, 8});
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto millisecondsSince = [](Clock::time_point start) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        };
+        world.terrain.Clear();
+        Clock::time_point start = Clock::now();
+        if (fromRecords) {
+            MemoryStream input(stream);
+            world.terrain.LoadRLE(input);
+        }
+        state.counters["readMs"] = millisecondsSince(start);
+
+        bool done = false;
+        int frames = 1;
+        start = Clock::now();
+        world.terrain.FinishPipeline([&] { done = true; });
+        double longest = millisecondsSince(start);
+        while (!done) {
+            start = Clock::now();
+            world.app.Step(kFrameSeconds);
+            longest = std::max(longest, millisecondsSince(start));
+            ++frames;
+        }
+        state.counters["longestFrameMs"] = longest;
+        state.counters["frames"] = frames;
+        Check(state, world.ShownChunks() == kShownAtRange10, "chunks are missing");
+        Check(state, !fromRecords || world.terrain.GetBlock({8, 511, 8}) != 0, "the records did not load");
+    }
+}
+
 /// Without a renderer the meshes stay in main memory, so they are counted too.
 void MemoryOnAFlight(benchmark::State& state) {
     constexpr int kDistance = 5000;
@@ -303,6 +346,7 @@ BENCHMARK(EditToMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProc
 BENCHMARK(SaveWorld1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(10);
 BENCHMARK(LoadWorld1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LoadLargestRecords10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(EnterWorldOverFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(MemoryOnAFlight)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -166,9 +166,15 @@ Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
     UpdateInternal(true);
     int mostWork = std::max(WorkItemCount(), 1);
     Clock::time_point sliceStart = Clock::now();
+    // The frame ends before a step that would likely take it past its slice.
+    float longestStep = 0;
     while (target && !IsSettled()) {
+        const Clock::time_point stepStart = Clock::now();
         UpdateInternal(true);
-        if (std::chrono::duration<float, std::milli>(Clock::now() - sliceStart).count() > perCycleLoadingTime) {
+        const Clock::time_point stepEnd = Clock::now();
+        longestStep = std::max(longestStep, std::chrono::duration<float, std::milli>(stepEnd - stepStart).count());
+        if (std::chrono::duration<float, std::milli>(stepEnd - sliceStart).count() + longestStep >
+            perCycleLoadingTime) {
             mostWork = std::max(mostWork, WorkItemCount());
             ChunkLoadingProgress.Raise(1 - static_cast<float>(WorkItemCount()) / static_cast<float>(mostWork));
             co_await NextFrame();

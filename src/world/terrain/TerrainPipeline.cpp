@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace Brickvale {
 
@@ -31,6 +32,15 @@ constexpr int kUnpackedReach = 2;
 
 /// How many chunks outside the area are kept for the edits of other players.
 constexpr int kMaxForcedChunks = 250;
+
+/// A step loads this many of the area's chunks for each thread that fills them, and at least the least, so that a
+/// step takes about as long as filling one chunk or two, and the chunks that wait for light stay few.
+constexpr size_t kLoadedPerThread = 2;
+constexpr size_t kLeastLoaded = 8;
+
+/// The structures of a chunk reach into its neighbours, so those of two chunks may meet when they lie this many chunks
+/// apart, and then the later one wins.
+constexpr int kFeatureReach = 2;
 
 bool IsInWorld(int64_t index) {
     constexpr int64_t kSide = ChunkTerrain::kMaxWorldChunkCountPerDimension;
@@ -86,11 +96,21 @@ void TerrainPipeline::Step(bool waitForBuild) {
     if (wanted) {
         MoveArea(*wanted);
     }
+    if (!mWaiting.empty() && HasRoomToLoad()) {
+        CreateWaiting(LoadBatchSize());
+    }
     if (wanted || !mToLoad.empty()) {
-        LoadChunks(mTerrain.multiThreading ? 0 : 1);
+        Load(LoadThreads(), true);
+    } else if (!mDeferred.empty() && HasRoomToLoad()) {
+        AddFeatures(LoadBatchSize());
+        QueueForSunlight();
     }
 
     const bool hadWork = IsLoading();
+    LetSunlightIn();
+    if (!IsFilling()) {
+        ReleaseHeld();
+    }
     LightOneChunk();
     // Handing over first frees the job for this step's build. Otherwise this step's own build may be ready.
     const bool handedOver = HandOverFinishedBuild(waitForBuild && mToLight.IsEmpty());
@@ -99,9 +119,14 @@ void TerrainPipeline::Step(bool waitForBuild) {
         HandOverFinishedBuild(false);
     }
     if (hadWork && !IsLoading()) {
-        PackChunksAtRest();
+        mStreaming = false;
+        PackChunksAtRest(true);
         mTerrain.TerrainFinishBuild.Raise();
         ReturnFreedMemory();
+    } else if (mStreaming && ++mStepsSincePacking >= LoadBatchSize()) {
+        // While land streams in, what has been lit or waits long holds no arrays for long.
+        mStepsSincePacking = 0;
+        PackChunksAtRest(false);
     }
 }
 
@@ -114,11 +139,6 @@ void TerrainPipeline::SetWorkLock(std::recursive_mutex* lock) {
     }
 }
 
-bool TerrainPipeline::IsAtRest(Chunk3D& chunk) const {
-    return chunk.hasData && !IsNearTarget(chunk) && chunk.chunkState != Chunk3D::ChunkState::Released &&
-           mBuild.Chunk() != &chunk && !mToLight.Contains(&chunk) && !mToBuild.Contains(&chunk);
-}
-
 /// The player builds round about, so those chunks keep their arrays, and an edit costs no more than it did.
 bool TerrainPipeline::IsNearTarget(const Chunk3D& chunk) const {
     if (!mArea) {
@@ -128,34 +148,33 @@ bool TerrainPipeline::IsNearTarget(const Chunk3D& chunk) const {
     return std::max(std::abs(chunk.mChunkX - center.x), std::abs(chunk.mChunkZ - center.y)) <= kUnpackedReach;
 }
 
-void TerrainPipeline::PackChunksAtRest() {
+void TerrainPipeline::PackChunksAtRest(bool all) {
     if (mWorkLock) {
         return;
     }
+    std::unordered_set<const Chunk3D*> lighting(mToLight.begin(), mToLight.end());
+    lighting.insert(mHeldForLight.begin(), mHeldForLight.end());
+    // Structures will soon grow into a chunk that is still to be sunlit, and light spread into one whose neighbours are
+    // still to be lit. Those far back in the line for sunlight still wait long.
+    const std::unordered_set<const Chunk3D*> waitingLong(
+        mDueForSunlight.begin() + static_cast<ptrdiff_t>(std::min(mDueForSunlight.size(), LoadBatchSize())),
+        mDueForSunlight.end());
+    const auto isSettled = [&](const Chunk3D& chunk) {
+        return all || waitingLong.contains(&chunk) ||
+               (chunk.hasSunlight && IsSunlitAround(chunk) &&
+                std::ranges::none_of(chunk.chunkNeighbours,
+                                     [&](const Chunk3D* around) { return lighting.contains(around); }));
+    };
     std::vector<Chunk3D*> resting;
     for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
-        if (!chunk->IsPacked() && IsAtRest(*chunk)) {
+        if (!chunk->IsPacked() && chunk->hasData && !IsNearTarget(*chunk) && mBuild.Chunk() != chunk &&
+            isSettled(*chunk) && !lighting.contains(chunk)) {
             resting.push_back(chunk);
         }
     }
     // Each thread packs chunks of its own, and nothing else touches them meanwhile.
     ParallelFor(
-        resting.size(), [&](size_t i) { resting[i]->PackCells(); }, mTerrain.multiThreading ? 0 : 1);
-}
-
-/// While the land streams in, a chunk that has been meshed is packed as soon as no neighbour's light is still to flood
-/// into it; the rest wait until the pipeline is idle.
-void TerrainPipeline::PackAroundHandedOver(Chunk3D& chunk) {
-    if (mWorkLock) {
-        return;
-    }
-    const auto isSettled = [&](Chunk3D* around) { return around && around->hasSunlight && !mToLight.Contains(around); };
-    for (Chunk3D* candidate : chunk.chunkNeighbours) {
-        if (candidate && candidate->hasMesh && !candidate->IsPacked() && IsAtRest(*candidate) &&
-            std::ranges::all_of(candidate->chunkNeighbours, isSettled)) {
-            candidate->PackCells();
-        }
-    }
+        resting.size(), [&](size_t i) { resting[i]->PackCells(); }, LoadThreads());
 }
 
 std::optional<TerrainPipeline::Area> TerrainPipeline::WantedArea() const {
@@ -170,6 +189,7 @@ bool TerrainPipeline::MoveToWantedArea() {
     const std::optional<Area> wanted = WantedArea();
     if (wanted) {
         MoveArea(*wanted);
+        CreateWaiting(mWaiting.size());
     }
     return wanted.has_value();
 }
@@ -201,10 +221,41 @@ void TerrainPipeline::MoveArea(Area area) {
 
     // The old chunks go first, so that their memory serves the new ones.
     ReleaseAllBut(kept);
-    FillPool(missing.size());
-    for (const int64_t index : missing) {
+    mStreaming = true;
+    mWaiting.assign(missing.begin(), missing.end());
+    mWaitingIndices.insert(missing.begin(), missing.end());
+}
+
+void TerrainPipeline::CreateWaiting(size_t count) {
+    std::vector<int64_t> next;
+    while (!mWaiting.empty() && next.size() < count) {
+        const int64_t index = mWaiting.front();
+        mWaiting.pop_front();
+        mWaitingIndices.erase(index);
+        // It may have been forced in meanwhile.
+        if (!mTerrain.chunkHashMap.Contains(index)) {
+            next.push_back(index);
+        }
+    }
+    FillPool(next.size());
+    for (const int64_t index : next) {
         CreateChunk(index);
     }
+}
+
+size_t TerrainPipeline::LoadThreads() const {
+    return mTerrain.multiThreading ? 0 : 1;
+}
+
+size_t TerrainPipeline::LoadBatchSize() const {
+    const size_t threads = mTerrain.multiThreading ? std::max(std::thread::hardware_concurrency(), 1U) : 1;
+    return std::max(kLoadedPerThread * threads, kLeastLoaded);
+}
+
+/// Each step lights one chunk, so the area is loaded no faster than it is lit, and few chunks hold their arrays at
+/// once. The builds run beside the steps, on chunks that may be packed meanwhile.
+bool TerrainPipeline::HasRoomToLoad() const {
+    return static_cast<size_t>(mToLight.Count()) + mDueForSunlight.size() < LoadBatchSize();
 }
 
 /// Without this a long journey leaves tens of megabytes free but held between the chunks' present memory. On this
@@ -235,6 +286,9 @@ void TerrainPipeline::Release(Chunk3D& chunk) {
     }
     mToLight.Remove(&chunk);
     mToBuild.Remove(&chunk);
+    std::erase(mDueForSunlight, &chunk);
+    std::erase(mHeldForLight, &chunk);
+    std::erase(mHeldForBuild, &chunk);
     mTerrain.chunkHashMap.Remove(chunk.mChunkIndex);
     mTerrain.visibleChunks.erase(&chunk);
     chunk.Release();
@@ -242,12 +296,11 @@ void TerrainPipeline::Release(Chunk3D& chunk) {
 }
 
 void TerrainPipeline::FillPool(size_t count) {
-    // Touching a megabyte of new memory costs more than all the work done on it, so the pool's threads share that.
-    std::vector<std::optional<ChunkCells>> fresh(count - std::min(count, mPool.size()));
-    ParallelFor(
-        fresh.size(), [&](size_t i) { fresh[i].emplace(); }, mTerrain.multiThreading ? 0 : 1);
-    for (std::optional<ChunkCells>& cells : fresh) {
-        mPool.push_back(&mTerrain.GetNode().AddChild("Chunk_undefined").AddComponent<Chunk3D>(std::move(*cells)));
+    // Touching a megabyte of new memory costs more than all the work done on it, so the threads that fill the chunks
+    // share that: a new chunk has no arrays until then.
+    while (mPool.size() < count) {
+        ChunkCells none{.mBlockData = {}, .mLightMap = {}};
+        mPool.push_back(&mTerrain.GetNode().AddChild("Chunk_undefined").AddComponent<Chunk3D>(std::move(none)));
     }
 }
 
@@ -270,6 +323,8 @@ void TerrainPipeline::ForceLoad(int64_t index) {
         }
     } else if (IsInWorld(index)) {
         Chunk3D& chunk = CreateChunk(index);
+        // It may be read before the next step fills it.
+        chunk.PrepareCells();
         chunk.ClearCells();
         mForced.AddLast(&chunk);
     }
@@ -294,7 +349,10 @@ void TerrainPipeline::LoadForEditing(int64_t index) {
             ForceLoad(ChunkTerrain::GetIndexByChunkCoord(center.x + dx, center.y + dz));
         }
     }
-    LoadChunks(mTerrain.multiThreading ? 0 : 1);
+    // An edit must not wait for the rest of the area, nor have trees grow over it later.
+    mKeepsFeatureOrder = false;
+    LoadChunks(LoadThreads());
+    mKeepsFeatureOrder = true;
     mTerrain.GetChunkByIndex(index)->hasAllFeatures = true;
     ForceLoad(index);
     TrimForced();
@@ -312,6 +370,10 @@ void TerrainPipeline::TrimForced() {
 }
 
 void TerrainPipeline::LoadChunks(size_t maxThreads) {
+    Load(maxThreads, false);
+}
+
+void TerrainPipeline::Load(size_t maxThreads, bool meterSunlight) {
     const Clock::time_point start = Clock::now();
     const std::vector<Chunk3D*> chunks = std::exchange(mToLoad, {});
     ParallelFor(
@@ -322,8 +384,8 @@ void TerrainPipeline::LoadChunks(size_t maxThreads) {
         Connect(*chunk);
     }
     // All trees stand before any sunlight falls, since they reach into neighbouring chunks.
-    const int features = AddFeatures();
-    const int sunlit = AddSunlight();
+    const int features = AddFeatures(meterSunlight ? LoadBatchSize() : SIZE_MAX);
+    const int sunlit = meterSunlight ? QueueForSunlight() : AddSunlight();
     Log::Info("{}   Step 1: {}ms    Step 2: {}ms  Features : {}  Lighting : {}", mLastMove,
               MillisecondsBetween(start, filled), MillisecondsBetween(filled, Clock::now()), features, sunlit);
 }
@@ -377,15 +439,71 @@ void TerrainPipeline::FindAndConnectNeighbours(Chunk3D& chunk, const std::functi
     }
 }
 
-int TerrainPipeline::AddFeatures() {
-    int count = 0;
-    for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
-        if (!chunk->hasFeatures && chunk->NeighboursComplete() && mTerrain.terrainGenerator) {
-            AddFeaturesTo(*chunk);
-            ++count;
+bool TerrainPipeline::MayComplete(const Chunk3D& chunk) const {
+    for (int slot = 0; slot < Chunk3D::kNeighbourCount; ++slot) {
+        const Vector2Int offset = Chunk3D::SlotOffset(slot);
+        if (!chunk.chunkNeighbours[slot] && mWaitingIndices.contains(ChunkTerrain::GetIndexByChunkCoord(
+                                                chunk.mChunkX + offset.x, chunk.mChunkZ + offset.y))) {
+            return true;
         }
     }
-    return count;
+    return false;
+}
+
+bool TerrainPipeline::IsNearDeferred(const Chunk3D& chunk, int reach) const {
+    if (mDeferred.empty()) {
+        return false;
+    }
+    for (int dz = -reach; dz <= reach; ++dz) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (mDeferred.contains(ChunkTerrain::GetIndexByChunkCoord(chunk.mChunkX + dx, chunk.mChunkZ + dz))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// Where the structures of two chunks meet, the later one wins. So they grow in the order of the map, just as if the
+/// whole area had been loaded at once: a chunk whose neighbours are all there still waits while one near it that comes
+/// before it waits for its own.
+int TerrainPipeline::AddFeatures(size_t most) {
+    mDeferred.clear();
+    if (!mTerrain.terrainGenerator) {
+        return 0;
+    }
+    std::vector<Chunk3D*> chunks;
+    for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
+        if (chunk->hasFeatures) {
+            continue;
+        }
+        const bool waits = mKeepsFeatureOrder && (chunks.size() >= most || IsNearDeferred(*chunk, kFeatureReach));
+        if (chunk->NeighboursComplete() && !waits) {
+            chunks.push_back(chunk);
+        } else if (waits || MayComplete(*chunk)) {
+            mDeferred.insert(index);
+        }
+    }
+    // Their structures reach into the neighbours.
+    std::vector<Chunk3D*> reached;
+    for (const Chunk3D* chunk : chunks) {
+        reached.insert(reached.end(), chunk->chunkNeighbours.begin(), chunk->chunkNeighbours.end());
+    }
+    UnpackAll(reached);
+    for (Chunk3D* chunk : chunks) {
+        AddFeaturesTo(*chunk);
+    }
+    return static_cast<int>(chunks.size());
+}
+
+/// The steps that follow run on this thread, and would unpack the chunks one by one.
+void TerrainPipeline::UnpackAll(std::vector<Chunk3D*>& chunks) {
+    std::erase_if(chunks, [](const Chunk3D* chunk) { return !chunk->IsPacked(); });
+    std::ranges::sort(chunks);
+    chunks.erase(std::ranges::unique(chunks).begin(), chunks.end());
+    // Each thread unpacks chunks of its own, and nothing else touches them meanwhile.
+    ParallelFor(
+        chunks.size(), [&](size_t i) { chunks[i]->UnpackCells(); }, LoadThreads());
 }
 
 void TerrainPipeline::DecorateCompleted() {
@@ -407,17 +525,52 @@ void TerrainPipeline::Decorate(Chunk3D& chunk) {
     }
 }
 
-int TerrainPipeline::AddSunlight() {
+/// Sunlight falls once no structure is still to grow into the chunk: its own and its neighbours' have grown.
+std::vector<Chunk3D*> TerrainPipeline::DueForSunlight() const {
     std::vector<Chunk3D*> chunks;
     for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
+        if (!chunk->hasSunlight && chunk->NeighboursComplete() && !IsNearDeferred(*chunk, 1)) {
+            chunks.push_back(chunk);
+        }
+    }
+    return chunks;
+}
+
+int TerrainPipeline::AddSunlight() {
+    const std::vector<Chunk3D*> chunks = DueForSunlight();
+    AddSunlightTo(chunks);
+    return static_cast<int>(chunks.size());
+}
+
+void TerrainPipeline::AddSunlightTo(const std::vector<Chunk3D*>& chunks) {
+    std::vector<Chunk3D*> unpacked = chunks;
+    UnpackAll(unpacked);
+    for (Chunk3D* chunk : chunks) {
+        AddSunlightTo(*chunk);
+    }
+}
+
+int TerrainPipeline::QueueForSunlight() {
+    const std::vector<Chunk3D*> chunks = DueForSunlight();
+    for (Chunk3D* chunk : chunks) {
+        if (std::ranges::find(mDueForSunlight, chunk) == mDueForSunlight.end()) {
+            mDueForSunlight.push_back(chunk);
+        }
+    }
+    return static_cast<int>(chunks.size());
+}
+
+/// Each chunk that is sunlit waits for its light, with its arrays, so they are sunlit no faster than they are lit.
+void TerrainPipeline::LetSunlightIn() {
+    std::vector<Chunk3D*> chunks;
+    while (!mDueForSunlight.empty() && static_cast<size_t>(mToLight.Count()) + chunks.size() < LoadBatchSize()) {
+        Chunk3D* chunk = mDueForSunlight.front();
+        mDueForSunlight.pop_front();
         if (!chunk->hasSunlight && chunk->NeighboursComplete()) {
             chunks.push_back(chunk);
         }
     }
-    for (Chunk3D* chunk : chunks) {
-        AddSunlightTo(*chunk);
-    }
-    return static_cast<int>(chunks.size());
+    AddSunlightTo(chunks);
 }
 
 void TerrainPipeline::AddSunlightTo(Chunk3D& chunk) {
@@ -426,8 +579,37 @@ void TerrainPipeline::AddSunlightTo(Chunk3D& chunk) {
         if (neighbour != &chunk && neighbour->hasMesh) {
             Enqueue(mToBuild, *neighbour);
         }
+        if (std::erase(mHeldForLight, neighbour) > 0) {
+            QueueForLight(*neighbour);
+        }
     }
     QueueForLight(chunk);
+}
+
+bool TerrainPipeline::IsFilling() const {
+    return !mWaiting.empty() || !mDeferred.empty() || !mDueForSunlight.empty();
+}
+
+/// A neighbour that can never have all its own neighbours gets no sunlight, and need not be waited for.
+bool TerrainPipeline::IsSunlitAround(const Chunk3D& chunk) const {
+    return std::ranges::all_of(chunk.chunkNeighbours, [&](const Chunk3D* around) {
+        return around && (around->hasSunlight || (!around->NeighboursComplete() && !MayComplete(*around)));
+    });
+}
+
+bool TerrainPipeline::IsLitAround(const Chunk3D& chunk) const {
+    return IsSunlitAround(chunk) && std::ranges::none_of(chunk.chunkNeighbours, [&](Chunk3D* around) {
+               return mToLight.Contains(around) || std::ranges::find(mHeldForLight, around) != mHeldForLight.end();
+           });
+}
+
+void TerrainPipeline::ReleaseHeld() {
+    for (Chunk3D* chunk : std::exchange(mHeldForLight, {})) {
+        QueueForLight(*chunk);
+    }
+    for (Chunk3D* chunk : std::exchange(mHeldForBuild, {})) {
+        Enqueue(mToBuild, *chunk);
+    }
 }
 
 void TerrainPipeline::QueueForLight(Chunk3D& chunk) {
@@ -458,9 +640,16 @@ void TerrainPipeline::QueueEdited(Chunk3D& chunk) {
     }
 }
 
+/// While the area comes in, a chunk is lit once its neighbours are sunlit, and built once their light has spread too.
+/// Lit or built any earlier, it would be lit and built again as each neighbour's light reaches it.
 void TerrainPipeline::LightOneChunk() {
-    if (!mToLight.IsEmpty()) {
-        LightChunk(Dequeue(mToLight));
+    while (!mToLight.IsEmpty()) {
+        Chunk3D& chunk = Dequeue(mToLight);
+        if (!IsFilling() || chunk.highPriority || IsSunlitAround(chunk)) {
+            LightChunk(chunk);
+            return;
+        }
+        mHeldForLight.push_back(&chunk);
     }
 }
 
@@ -484,13 +673,25 @@ void TerrainPipeline::LightChunk(Chunk3D& chunk) {
         mToBuild.Remove(&chunk);
     }
     Enqueue(mToBuild, chunk, chunk.highPriority);
+    for (Chunk3D* neighbour : chunk.chunkNeighbours) {
+        if (neighbour && std::ranges::find(mHeldForBuild, neighbour) != mHeldForBuild.end() &&
+            IsLitAround(*neighbour)) {
+            std::erase(mHeldForBuild, neighbour);
+            Enqueue(mToBuild, *neighbour);
+        }
+    }
 }
 
 void TerrainPipeline::StartOneBuild() {
-    // A chunk that lacks a neighbour comes back through the light queue when it has them all.
+    // A chunk that lacks a neighbour, or its sunlight, comes back through the light queue when it has them.
     while (!mBuild.Chunk() && !mToBuild.IsEmpty()) {
         Chunk3D& chunk = Dequeue(mToBuild);
-        if (chunk.NeighboursComplete()) {
+        if (!chunk.NeighboursComplete() || !chunk.hasSunlight) {
+            continue;
+        }
+        if (IsFilling() && !chunk.highPriority && !IsLitAround(chunk)) {
+            mHeldForBuild.push_back(&chunk);
+        } else {
             mBuild.Start(chunk, mTerrain.multiThreading);
         }
     }
@@ -499,9 +700,7 @@ void TerrainPipeline::StartOneBuild() {
 bool TerrainPipeline::HandOverFinishedBuild(bool wait) {
     const bool isDue = mBuild.IsReady() || (wait && mBuild.Chunk());
     if (isDue) {
-        Chunk3D& chunk = *mBuild.Chunk();
         mBuild.HandOver();
-        PackAroundHandedOver(chunk);
         mTimes.buildAndLight += mBuild.BuildMicroseconds();
         mTimes.mesh += mBuild.HandOverMicroseconds();
     }
@@ -518,6 +717,14 @@ void TerrainPipeline::Clear() {
     mBuild.Cancel();
     mArea.reset();
     mForced.Clear();
+    mWaiting.clear();
+    mWaitingIndices.clear();
+    mDeferred.clear();
+    mDueForSunlight.clear();
+    mHeldForLight.clear();
+    mHeldForBuild.clear();
+    mStreaming = false;
+    mStepsSincePacking = 0;
     mToLoad.clear();
     mToLight.Clear();
     mToBuild.Clear();

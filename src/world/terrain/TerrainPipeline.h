@@ -58,7 +58,11 @@ public:
     bool IsLoading() const { return WorkItemCount() > 0 || mBuild.Chunk(); }
     /// Idle, and the area is that of the target's present position.
     bool IsSettled() const { return !IsLoading() && !WantedArea(); }
-    int WorkItemCount() const { return mToLight.Count() + mToBuild.Count(); }
+    /// The chunks of the area that are still to be loaded, and those that wait for light or a build.
+    int WorkItemCount() const {
+        return static_cast<int>(mWaiting.size() + mDeferred.size() + mDueForSunlight.size()) + mToLight.Count() +
+               mToBuild.Count();
+    }
     int MainItemCount() const { return mBuild.Chunk() ? 1 : 0; }
     const ChunkQueue& LightQueue() const { return mToLight; }
 
@@ -85,7 +89,8 @@ public:
     /// detail).
     /// The workers leave cells unpacked, since they would unpack them under a reader on the main thread.
     void SetWorkLock(std::recursive_mutex* lock);
-    /// Moves the area round the target, unless it is the present one. The chunks that it creates wait in `LoadQueue`.
+    /// Moves the area round the target, unless it is the present one. All the chunks that it creates wait in
+    /// `LoadQueue`.
     bool MoveToWantedArea();
     bool HasWantedArea() const { return WantedArea().has_value(); }
     /// Makes the next move recompute the area, even round the same place.
@@ -124,23 +129,49 @@ private:
     void MoveArea(Area area);
     void FillPool(size_t count);
     Chunk3D& CreateChunk(int64_t index);
+    /// Creates up to this many of the area's waiting chunks, nearest first, into `LoadQueue`.
+    void CreateWaiting(size_t count);
+    /// Whether the chunks that wait for light and builds leave room to load more.
+    bool HasRoomToLoad() const;
+    size_t LoadBatchSize() const;
+    /// For `ParallelFor`.
+    size_t LoadThreads() const;
 
     void TrimForced();
     void FindAndConnectNeighbours(Chunk3D& chunk, const std::function<bool(const Chunk3D&)>& isFilled);
-    int AddFeatures();
+    /// Whether a chunk's neighbourhood may still be completed by the area's waiting chunks.
+    bool MayComplete(const Chunk3D& chunk) const;
+    /// Whether a chunk that `AddFeatures` put off lies within this many chunks.
+    bool IsNearDeferred(const Chunk3D& chunk, int reach) const;
+    /// Puts off all but the first `most`, in the order of the map.
+    int AddFeatures(size_t most = SIZE_MAX);
     void AddFeaturesTo(Chunk3D& chunk);
+    /// Leaves out those that are not packed, and those that are listed more than once.
+    void UnpackAll(std::vector<Chunk3D*>& chunks);
+    /// Fills and connects `LoadQueue`, and adds features and sunlight where they are due. `meterSunlight` leaves the
+    /// sunlight to `LetSunlightIn`.
+    void Load(size_t maxThreads, bool meterSunlight);
+    std::vector<Chunk3D*> DueForSunlight() const;
     int AddSunlight();
+    void AddSunlightTo(const std::vector<Chunk3D*>& chunks);
     void AddSunlightTo(Chunk3D& chunk);
+    /// Returns how many were due.
+    int QueueForSunlight();
+    void LetSunlightIn();
+    /// Some of the area is still to be loaded or sunlit.
+    bool IsFilling() const;
+    bool IsSunlitAround(const Chunk3D& chunk) const;
+    /// Sunlit round about, and no light is still to spread there.
+    bool IsLitAround(const Chunk3D& chunk) const;
+    /// Once the area is filled, what waited for its neighbours goes on.
+    void ReleaseHeld();
     void ReleaseAllBut(const std::unordered_set<int64_t>& kept);
     std::unique_lock<std::recursive_mutex> LockForWorkers();
 
     void ReturnFreedMemory();
-    /// Neither filled, lit nor built at present, nor waiting for it.
-    bool IsAtRest(Chunk3D& chunk) const;
     bool IsNearTarget(const Chunk3D& chunk) const;
-    /// Packs the cells of every chunk at rest, once the pipeline turns idle.
-    void PackChunksAtRest();
-    void PackAroundHandedOver(Chunk3D& chunk);
+    /// Packs the cells of every chunk at rest, or else only of those that no structure or light is soon to reach.
+    void PackChunksAtRest(bool all);
 
     void LightOneChunk();
     void StartOneBuild();
@@ -149,6 +180,23 @@ private:
     ChunkTerrain& mTerrain;
     StreamingArea mOffsets;
     std::optional<Area> mArea;
+    /// The chunks of the area that are still to be created and loaded, nearest first.
+    std::deque<int64_t> mWaiting;
+    std::unordered_set<int64_t> mWaitingIndices;
+    /// The chunks whose features the last `AddFeatures` put off, so that they grow in the same order as if the whole
+    /// area had been loaded at once.
+    std::unordered_set<int64_t> mDeferred;
+    /// Off while chunks are loaded for an edit.
+    bool mKeepsFeatureOrder = true;
+    /// In the order of the map.
+    std::deque<Chunk3D*> mDueForSunlight;
+    /// Chunks that wait, while the area is filled, for their neighbours' sunlight before they are lit, and for their
+    /// light before they are built.
+    std::vector<Chunk3D*> mHeldForLight;
+    std::vector<Chunk3D*> mHeldForBuild;
+    /// The area has moved, and the pipeline has not been idle since.
+    bool mStreaming = false;
+    size_t mStepsSincePacking = 0;
     /// For the log.
     std::string mLastMove;
     /// The chunks that were forced in since the area last moved, the least recently wanted first.

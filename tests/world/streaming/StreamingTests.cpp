@@ -73,6 +73,37 @@ TEST_F(Streaming, SavedWorldsKeepTheirLand) {
     }
 }
 
+/// The area arrives over many steps, and the trees that meet across chunks must still grow in the same order. The
+/// border of a chunk only repeats its neighbours, and is left out.
+TEST_F(Streaming, AnAreaLoadedOverManyStepsHasTheLandAndLightOfOneLoadedAtOnce) {
+    using Snapshot = std::map<int64_t, std::pair<Bytes, std::vector<uint16_t>>>;
+    const auto snapshot = [&] {
+        Snapshot chunks;
+        for (const auto& [index, chunk] : terrain.chunkHashMap) {
+            std::vector<uint16_t> light(size_t{ChunkCells::kColumnCount} * ChunkCells::ydimS);
+            for (int column = 0; column < ChunkCells::kColumnCount; ++column) {
+                chunk->CopyRows(ChunkCells::LocalIndex(column % ChunkCells::xdimS, 0, column / ChunkCells::xdimS),
+                                ChunkCells::ydimS, nullptr, &light[size_t{ChunkCells::ydimS} * column]);
+            }
+            chunks[index] = {RecordOf(*chunk), std::move(light)};
+        }
+        return chunks;
+    };
+    target.SetLocalPosition({8, 0, 8});
+    StartWorld(Generator::Biome, 12);
+    const Snapshot inSteps = snapshot();
+
+    terrain.Clear();
+    terrain.Update2();
+    const Snapshot atOnce = snapshot();
+    ASSERT_EQ(inSteps.size(), atOnce.size());
+    for (const auto& [index, chunk] : atOnce) {
+        ASSERT_TRUE(inSteps.contains(index));
+        EXPECT_EQ(inSteps.at(index).first, chunk.first) << index;
+        EXPECT_EQ(inSteps.at(index).second, chunk.second) << index;
+    }
+}
+
 TEST_F(Streaming, EditsWhileStreamingAllReachTheMeshes) {
     KVCommon::KVRandom random(3);
     StartWorld(Generator::Biome, 5);
