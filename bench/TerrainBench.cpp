@@ -4,6 +4,7 @@
 #include "content/blocks/BlockCatalogue.h"
 #include "engine/core/Application.h"
 #include "engine/formats/MemoryStream.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "world/generators/TerrainGenBase.h"
@@ -161,8 +162,10 @@ void StreamRange20(benchmark::State& state) {
         const double heap = HeapMegabytes();
         const size_t shown = world.ShownChunks();
         double cells = 0;
+        double colliders = 0;
         for (const auto& [index, chunk] : world.terrain.chunkHashMap) {
             cells += static_cast<double>(chunk->CellBytes()) / 1e6;
+            colliders += static_cast<double>(chunk->mc->ByteSize()) / 1e6;
         }
         const bool isWhole = shown > 4 * kShownAtRange10 && shown < world.terrain.chunkHashMap.Count();
         world.terrain.Clear();
@@ -173,6 +176,7 @@ void StreamRange20(benchmark::State& state) {
         state.counters["heapAfterClearMB"] = HeapMegabytes();
         state.counters["chunks"] = static_cast<double>(shown);
         state.counters["cellsMB"] = cells;
+        state.counters["collidersMB"] = colliders;
         state.ResumeTiming();
         Check(state, isWhole, "chunks are missing");
     }

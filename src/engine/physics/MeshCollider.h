@@ -15,6 +15,11 @@ public:
     void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
     void ClearMesh() { SetMesh({}, {}); }
     size_t TriangleCount() const { return mIndices.size() / 3; }
+    /// Bytes held for the triangles and their index.
+    size_t ByteSize() const {
+        return mVertices.capacity() * sizeof(Vector3) + mIndices.capacity() * sizeof(uint32_t) +
+               mRunBounds.capacity() * sizeof(Bounds);
+    }
 
     Vector3 ClosestPoint(Vector3 point) const override;
     void CollectSurfaces(const Bounds& region, std::vector<Surface>& surfaces) const override;
