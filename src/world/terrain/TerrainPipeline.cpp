@@ -695,6 +695,16 @@ void TerrainPipeline::StartOneBuild() {
             mBuild.Start(chunk, mTerrain.multiThreading);
         }
     }
+    // Rather than stand idle, the build takes one whose neighbours are sunlit, though their light may reach it yet.
+    if (!mBuild.Chunk()) {
+        const auto sunlit =
+            std::ranges::find_if(mHeldForBuild, [&](const Chunk3D* held) { return IsSunlitAround(*held); });
+        if (sunlit != mHeldForBuild.end()) {
+            Chunk3D& chunk = **sunlit;
+            mHeldForBuild.erase(sunlit);
+            mBuild.Start(chunk, mTerrain.multiThreading);
+        }
+    }
 }
 
 bool TerrainPipeline::HandOverFinishedBuild(bool wait) {
