@@ -13,7 +13,6 @@ namespace Brickvale {
 using namespace Engine;
 using KVCommon::KVMathHelper::PackColor;
 using KVCommon::KVMathHelper::PackNormal;
-using KVCommon::KVMathHelper::PackTangent;
 
 namespace {
 
@@ -23,13 +22,15 @@ constexpr uint32_t kCenterSlot = 1U << FaceSlot::kCenter;
 /// How much each sampled cell darkens a vertex when no sunlight reaches it.
 constexpr float kDarkFactor = 0.5f;
 
-/// The third value of a sampled vertex's light: its light direction, negated to tell it from a face's.
-float SampledDirection(Vector3 direction) {
-    return -PackNormal(direction);
-}
-
-float TangentOf(const TriangleData& geometry, size_t vertex) {
-    return PackTangent(vertex < geometry.tangents.size() ? geometry.tangents[vertex] : Vector4());
+/// What `Compile` packed for the slot, or the same packed here for a type that has not been compiled since.
+const PackedVertexLight& PackedLightOf(const BlockBase& type, int slot, PackedVertexLight& scratch) {
+    const PackedVertexLight& packed = type.mPackedVertexLight[slot];
+    const size_t count = type.mTriangleData[slot].vertices.size();
+    if (packed.tangents.size() == count && packed.inward.size() == count) {
+        return packed;
+    }
+    scratch = PackVertexLight(type.mTriangleData[slot]);
+    return scratch;
 }
 
 Vector3 NormalOf(const TriangleData& geometry, size_t vertex) {
@@ -227,9 +228,9 @@ void ChunkMesher::LightByFaces(const VisibleCell& cell, MBO& buffer, float unLit
     const float ink = PackColor(InkOf(cell));
     const float downward = PackNormal(Vector3::Down());
     const auto lightSlot = [&](int slot, const Color& light) {
-        const TriangleData& geometry = type.mTriangleData[slot];
-        for (size_t vertex = 0; vertex < geometry.vertices.size(); ++vertex) {
-            buffer.AppendLight({PackColor(light), ink, downward, TangentOf(geometry, vertex)});
+        const float packedLight = PackColor(light);
+        for (const float tangent : PackedLightOf(type, slot, mPackedScratch).tangents) {
+            buffer.AppendLight({packedLight, ink, downward, tangent});
         }
     };
 
@@ -262,13 +263,13 @@ void ChunkMesher::LightBySamples(const VisibleCell& cell, MBO& buffer) const {
         }
         const auto& samples = cell.type->mLightDataDebug[slot].lightProbesDebug;
         const TriangleData& geometry = cell.type->mTriangleData[slot];
+        const PackedVertexLight& packed = PackedLightOf(*cell.type, slot, mPackedScratch);
         const size_t first = buffer.uvs2.size();
         mBrightness.resize(geometry.vertices.size());
         for (size_t vertex = 0; vertex < geometry.vertices.size(); ++vertex) {
             const Color light = Sample(cell.index, vertex < samples.size() ? samples[vertex] : Offsets());
             mBrightness[vertex] = (light.r + light.g + light.b) * 0.33333f;
-            buffer.AppendLight(
-                {PackColor(light), ink, SampledDirection(-NormalOf(geometry, vertex)), TangentOf(geometry, vertex)});
+            buffer.AppendLight({PackColor(light), ink, packed.inward[vertex], packed.tangents[vertex]});
         }
         // Without block light every corner looks into the block, which is what it was given above.
         if (std::ranges::any_of(mBrightness, [](float brightness) { return brightness > 0; })) {
@@ -294,7 +295,7 @@ void ChunkMesher::SetLightDirections(const TriangleData& geometry, std::span<Vec
             } else if (mBrightness[to] == mBrightness[from] && mBrightness[from] <= 0) {
                 direction = -NormalOf(geometry, from);
             }
-            light[from].z = SampledDirection(direction);
+            light[from].z = PackSampledDirection(direction);
         }
     }
 }

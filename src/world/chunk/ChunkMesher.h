@@ -77,6 +77,7 @@ private:
     std::vector<VisibleCell> mVisible;
     /// The block light of each vertex of the slot being lit.
     mutable std::vector<float> mBrightness;
+    mutable PackedVertexLight mPackedScratch;
 };
 
 } // namespace Brickvale

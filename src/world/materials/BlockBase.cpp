@@ -54,6 +54,9 @@ BlockBase& BlockBase::CopyTo(Node& node) const {
 void BlockBase::Compile() {
     mValue = ValueOfVariant(mVariant);
     EmitsLight = LengthSquared((mLightColor - Color::Black()).ToVector()) >= kTinySquare;
+    for (int slot = 0; slot < FaceSlot::kCount; ++slot) {
+        mPackedVertexLight[slot] = PackVertexLight(mTriangleData[slot]);
+    }
 }
 
 void BlockBase::DrawSpecial(const ChunkCells&, MBO&, int, const Vector3&) const {}

@@ -67,6 +67,8 @@ public:
     /// Both have an entry for every vertex when `useLightProbes` is set.
     std::array<LightData, FaceSlot::kCount> mLightData;
     std::array<LightDataDebug, FaceSlot::kCount> mLightDataDebug;
+    /// Set by `Compile`, from `mTriangleData`.
+    std::array<PackedVertexLight, FaceSlot::kCount> mPackedVertexLight;
 
     /// Null until it is drawn; see `Materials::IconOf`.
     std::shared_ptr<Engine::Texture> iconTexture;

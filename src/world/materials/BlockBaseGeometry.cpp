@@ -119,6 +119,21 @@ void BlockBase::EncodeVertexAttributesToTextureCoords(Mesh& mesh, float ambient,
     }
 }
 
+float PackSampledDirection(Vector3 direction) {
+    return -KVMathHelper::PackNormal(direction);
+}
+
+PackedVertexLight PackVertexLight(const TriangleData& geometry) {
+    PackedVertexLight packed;
+    for (size_t vertex = 0; vertex < geometry.vertices.size(); ++vertex) {
+        const Vector3 normal = vertex < geometry.normals.size() ? geometry.normals[vertex] : Vector3();
+        packed.tangents.push_back(
+            KVMathHelper::PackTangent(vertex < geometry.tangents.size() ? geometry.tangents[vertex] : Vector4()));
+        packed.inward.push_back(PackSampledDirection(-normal));
+    }
+    return packed;
+}
+
 void BlockBase::EncodeVertexAttributes(Mesh& mesh, float ambient, Color ink, bool isUnlit,
                                        std::span<const Vector3> normals, std::span<const Vector4> tangents) {
     const size_t count = mesh.VertexCount();

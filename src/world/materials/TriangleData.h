@@ -68,6 +68,19 @@ struct TriangleNormals {
     std::vector<Engine::Vector3> n;
 };
 
+/// For each vertex of a slot, the packed values of its light stream that follow from its geometry alone, so that a
+/// chunk's mesh need not pack them vertex by vertex.
+struct PackedVertexLight {
+    std::vector<float> tangents;
+    /// The direction into the block, as a sampled vertex's light direction is packed.
+    std::vector<float> inward;
+};
+
+/// A sampled vertex's light direction, packed and negated to tell it from a face's.
+float PackSampledDirection(Engine::Vector3 direction);
+/// A vertex without a normal or a tangent takes zero for it.
+PackedVertexLight PackVertexLight(const TriangleData& geometry);
+
 /// For each vertex of a slot, the cells whose light it averages, relative to its own: -2 to 1 on each axis.
 struct LightDataDebug {
     VertexLists<Engine::Vector3Int> lightProbesDebug;
