@@ -147,23 +147,8 @@ void Mesh::GroupByFacing(size_t subMesh) {
     if (positions.empty() || target.indices.size() != target.indexCount) {
         return;
     }
-    const auto directionOf = [&](const uint32_t* triangle) {
-        const Vector3 p0 = positions[triangle[0]];
-        const Vector3 front = Cross(positions[triangle[1]] - p0, positions[triangle[2]] - p0);
-        const bool alongX = front.y == 0 && front.z == 0 && front.x != 0;
-        const bool alongY = front.x == 0 && front.z == 0 && front.y != 0;
-        const bool alongZ = front.x == 0 && front.y == 0 && front.z != 0;
-        if (alongX) {
-            return front.x > 0 ? size_t{1} : size_t{0};
-        }
-        if (alongY) {
-            return front.y > 0 ? size_t{3} : size_t{2};
-        }
-        if (alongZ) {
-            return front.z > 0 ? size_t{5} : size_t{4};
-        }
-        return kOthers;
-    };
+    // By the axes along which a triangle's front has a length: only one of them makes it face along an axis.
+    constexpr std::array<uint8_t, 8> kAxisOfMask{kOthers, 0, 1, kOthers, 2, kOthers, kOthers, kOthers};
 
     // Kept from call to call on each thread, since meshes are sorted one after the other.
     thread_local std::vector<uint8_t> directions;
@@ -171,9 +156,27 @@ void Mesh::GroupByFacing(size_t subMesh) {
     const size_t triangles = target.indices.size() / 3;
     directions.resize(triangles);
     std::array<size_t, kDirections + 1> counts{};
+    std::array<float, kDirections> nearest{};
+    nearest.fill(std::numeric_limits<float>::infinity());
+    const uint32_t* indices = target.indices.data();
     for (size_t triangle = 0; triangle < triangles; ++triangle) {
-        directions[triangle] = static_cast<uint8_t>(directionOf(&target.indices[3 * triangle]));
-        ++counts[directions[triangle]];
+        const uint32_t* corners = &indices[3 * triangle];
+        const Vector3 p0 = positions[corners[0]];
+        const Vector3 front = Cross(positions[corners[1]] - p0, positions[corners[2]] - p0);
+        const auto mask = static_cast<unsigned>(front.x != 0) | static_cast<unsigned>(front.y != 0) << 1 |
+                          static_cast<unsigned>(front.z != 0) << 2;
+        const uint8_t axis = kAxisOfMask[mask];
+        size_t direction = kOthers;
+        if (axis != kOthers) {
+            const std::array<float, 3> fronts{front.x, front.y, front.z};
+            const std::array<float, 3> corner{p0.x, p0.y, p0.z};
+            const bool isPositive = fronts[axis] > 0;
+            direction = 2 * size_t{axis} + (isPositive ? 1 : 0);
+            // A triangle that faces along an axis lies at one distance along it.
+            nearest[direction] = std::min(nearest[direction], isPositive ? corner[axis] : -corner[axis]);
+        }
+        directions[triangle] = static_cast<uint8_t>(direction);
+        ++counts[direction];
     }
     // The others first, then the six directions in order.
     std::array<size_t, kDirections + 1> starts{};
@@ -182,19 +185,13 @@ void Mesh::GroupByFacing(size_t subMesh) {
         starts[direction] = next;
         next += counts[direction];
     }
-    std::array<float, kDirections> nearest{};
-    nearest.fill(std::numeric_limits<float>::infinity());
     sorted.resize(target.indices.size());
     for (size_t triangle = 0; triangle < triangles; ++triangle) {
-        const size_t direction = directions[triangle];
-        const size_t place = 3 * starts[direction]++;
-        const uint32_t* corners = &target.indices[3 * triangle];
-        std::copy(corners, corners + 3, &sorted[place]);
-        if (direction != kOthers) {
-            // A triangle that faces along an axis lies at one distance along it.
-            const float along = positions[corners[0]][static_cast<int>(direction / 2)];
-            nearest[direction] = std::min(nearest[direction], direction % 2 == 1 ? along : -along);
-        }
+        const size_t place = 3 * starts[directions[triangle]]++;
+        const uint32_t* corners = &indices[3 * triangle];
+        sorted[place] = corners[0];
+        sorted[place + 1] = corners[1];
+        sorted[place + 2] = corners[2];
     }
     std::copy(target.indices.begin() + static_cast<ptrdiff_t>(3 * triangles), target.indices.end(),
               sorted.begin() + static_cast<ptrdiff_t>(3 * triangles));
