@@ -34,12 +34,19 @@ struct Corners {
 };
 
 bool FindCorners(const Vector3* positions, float cellSize, Corners& corners) {
+    // By axis, then by vertex.
+    std::array<std::array<float, kQuadVertices>, 3> values{};
+    for (uint32_t vertex = 0; vertex < kQuadVertices; ++vertex) {
+        values[0][vertex] = positions[vertex].x;
+        values[1][vertex] = positions[vertex].y;
+        values[2][vertex] = positions[vertex].z;
+    }
     int flatAxes = 0;
     for (int axis = 0; axis < 3; ++axis) {
-        const float first = positions[0][axis];
-        if (std::all_of(positions, positions + kQuadVertices, [&](const Vector3& p) { return p[axis] == first; })) {
+        const std::array<float, kQuadVertices>& along = values[axis];
+        if (along[1] == along[0] && along[2] == along[0] && along[3] == along[0]) {
             corners.axis = axis;
-            corners.plane = first;
+            corners.plane = along[0];
             ++flatAxes;
         }
     }
@@ -48,10 +55,10 @@ bool FindCorners(const Vector3* positions, float cellSize, Corners& corners) {
     }
     corners.ofVertex = {};
     for (int side = 0; side < 2; ++side) {
-        const int axis = (corners.axis + 1 + side) % 3;
-        float low = positions[0][axis];
+        const std::array<float, kQuadVertices>& along = values[(corners.axis + 1 + side) % 3];
+        float low = along[0];
         for (uint32_t vertex = 1; vertex < kQuadVertices; ++vertex) {
-            low = std::min(low, positions[vertex][axis]);
+            low = std::min(low, along[vertex]);
         }
         const float cell = low / cellSize;
         if (cell != std::floor(cell) || std::abs(cell) > static_cast<float>(INT16_MAX)) {
@@ -59,7 +66,7 @@ bool FindCorners(const Vector3* positions, float cellSize, Corners& corners) {
         }
         corners.cell[side] = static_cast<int32_t>(cell);
         for (uint32_t vertex = 0; vertex < kQuadVertices; ++vertex) {
-            const float value = positions[vertex][axis];
+            const float value = along[vertex];
             if (value != low && value != low + cellSize) {
                 return false;
             }
@@ -124,9 +131,14 @@ void FaceMerger::Merge(MBO& buffer, float cellSize) {
 }
 
 bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* indices, float cellSize) {
-    const uint32_t first = *std::min_element(indices, indices + kQuadIndices);
+    uint32_t first = indices[0];
+    uint32_t last = indices[0];
+    for (size_t i = 1; i < kQuadIndices; ++i) {
+        first = std::min(first, indices[i]);
+        last = std::max(last, indices[i]);
+    }
     if (first + kQuadVertices > buffer.vertices.size() || buffer.uvs2.size() != buffer.vertices.size() ||
-        std::any_of(indices, indices + kQuadIndices, [&](uint32_t index) { return index >= first + kQuadVertices; })) {
+        last >= first + kQuadVertices) {
         return false;
     }
     // The look first, since most faces that cannot be joined have corners that differ in light.
@@ -194,10 +206,10 @@ bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* 
 
 /// First each row of neighbours along s becomes one rectangle, then equal rows on top of each other along t.
 void FaceMerger::JoinIntoRectangles() {
-    std::ranges::sort(mFaces, {},
-                      [](const Rectangle& face) { return std::tie(face.lookHash, face.plane, face.t, face.s); });
+    SortKeys(mFaces, [](const Rectangle& face) { return std::array{face.t, face.s, 0}; });
     mRectangles.clear();
-    for (const Rectangle& face : mFaces) {
+    for (const SortKey& key : mKeys) {
+        const Rectangle& face = mFaces[key.place];
         Rectangle* row = mRectangles.empty() ? nullptr : &mRectangles.back();
         if (row && row->lookHash == face.lookHash && row->plane == face.plane && row->t == face.t &&
             row->s + row->width == face.s && row->look == face.look) {
@@ -207,10 +219,10 @@ void FaceMerger::JoinIntoRectangles() {
         }
     }
 
-    std::ranges::sort(mRectangles, {},
-                      [](const Rectangle& row) { return std::tie(row.lookHash, row.plane, row.s, row.width, row.t); });
+    SortKeys(mRectangles, [](const Rectangle& row) { return std::array{row.s, row.width, row.t}; });
     mFaces.clear();
-    for (const Rectangle& row : mRectangles) {
+    for (const SortKey& key : mKeys) {
+        const Rectangle& row = mRectangles[key.place];
         Rectangle* stack = mFaces.empty() ? nullptr : &mFaces.back();
         if (stack && stack->lookHash == row.lookHash && stack->plane == row.plane && stack->s == row.s &&
             stack->width == row.width && stack->t + stack->height == row.t && stack->look == row.look) {
@@ -219,6 +231,19 @@ void FaceMerger::JoinIntoRectangles() {
             mFaces.push_back(row);
         }
     }
+}
+
+/// Sorts small keys rather than the rectangles themselves, which are large to move.
+template <class Cells>
+void FaceMerger::SortKeys(const std::vector<Rectangle>& rectangles, Cells cellsOf) {
+    mKeys.clear();
+    for (uint32_t place = 0; place < rectangles.size(); ++place) {
+        const Rectangle& rectangle = rectangles[place];
+        mKeys.push_back({rectangle.lookHash, rectangle.plane, cellsOf(rectangle), place});
+    }
+    std::ranges::sort(mKeys, {}, [](const SortKey& key) {
+        return std::tie(key.lookHash, key.plane, key.cells[0], key.cells[1], key.cells[2]);
+    });
 }
 
 void FaceMerger::Rebuild(MBO& buffer, float cellSize) {

@@ -50,12 +50,24 @@ private:
         uint32_t firstVertex;
     };
 
+    /// The order of a list of rectangles: by look, then by plane, then by three of their cell numbers.
+    struct SortKey {
+        uint64_t lookHash;
+        float plane;
+        std::array<int32_t, 3> cells;
+        uint32_t place;
+    };
+
     bool TakeFace(const MBO& buffer, uint32_t material, const uint32_t* indices, float cellSize);
     void JoinIntoRectangles();
+    /// Fills `mKeys` in the order of the rectangles.
+    template <class Cells>
+    void SortKeys(const std::vector<Rectangle>& rectangles, Cells cellsOf);
     void Rebuild(MBO& buffer, float cellSize);
 
     std::vector<Rectangle> mFaces;
     std::vector<Rectangle> mRectangles;
+    std::vector<SortKey> mKeys;
     /// Per material, the triangles that stay as they are.
     std::vector<std::vector<uint32_t>> mKept;
     std::vector<uint32_t> mNewIndex;
