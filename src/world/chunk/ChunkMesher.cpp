@@ -23,10 +23,10 @@ constexpr uint32_t kCenterSlot = 1U << FaceSlot::kCenter;
 constexpr float kDarkFactor = 0.5f;
 
 /// What `Compile` packed for the slot, or the same packed here for a type that has not been compiled since.
-const PackedVertexLight& PackedLightOf(const BlockBase& type, int slot, PackedVertexLight& scratch) {
+inline const PackedVertexLight& PackedLightOf(const BlockBase& type, int slot, PackedVertexLight& scratch) {
     const PackedVertexLight& packed = type.mPackedVertexLight[slot];
     const size_t count = type.mTriangleData[slot].vertices.size();
-    if (packed.tangents.size() == count && packed.inward.size() == count) {
+    if (packed.tangents.size() == count && packed.inward.size() == count) [[likely]] {
         return packed;
     }
     scratch = PackVertexLight(type.mTriangleData[slot]);
@@ -265,14 +265,20 @@ void ChunkMesher::LightBySamples(const VisibleCell& cell, MBO& buffer) const {
         const TriangleData& geometry = cell.type->mTriangleData[slot];
         const PackedVertexLight& packed = PackedLightOf(*cell.type, slot, mPackedScratch);
         const size_t first = buffer.uvs2.size();
-        mBrightness.resize(geometry.vertices.size());
-        for (size_t vertex = 0; vertex < geometry.vertices.size(); ++vertex) {
+        const size_t count = geometry.vertices.size();
+        if (mBrightness.size() < count) {
+            mBrightness.resize(count);
+        }
+        float* brightness = mBrightness.data();
+        bool hasBlockLight = false;
+        for (size_t vertex = 0; vertex < count; ++vertex) {
             const Color light = Sample(cell.index, vertex < samples.size() ? samples[vertex] : Offsets());
-            mBrightness[vertex] = (light.r + light.g + light.b) * 0.33333f;
+            brightness[vertex] = (light.r + light.g + light.b) * 0.33333f;
+            hasBlockLight = hasBlockLight || brightness[vertex] > 0;
             buffer.AppendLight({PackColor(light), ink, packed.inward[vertex], packed.tangents[vertex]});
         }
         // Without block light every corner looks into the block, which is what it was given above.
-        if (std::ranges::any_of(mBrightness, [](float brightness) { return brightness > 0; })) {
+        if (hasBlockLight) {
             SetLightDirections(geometry, std::span(buffer.uvs2).subspan(first));
         }
     }

@@ -75,7 +75,7 @@ private:
     std::vector<uint32_t> mCoarseCells;
     std::vector<uint16_t> mCoarseLight;
     std::vector<VisibleCell> mVisible;
-    /// The block light of each vertex of the slot being lit.
+    /// The block light of each vertex of the slot being lit, at its front; it only grows.
     mutable std::vector<float> mBrightness;
     mutable PackedVertexLight mPackedScratch;
 };

@@ -164,7 +164,9 @@ void LightFlood::Report(Chunk3D& chunk) {
 
 void LightFlood::SetLevel(const Node& cell, int level) const {
     // A neighbour at rest is unpacked only once its light changes: most floods merely look at its edge.
-    cell.chunk->UnpackCells();
+    if (cell.chunk->IsPacked()) {
+        cell.chunk->UnpackCells();
+    }
     uint16_t& light = cell.chunk->mLightMap[cell.index];
     light = LightValue::WithLevel(light, mChannel, level);
 }
