@@ -184,15 +184,15 @@ void BrickvaleNetManager::ServeScreenshot(NetworkConnection& sender, const Scree
     }
 }
 
-void BrickvaleNetManager::ReceiveLevel(const LevelLoadedMessage& level) {
+void BrickvaleNetManager::ReceiveLevel(LevelLoadedMessage level) {
     if (IsServer()) {
         Log::Info("Level Data received : {} but we're on server so doing nothing", level.streamData.size());
         return;
     }
     Log::Info("Level Data received : {}", level.streamData.size());
     SetLevelState(LevelState::Received);
-    MemoryStream projectInfo = MemoryStream::ReadOnly(level.infoData);
-    MemoryStream terrainData = MemoryStream::ReadOnly(level.streamData);
+    MemoryStream projectInfo = MemoryStream::ReadOnly(std::move(level.infoData));
+    MemoryStream terrainData = MemoryStream::ReadOnly(std::move(level.streamData));
     LevelDataReceived.Raise(projectInfo, terrainData);
 }
 

@@ -67,7 +67,7 @@ private:
     void RelayAction(Engine::NetworkConnection& sender, const BrickvaleNetwork::PlayerActionMessage& action);
     void ServeScreenshot(Engine::NetworkConnection& sender, const BrickvaleNetwork::ScreenshotMessage& message);
 
-    void ReceiveLevel(const BrickvaleNetwork::LevelLoadedMessage& level);
+    void ReceiveLevel(BrickvaleNetwork::LevelLoadedMessage level);
     void ReceiveGameState(const BrickvaleNetwork::ChangeGameState& message);
     void ReceiveEdits(const BrickvaleNetwork::BulkBlockChangeMessage& message);
     bool CanApplyEdits() const;

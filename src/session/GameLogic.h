@@ -29,11 +29,12 @@ class BlockEffects;
 class BoardManager;
 class BrickvaleMenuLogic;
 class BrickvaleTouchController;
-class ChunkStore;
+struct CheckedWorld;
 class ChunkTerrain;
 class FloatingMenuLogic;
 class FollowSmooth;
 class KVNatPunchHUD;
+class LevelCheck;
 class MaterialSelectionLogic;
 class NotificationPanel;
 class OptionsMenu;
@@ -223,8 +224,9 @@ public:
     void LoadSlotInternal(const std::string& worldName, bool noFade);
     /// For a world from a host or the gallery, which is never saved. False if it is damaged.
     bool LoadTerrainFromStream(Engine::Stream& projectInfo, Engine::Stream& terrainData);
-    /// The same for a terrain stream whose records were read elsewhere.
-    bool LoadTerrainFromRecords(Engine::Stream& projectInfo, ChunkStore terrainRecords);
+    /// The same for a world that was read and checked elsewhere, so that a large one costs this thread only the
+    /// hand-over.
+    bool LoadCheckedWorld(CheckedWorld world);
     /// Without `forced`, asks before it overwrites. `saveFinished` runs only if nothing was lost.
     void SaveSlot(const std::string& worldName, bool forced, Action saveFinished = {});
     /// Saves the loaded world under its own name.
@@ -328,14 +330,15 @@ private:
     void OnHostStopped();
     void OnClientDisconnected();
     void OnLevelDataReceived(Engine::MemoryStream& projectInfo, Engine::MemoryStream& terrainData);
+    Engine::Routine ReadLevelAside(Engine::Bytes projectInfo, Engine::Bytes terrainData);
+    void LoadLevel(LevelCheck& check);
     void RefreshHostButton();
     void AutoSave();
 
     void LoadWorldFiles(const std::string& worldName);
     void ReadProject(Engine::Stream& stream);
-    bool LoadFromMemory(Engine::Stream& projectInfo, const std::function<void()>& loadTerrain);
-    /// Throws `Engine::DataError` unless `info` can be written again.
-    void SaveProjectForTrial();
+    void UseProject(BrickvaleNGProject project);
+    bool LoadFromMemory(const std::function<void()>& readProject, const std::function<void()>& loadTerrain);
     void UseGenerator(int generatorIndex, int32_t seed);
     void PlaceAtProjectPose();
     void OnTerrainLoaded();
@@ -369,6 +372,8 @@ private:
     bool mAskingToQuit = false;
     /// Subscribes the one-shot handlers of an attempt to host or join; replacing it ends those that are left.
     std::optional<Engine::Subscriber> mSessionAttempt{std::in_place};
+    /// A guest's reading of the latest level that its host has sent.
+    Engine::RoutineHandle mLevelRead;
 };
 
 } // namespace Brickvale

@@ -6,6 +6,7 @@
 #include "presentation/ScreenFade.h"
 #include "presentation/WorldSimulation.h"
 #include "session/GameLogic.h"
+#include "session/LevelCheck.h"
 #include "session/OpenGround.h"
 #include "session/PlayerLogic.h"
 #include "session/WorldFiles.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr int32_t kDefaultSeed = 3;
 /// Where a world that has been reset begins.
 constexpr Vector3 kStartPosition{0.0f, 1.0f, 0.0f};
+constexpr std::string_view kDamagedWorld = "Couldn't load the world. Its data is damaged.";
 
 /// Files and hosts may name any place, or none.
 void KeepInsideTheWorld(BrickvaleNGProject& project) {
@@ -104,47 +106,47 @@ void GameLogic::LoadWorldFiles(const std::string& worldName) {
 }
 
 bool GameLogic::LoadTerrainFromStream(Stream& projectInfo, Stream& terrainData) {
-    return LoadFromMemory(projectInfo, [&] { terrain->LoadRLE(terrainData); });
+    return LoadFromMemory([&] { ReadProject(projectInfo); }, [&] { terrain->LoadRLE(terrainData); });
 }
 
-bool GameLogic::LoadTerrainFromRecords(Stream& projectInfo, ChunkStore terrainRecords) {
-    return LoadFromMemory(projectInfo, [&] { terrain->LoadRecords(std::move(terrainRecords)); });
+bool GameLogic::LoadCheckedWorld(CheckedWorld world) {
+    return LoadFromMemory([&] { UseProject(std::move(world.project)); },
+                          [&] { terrain->LoadRecords(std::move(world.terrain)); });
 }
 
-bool GameLogic::LoadFromMemory(Stream& projectInfo, const std::function<void()>& loadTerrain) {
+void GameLogic::LoadLevel(LevelCheck& check) {
+    CheckedWorld world;
+    LoadFromMemory(
+        [&] {
+            world = check.Take();
+            UseProject(std::move(world.project));
+        },
+        [&] { terrain->LoadRecords(std::move(world.terrain)); });
+}
+
+bool GameLogic::LoadFromMemory(const std::function<void()>& readProject, const std::function<void()>& loadTerrain) {
     try {
-        ReadProject(projectInfo);
+        readProject();
         PlaceAtProjectPose();
         ClearWorld(*terrain);
         loadTerrain();
         return true;
     } catch (const std::exception& error) {
         Log::Error("{}", error.what());
-        AbandonLoad("Couldn't load the world. Its data is damaged.");
+        AbandonLoad(std::string(kDamagedWorld));
         return false;
     }
 }
 
 void GameLogic::ReadProject(Stream& stream) {
-    info = {};
-    info.Read(stream);
-    if (!info.IsValid()) {
-        throw DataError("The world's project information is damaged");
-    }
-    SaveProjectForTrial();
+    UseProject(CheckedWorld::ReadProject(stream));
+}
+
+void GameLogic::UseProject(BrickvaleNGProject project) {
+    info = std::move(project);
     SyncTerrainWithInfo();
     if (const auto* record = MainPlayerRecord(); record && record->materials) {
         SetMaterialBelt(*record->materials);
-    }
-}
-
-void GameLogic::SaveProjectForTrial() {
-    // What could be loaded but not saved again would fail the world's first save, after the player has built in it.
-    try {
-        MemoryStream scratch;
-        info.Save(scratch);
-    } catch (const std::exception& error) {
-        throw DataError(fmt::format("The world's project information could not be saved again: {}", error.what()));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "net/KVNatPunchHUD.h"
 #include "net/screens/LobbyMenu.h"
 #include "session/GameLogic.h"
+#include "session/LevelCheck.h"
 #include "ui/BrickvaleMenuLogic.h"
 #include "ui/KVButtonLogic.h"
 #include "ui/MessageBox.h"
@@ -179,16 +180,29 @@ void GameLogic::JoinHostByIP(const Uri& uri) {
 
 void GameLogic::OnLevelDataReceived(MemoryStream& projectInfo, MemoryStream& terrainData) {
     Log::Info("Received Level Data from Network. Check if MainPlayer Ready");
-    if (mainPlayerLogic) {
-        LoadTerrainFromStream(projectInfo, terrainData);
-        return;
-    }
     // Only the latest level counts.
+    mLevelRead.Stop();
     MainPlayerChanged.Unsubscribe(*mSessionAttempt);
-    MainPlayerChanged.SubscribeOnce(
-        *mSessionAttempt, [this, project = std::move(projectInfo), cells = std::move(terrainData)](bool) mutable {
-            LoadTerrainFromStream(project, cells);
-        });
+    mLevelRead = StartRoutine(ReadLevelAside(projectInfo.TakeData(), terrainData.TakeData()));
+}
+
+/// The frames go on while the level is read; the edits that the host makes meanwhile wait for it in the network
+/// manager.
+Routine GameLogic::ReadLevelAside(Bytes projectInfo, Bytes terrainData) {
+    const Object::AliveFlag session = mSessionAttempt->GetAliveFlag();
+    const auto check = std::make_shared<LevelCheck>(std::move(projectInfo), std::move(terrainData));
+    while (!check->IsDone()) {
+        co_await NextFrame();
+    }
+    // A guest that has left that host meanwhile, or is joining another, is not taken into its world.
+    if (!*session) {
+        co_return;
+    }
+    if (mainPlayerLogic) {
+        LoadLevel(*check);
+        co_return;
+    }
+    MainPlayerChanged.SubscribeOnce(*mSessionAttempt, [this, check](bool) { LoadLevel(*check); });
 }
 
 std::string GameLogic::JoinAddressText(const std::string& address, uint16_t port) {

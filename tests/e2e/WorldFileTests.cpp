@@ -1,6 +1,7 @@
 #include "engine/formats/Files.h"
 #include "engine/formats/Image.h"
 #include "engine/formats/MemoryStream.h"
+#include "net/BrickvaleNetManager.h"
 #include "presentation/ScreenFade.h"
 #include "presentation/WorldSimulation.h"
 #include "session/WorldFiles.h"
@@ -45,6 +46,13 @@ class WorldFileTest : public GameTest {
 protected:
     static std::pair<Bytes, Bytes> FilesOf(const std::string& name) {
         return {ReadFile(WorldFiles::Of(name).info), ReadFile(WorldFiles::Of(name).terrain)};
+    }
+
+    /// As a guest receives it, to be read aside from the frames.
+    static void ReceiveFromAHost(const std::pair<Bytes, Bytes>& level) {
+        MemoryStream projectInfo(level.first);
+        MemoryStream terrainData(level.second);
+        BrickvaleNetManager::Instance()->LevelDataReceived.Raise(projectInfo, terrainData);
     }
 
     static std::vector<int32_t> Belt() { return MaterialQuickMenuLogic::Instance()->MaterialBelt(); }
@@ -279,16 +287,41 @@ TEST_F(WorldFileTest, ALevelThatCannotBeReadIsRefusedAndNothingIsSavedOver) {
         {ToBytes(unwritable), before.second},
         {Bytes(before.first.begin(), before.first.begin() + before.first.size() / 2), before.second},
     };
-    for (const auto& [info, cells] : levels) {
-        MemoryStream projectInfo(info);
-        MemoryStream terrainData(cells);
-        EXPECT_FALSE(Hub().LoadTerrainFromStream(projectInfo, terrainData));
-        ASSERT_TRUE(StepUntil([] { return !OpenMessage().empty(); }));
-        EXPECT_THAT(OpenMessage(), HasSubstr("Its data is damaged"));
-        Confirm();
-        Hub().SaveGame();
-        EXPECT_EQ(FilesOf("Test"), before);
+    for (const bool fromAHost : {false, true}) {
+        for (const auto& level : levels) {
+            if (fromAHost) {
+                ReceiveFromAHost(level);
+            } else {
+                MemoryStream projectInfo(level.first);
+                MemoryStream terrainData(level.second);
+                EXPECT_FALSE(Hub().LoadTerrainFromStream(projectInfo, terrainData));
+            }
+            ASSERT_TRUE(StepUntil([] { return !OpenMessage().empty(); }));
+            EXPECT_THAT(OpenMessage(), HasSubstr("Its data is damaged"));
+            Confirm();
+            Hub().SaveGame();
+            EXPECT_EQ(FilesOf("Test"), before);
+        }
     }
+}
+
+TEST_F(WorldFileTest, AGuestLoadsOnlyTheLatestLevelOfTheHostThatItIsWith) {
+    LaunchIntoFlatWorld();
+    Terrain().SetBlock(kHighCell, kStone);
+    Hub().SaveGame();
+    const auto level = FilesOf("Test");
+    const std::pair<Bytes, Bytes> damaged{level.first, Bytes{1, 2, 3}};
+
+    ReceiveFromAHost(level);
+    Hub().ShutdownNetwork();
+    Step(30);
+    EXPECT_FALSE(Terrain().volatileMode);
+
+    ReceiveFromAHost(damaged);
+    ReceiveFromAHost(level);
+    ASSERT_TRUE(StepUntil([] { return Terrain().volatileMode && !Terrain().IsLoading(); }));
+    EXPECT_EQ(Terrain().GetBlock(kHighCell), kStone);
+    EXPECT_THAT(OpenMessage(), testing::IsEmpty());
 }
 
 TEST_F(WorldFileTest, AResetWorldLoadsAsItWasLeft) {

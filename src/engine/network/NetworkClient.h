@@ -21,8 +21,9 @@ public:
     NetworkIdentity* FindObject(NetId netId) const;
 
     /// Replaces an earlier handler of `T`. A message without a handler, or a DataError from one, ends the connection.
+    /// The handler may take the message by value, and so keep its bytes without copying them.
     template <NetMessage T>
-    void RegisterHandler(std::function<void(const T&)> handler) {
+    void RegisterHandler(std::function<void(T)> handler) {
         mHandlers[T::kId] = [handler = std::move(handler)](NetworkConnection&, NetReader& reader) {
             handler(NetRead<T>(reader));
         };

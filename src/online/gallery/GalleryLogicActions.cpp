@@ -7,6 +7,7 @@
 #include "online/gallery/GalleryLogic.h"
 #include "presentation/ScreenFade.h"
 #include "session/GameLogic.h"
+#include "session/LevelCheck.h"
 #include "session/WorldFiles.h"
 #include "storage/ApplicationStorage.h"
 #include "ui/BrickvaleMenuLogic.h"
@@ -100,24 +101,17 @@ void Play(std::shared_ptr<WorldPackage> package) {
     FadeAndLoad([package](bool) { Hub().LoadTerrainFromStream(package->projectInfo, package->terrain); });
 }
 
-/// A package that has passed, with its terrain read into records aside from the frames as well.
-struct ReadPackage {
-    MemoryStream projectInfo;
-    ChunkStore terrain;
-};
-
 /// Checks a download aside from the frames, then plays it. It runs on the gallery panel, so a player who leaves the
 /// gallery meanwhile, and may be building in another world by then, is not taken away.
 Routine PlayAside(ProjectInfo::Shared world, Bytes zipped) {
-    const auto read = std::make_shared<ReadPackage>();
+    // The world is read into its records and its project aside from the frames as well.
+    const auto read = std::make_shared<CheckedWorld>();
     WorldPackageCheck check(std::move(zipped), [read](WorldPackage package) {
-        package.terrain.SetPosition(0);
-        read->terrain.Read(package.terrain);
-        read->projectInfo = std::move(package.projectInfo);
+        *read = CheckedWorld::Read(package.projectInfo, package.terrain);
     });
     co_await AwaitCheck(*world, check);
     if (Outcome(*world, check)) {
-        FadeAndLoad([read](bool) { Hub().LoadTerrainFromRecords(read->projectInfo, std::move(read->terrain)); });
+        FadeAndLoad([read](bool) { Hub().LoadCheckedWorld(std::move(*read)); });
     }
 }
 
