@@ -4,7 +4,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/FreeMemory.h"
 #include "engine/input/Input.h"
+#include "engine/network/Message.h"
+#include "engine/network/NetCodec.h"
 #include "engine/render/Renderer.h"
+#include "net/BrickvaleNetManager.h"
+#include "net/GameMessages.h"
 #include "presentation/ScreenFade.h"
 #include "session/PlayerLogic.h"
 #include "support/Sandbox.h"
@@ -144,9 +148,28 @@ void GameFrameFlying(benchmark::State& state) {
     Check(state, game.IsInWorld() && game.DistanceFlown() > 90, "the player did not get far");
 }
 
-/// A host's level of that many chunks with the largest records there are, loaded from the lobby until the player stands
-/// in it. `worst_ms` is the longest time that the main thread spent in one piece: receiving the level, or one frame.
-void LoadLargestLevelFromAHost(benchmark::State& state) {
+/// Takes a host's level out of its message as a guest does: either into the game, which reads it aside from the
+/// frames, or, as the guest once did, copied and read at once on the main thread.
+void Receive(GameLogic& hub, const PackedMessage& message, bool aside) {
+    NetReader reader(*message);
+    reader.ReadByte();
+    auto level = NetRead<BrickvaleNetwork::LevelLoadedMessage>(reader);
+    if (aside) {
+        MemoryStream projectInfo = MemoryStream::ReadOnly(std::move(level.infoData));
+        MemoryStream terrainData = MemoryStream::ReadOnly(std::move(level.streamData));
+        BrickvaleNetManager::Instance()->LevelDataReceived.Raise(projectInfo, terrainData);
+    } else {
+        MemoryStream projectInfo = MemoryStream::ReadOnly(level.infoData);
+        MemoryStream terrainData = MemoryStream::ReadOnly(level.streamData);
+        hub.LoadTerrainFromStream(projectInfo, terrainData);
+    }
+}
+
+/// A host's level of that many chunks with the largest records there are, received in the lobby until the player
+/// stands in it. The longest times that the main thread spent in one piece: `receive_ms` in taking the level in,
+/// `to_records_ms` in that or in a frame until the terrain holds the level's records, and `worst_ms` in any of these or
+/// a later frame, which fills the land round the player.
+void LoadLargestLevelFromAHost(benchmark::State& state, bool aside) {
     BenchGame game(WindowBackend::None);
     BrickvaleNGProject project;
     project.terrainGeneratorIndex = static_cast<int>(TerrainGenerationType::TG_Biome);
@@ -154,23 +177,30 @@ void LoadLargestLevelFromAHost(benchmark::State& state) {
     MemoryStream info;
     project.Save(info);
     const auto records = static_cast<int>(state.range(0));
-    const Bytes level = LargestRecordsStream(records);
-    double worst = 0;
-    const auto timed = [&worst](const std::function<void()>& work) {
+    const PackedMessage message = PackMessage(
+        BrickvaleNetwork::LevelLoadedMessage{.infoData = info.TakeData(), .streamData = LargestRecordsStream(records)});
+    const auto timed = [](double& worst, const std::function<void()>& work) {
         const Clock::time_point start = Clock::now();
         work();
         worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     };
+    double receive = 0;
+    double toRecords = 0;
+    double worst = 0;
     for (auto _ : state) {
         game.hub.GotoPlayerLobby();
-        info.SetPosition(0);
-        MemoryStream terrain(level);
-        timed([&] { game.hub.LoadTerrainFromStream(info, terrain); });
+        game.app.Step(kFrameSeconds);
+        timed(receive, [&] { Receive(game.hub, message, aside); });
+        toRecords = receive;
         while (!game.hub.InGame() || ScreenFade::Instance()->CurrentAlpha() > 0) {
-            timed([&] { game.app.Step(kFrameSeconds); });
+            const bool hadRecords = std::cmp_equal(game.hub.terrain->chunkStoreBuffers.Count(), records);
+            timed(hadRecords ? worst : toRecords, [&] { game.app.Step(kFrameSeconds); });
         }
     }
-    state.counters["worst_ms"] = worst;
+    state.counters["receive_ms"] = receive;
+    state.counters["to_records_ms"] = toRecords;
+    state.counters["worst_ms"] = std::max(worst, toRecords);
+    state.counters["level_MB"] = static_cast<double>(message->size()) / 1e6;
     Check(state, game.IsInWorld() && std::cmp_equal(game.hub.terrain->chunkStoreBuffers.Count(), records),
           "the level did not load");
 }
@@ -207,7 +237,20 @@ BENCHMARK(LaunchToMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartNewWorld)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameFrameStanding)->Name("GameFrame/Standing")->Iterations(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameFrameFlying)->Name("GameFrame/Flying")->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadLargestLevelFromAHost)->Arg(0)->Arg(10'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadLargestLevelFromAHost, OnTheMainThread, false)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(40'000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadLargestLevelFromAHost, Aside, true)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(40'000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryInFlight)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
