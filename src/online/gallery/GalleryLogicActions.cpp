@@ -81,13 +81,30 @@ std::optional<WorldPackage> Outcome(const ProjectInfo& world, WorldPackageCheck&
 
 /// Checks and stores a download aside from the frames. It runs on the gallery client, so that the world that the
 /// player asked for is stored even if they leave the gallery meanwhile.
-Routine StoreAside(ProjectInfo::Shared world, Bytes zipped, std::optional<Bytes> thumbnail) {
-    WorldPackageCheck check(std::move(zipped), [files = WorldFiles::Of(world->name), thumbnail = std::move(thumbnail)](
-                                                   const WorldPackage& package) { package.Store(files, thumbnail); });
+Routine StoreAside(ProjectInfo::Shared world, Bytes zipped, std::optional<Bytes> thumbnail,
+                   std::optional<WorldPackage::Conversion> firstEdition) {
+    WorldPackageCheck check(
+        std::move(zipped),
+        [files = WorldFiles::Of(world->name), thumbnail = std::move(thumbnail)](const WorldPackage& package) {
+            package.Store(files, thumbnail);
+        },
+        std::move(firstEdition));
     co_await AwaitCheck(*world, check);
     if (Outcome(*world, check)) {
         Notify("SUCCESS_DOWNLOAD", *world);
     }
+}
+
+/// Both editions that the gallery holds are checked aside from the frames; a first edition is converted there too.
+bool IsCheckedAside(const ProjectInfo& world) {
+    return world.fileVersion == ProjectInfo::kSecondEdition || world.fileVersion == ProjectInfo::kFirstEdition;
+}
+
+std::optional<WorldPackage::Conversion> ConversionOf(const ProjectInfo& world, bool updateGuid) {
+    if (world.fileVersion == ProjectInfo::kFirstEdition) {
+        return WorldPackage::Conversion::For(*Hub().terrain, updateGuid);
+    }
+    return std::nullopt;
 }
 
 /// The hub ends the fade once the land is there.
@@ -103,12 +120,13 @@ void Play(std::shared_ptr<WorldPackage> package) {
 
 /// Checks a download aside from the frames, then plays it. It runs on the gallery panel, so a player who leaves the
 /// gallery meanwhile, and may be building in another world by then, is not taken away.
-Routine PlayAside(ProjectInfo::Shared world, Bytes zipped) {
+Routine PlayAside(ProjectInfo::Shared world, Bytes zipped, std::optional<WorldPackage::Conversion> firstEdition) {
     // The world is read into its records and its project aside from the frames as well.
     const auto read = std::make_shared<CheckedWorld>();
-    WorldPackageCheck check(std::move(zipped), [read](WorldPackage package) {
-        *read = CheckedWorld::Read(package.projectInfo, package.terrain);
-    });
+    WorldPackageCheck check(
+        std::move(zipped),
+        [read](WorldPackage package) { *read = CheckedWorld::Read(package.projectInfo, package.terrain); },
+        std::move(firstEdition));
     co_await AwaitCheck(*world, check);
     if (Outcome(*world, check)) {
         FadeAndLoad([read](bool) { Hub().LoadCheckedWorld(std::move(*read)); });
@@ -202,11 +220,12 @@ void GalleryLogic::SaveDownload(const ProjectInfo::Shared& world, Bytes zipped,
     if (preview) {
         thumbnail = EncodeJpeg(preview->ToImage(), kThumbnailQuality);
     }
-    if (world->fileVersion == ProjectInfo::kSecondEdition) {
-        worldGallery->StartRoutine(StoreAside(world, std::move(zipped), std::move(thumbnail)));
+    if (IsCheckedAside(*world)) {
+        // A first edition that is stored becomes a world of its own.
+        worldGallery->StartRoutine(
+            StoreAside(world, std::move(zipped), std::move(thumbnail), ConversionOf(*world, true)));
         return;
     }
-    // A first edition is converted in a terrain of the scene.
     WorldPackage package = worldGallery->PostProcessDownload(*world, zipped);
     package.Validate();
     package.Store(WorldFiles::Of(world->name), thumbnail);
@@ -218,14 +237,11 @@ void GalleryLogic::StartDownload(const ProjectInfo::Shared& world, Bytes zipped)
     if (!GetNode().IsActiveInTree()) {
         return;
     }
-    if (world->fileVersion == ProjectInfo::kSecondEdition) {
-        StartRoutine(PlayAside(world, std::move(zipped)));
+    if (IsCheckedAside(*world)) {
+        StartRoutine(PlayAside(world, std::move(zipped), ConversionOf(*world, false)));
         return;
     }
-    // A first edition is converted in a terrain of the scene.
-    const auto package = std::make_shared<WorldPackage>(
-        world->fileVersion == ProjectInfo::kFirstEdition ? WorldPackage::Unpack(zipped).Converted(*Hub().terrain, false)
-                                                         : worldGallery->PostProcessDownload(*world, zipped));
+    const auto package = std::make_shared<WorldPackage>(worldGallery->PostProcessDownload(*world, zipped));
     package->Validate();
     Play(package);
 }

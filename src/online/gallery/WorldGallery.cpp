@@ -109,7 +109,9 @@ WorldPackage WorldGallery::PostProcessDownload(const ProjectInfo& pi, ByteSpan z
 }
 
 void WorldGallery::InstallConverter(ChunkTerrain& model) {
-    convertBV1BV2 = [model = Ref<ChunkTerrain>(model)](WorldPackage& old) { return old.Converted(*model, true); };
+    convertBV1BV2 = [model = Ref<ChunkTerrain>(model)](WorldPackage& old) {
+        return old.Converted(WorldPackage::Conversion::For(*model, true));
+    };
 }
 
 void WorldGallery::DeleteWorld(const ProjectInfo& p, ResultCallback rc) {

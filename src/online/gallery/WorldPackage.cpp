@@ -1,7 +1,5 @@
 #include "online/gallery/WorldPackage.h"
 
-#include "engine/core/Node.h"
-#include "engine/core/Scene.h"
 #include "engine/formats/Files.h"
 #include "engine/formats/Zip.h"
 #include "session/WorldFiles.h"
@@ -32,16 +30,6 @@ MemoryStream StreamOf(const ZipEntry* entry) {
     return entry ? MemoryStream(entry->data) : MemoryStream();
 }
 
-/// A terrain on a node that is never active: it streams nothing, and is gone after this frame.
-ChunkTerrain& AddScratchTerrain(const ChunkTerrain& model) {
-    Node& node = model.GetScene().Root().AddChild("ScratchTerrain");
-    node.SetActive(false);
-    node.Destroy();
-    auto& terrain = node.AddComponent<ChunkTerrain>();
-    terrain.materials = model.materials;
-    return terrain;
-}
-
 /// A world that could be loaded but not saved again would fail its first save, after the player has built in it.
 /// The terrain store writes whatever it reads, so only the project is tried.
 void SaveForTrial(BrickvaleNGProject& project) {
@@ -66,12 +54,16 @@ WorldPackage WorldPackage::Unpack(ByteSpan archive) {
     return {StreamOf(project), StreamOf(data), project && data};
 }
 
-WorldPackage WorldPackage::Converted(const ChunkTerrain& model, bool updateGuid) {
+WorldPackage::Conversion WorldPackage::Conversion::For(const ChunkTerrain& model, bool updateGuid) {
+    return {ConversionMapping::CreateMapping(*model.materials), updateGuid};
+}
+
+WorldPackage WorldPackage::Converted(const Conversion& conversion) {
     WorldPackage converted{.isComplete = isComplete};
-    BrickvaleNGProject::Convert(projectInfo, converted.projectInfo, updateGuid);
-    ChunkTerrain& scratch = AddScratchTerrain(model);
-    scratch.ImportLegacyBlockData(terrain);
-    scratch.SaveRLE(converted.terrain);
+    BrickvaleNGProject::Convert(projectInfo, converted.projectInfo, conversion.updateGuid);
+    ChunkStore records;
+    ChunkTerrain::ReadLegacyBlockData(terrain, conversion.mapping, records);
+    records.Write(converted.terrain);
     converted.projectInfo.SetPosition(0);
     converted.terrain.SetPosition(0);
     return converted;
@@ -108,10 +100,15 @@ void WorldPackage::Store(const WorldFiles& files, const std::optional<Bytes>& th
     }
 }
 
-WorldPackageCheck::WorldPackageCheck(Bytes archive, std::function<void(WorldPackage)> thenAside) {
+WorldPackageCheck::WorldPackageCheck(Bytes archive, std::function<void(WorldPackage)> thenAside,
+                                     std::optional<WorldPackage::Conversion> firstEdition) {
     // What is no longer needed is freed on the pool thread too: tens of megabytes take the main thread milliseconds.
-    mJob.Start([package = mPackage, archive = std::move(archive), thenAside = std::move(thenAside)]() mutable {
+    mJob.Start([package = mPackage, archive = std::move(archive), thenAside = std::move(thenAside),
+                firstEdition = std::move(firstEdition)]() mutable {
         *package = WorldPackage::Unpack(std::exchange(archive, {}));
+        if (firstEdition) {
+            *package = package->Converted(*firstEdition);
+        }
         package->Validate();
         if (thenAside) {
             std::exchange(thenAside, nullptr)(std::exchange(*package, {}));

@@ -3,6 +3,7 @@
 #include "engine/core/BackgroundJob.h"
 #include "engine/formats/MemoryStream.h"
 #include "engine/formats/Zip.h"
+#include "world/terrain/ConversionMapping.h"
 
 #include <filesystem>
 #include <functional>
@@ -34,9 +35,19 @@ struct WorldPackage {
     /// Both streams stand at their start. Throws `Engine::DataError`.
     static WorldPackage Unpack(Engine::ByteSpan archive);
 
-    /// The second-edition form of a first-edition world, made with the block types of `model`, which is left as it is.
-    /// With `updateGuid` it is a world of its own. Throws `Engine::DataError`.
-    WorldPackage Converted(const ChunkTerrain& model, bool updateGuid);
+    /// How a first-edition world becomes a second-edition one.
+    struct Conversion {
+        /// From `ConversionMapping::CreateMapping` with the block types of the game.
+        ConversionMapping::Map mapping;
+        /// Whether it becomes a world of its own.
+        bool updateGuid = false;
+
+        /// For the block types of `model`'s materials. Main thread only.
+        static Conversion For(const ChunkTerrain& model, bool updateGuid);
+    };
+
+    /// The second-edition form of a first-edition world. Any thread. Throws `Engine::DataError`.
+    WorldPackage Converted(const Conversion& conversion);
 
     /// Throws `Engine::DataError` unless this is a second-edition world that can be loaded. Rewinds both streams.
     void Validate();
@@ -50,8 +61,10 @@ struct WorldPackage {
 /// touches, and runs to its end unseen.
 class WorldPackageCheck {
 public:
-    /// `thenAside`, if given, takes a package that has passed, on the pool thread; it must own all that it touches.
-    explicit WorldPackageCheck(Engine::Bytes archive, std::function<void(WorldPackage)> thenAside = {});
+    /// A first-edition package is converted first, on the pool thread too. `thenAside`, if given, takes a package
+    /// that has passed, on the pool thread; it must own all that it touches.
+    explicit WorldPackageCheck(Engine::Bytes archive, std::function<void(WorldPackage)> thenAside = {},
+                               std::optional<WorldPackage::Conversion> firstEdition = std::nullopt);
     WorldPackageCheck(const WorldPackageCheck&) = delete;
     ~WorldPackageCheck();
 

@@ -7,6 +7,7 @@
 #include "engine/math/Shapes.h"
 #include "engine/math/Vector.h"
 #include "world/terrain/ChunkStore.h"
+#include "world/terrain/ConversionMapping.h"
 
 #include <cstdint>
 #include <functional>
@@ -244,6 +245,9 @@ public:
     void LoadRecords(ChunkStore records);
     /// Clears the terrain and fills the store from first-generation chunk records. Throws `DataError`.
     void ImportLegacyBlockData(Engine::Stream& input);
+    /// Puts first-generation chunk records into `store`, their block values turned by `mapping`. Any thread. Throws
+    /// `DataError`, and keeps the records that came before.
+    static void ReadLegacyBlockData(Engine::Stream& input, const ConversionMapping::Map& mapping, ChunkStore& store);
 
     /// Paints the loaded chunks round the origin, seen from above, into a new `mapTexture`.
     void GetTerrainMap();

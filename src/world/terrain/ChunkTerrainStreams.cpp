@@ -88,6 +88,10 @@ void ChunkTerrain::LoadRecords(ChunkStore records) {
 void ChunkTerrain::ImportLegacyBlockData(Stream& input) {
     const ConversionMapping::Map mapping = ConversionMapping::CreateMapping(*materials);
     Clear();
+    ReadLegacyBlockData(input, mapping, chunkStoreBuffers);
+}
+
+void ChunkTerrain::ReadLegacyBlockData(Stream& input, const ConversionMapping::Map& mapping, ChunkStore& store) {
     input.SetPosition(0);
     // A megabyte, which input that holds no whole record never needs.
     std::optional<ChunkCells> cells;
@@ -99,7 +103,7 @@ void ChunkTerrain::ImportLegacyBlockData(Stream& input) {
         [[maybe_unused]] const int32_t height = ReadInt32(input);
         const std::span<const uint32_t> legacy = ReadLegacyCells(input);
         ConvertLegacyCells(legacy, mapping, cells ? *cells : cells.emplace());
-        chunkStoreBuffers.Put(GetIndexByChunkCoord(chunkX, chunkZ), ChunkStore::Pack(*cells));
+        store.Put(GetIndexByChunkCoord(chunkX, chunkZ), ChunkStore::Pack(*cells));
     }
 }
 
