@@ -233,24 +233,17 @@ void MemoryInFlight(benchmark::State& state) {
     Check(state, game.IsInWorld() && game.DistanceFlown() > 8000, "the player did not get far");
 }
 
+/// None, one of 16 MB and one of 64 MB, once each.
+void LevelsOfHosts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(0)->Arg(10'000)->Arg(40'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(LaunchToMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartNewWorld)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameFrameStanding)->Name("GameFrame/Standing")->Iterations(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameFrameFlying)->Name("GameFrame/Flying")->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadLargestLevelFromAHost, OnTheMainThread, false)
-    ->Arg(0)
-    ->Arg(10'000)
-    ->Arg(40'000)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadLargestLevelFromAHost, Aside, true)
-    ->Arg(0)
-    ->Arg(10'000)
-    ->Arg(40'000)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadLargestLevelFromAHost, OnTheMainThread, false)->Apply(LevelsOfHosts);
+BENCHMARK_CAPTURE(LoadLargestLevelFromAHost, Aside, true)->Apply(LevelsOfHosts);
 BENCHMARK(MemoryInFlight)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
