@@ -2,8 +2,9 @@
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <limits>
 #include <memory>
 
@@ -85,9 +86,16 @@ Bytes SecureRandomBytes(size_t count) {
     return bytes;
 }
 
+// Straight from the kernel: the library's own generator keeps state for each thread that asks it, which a pool
+// thread that lives until the program ends would never give back.
 void FillSecureRandom(std::span<uint8_t> target) {
-    if (!target.empty() && RAND_bytes_ex(nullptr, target.data(), target.size(), 0) != 1) {
-        throw SystemError("The system's random source failed.");
+    size_t filled = 0;
+    while (filled < target.size()) {
+        const ssize_t got = getrandom(target.data() + filled, target.size() - filled, 0);
+        if (got < 0 && errno != EINTR) {
+            throw SystemError("The system's random source failed.");
+        }
+        filled += got > 0 ? static_cast<size_t>(got) : 0;
     }
 }
 
