@@ -16,7 +16,9 @@ namespace Engine {
 namespace {
 
 namespace Runtime = Testing::XrTestRuntime;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using Testing::IsColor;
 using testing::IsEmpty;
 using Testing::IsNear;
@@ -158,6 +160,10 @@ TEST_F(RealHeadset, EachControlOfBothHandsReachesTheGame) {
         {"gripPressed", [](Runtime::Controller& c) { c.squeeze = 0.8f; }},
         {"primaryButton", [](Runtime::Controller& c) { c.lowerButton = true; }},
         {"secondaryButton", [](Runtime::Controller& c) { c.upperButton = true; }},
+        {"thumbstick",
+         [](Runtime::Controller& c) {
+             c.thumbstick = {0.5f, -1};
+         }},
     };
     for (const auto& [hand, index] : {std::pair("LeftHand", 0), std::pair("RightHand", 1)}) {
         for (const Case& each : cases) {
@@ -174,7 +180,7 @@ TEST_F(RealHeadset, EachControlOfBothHandsReachesTheGame) {
     script.controllers[1].thumbstick = {0.5f, -1};
     Step(2);
     EXPECT_TRUE(input.ControlAt("<XRController>{LeftHand}/menuButton").button.held);
-    EXPECT_THAT(xr.Frame()->right.thumbstick, IsNear(Vector2(0.5f, -1)));
+    EXPECT_THAT(input.ControlAt("<XRController>{RightHand}/thumbstick").value, IsNear(Vector2(0.5f, -1)));
 
     xr.Vibrate(true, 0.25f);
     ASSERT_EQ(Runtime::Pulses().size(), 1u);
@@ -201,7 +207,7 @@ TEST_F(RealHeadset, ALostSessionLetsGoOfTheHeadsetAndTheWindowShowsTheGameAgain)
     EXPECT_FALSE(Runtime::HasInstance());
     EXPECT_FALSE(camera.eyes || camera.target || trigger.button.held);
     EXPECT_EQ(head.Position(), Vector3());
-    EXPECT_THAT(log.Problems(), ElementsAre(testing::HasSubstr("The headset's session was lost")));
+    EXPECT_THAT(log.Problems(), ElementsAre(HasSubstr("The headset's session was lost")));
 
     EXPECT_TRUE(IsColor(renderer.Capture().At(100, 50), Color::Green()));
 }
@@ -343,6 +349,19 @@ INSTANTIATE_TEST_SUITE_P(Missing, WithoutAHeadset,
                          testing::Values(Missing{"NoRuntime", false, "No OpenXR runtime was found"},
                                          Missing{"NoHeadset", true, "sees no headset"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ValidationLayer, ReportsAWrongCallSoThatEveryHeadsetTestWouldFailOnOne) {
+    Runtime::Reset();
+    XrInstanceCreateInfo info{XR_TYPE_INSTANCE_CREATE_INFO};
+    std::strncpy(info.applicationInfo.applicationName, "Validation check", XR_MAX_APPLICATION_NAME_SIZE - 1);
+    info.applicationInfo.apiVersion = XR_MAKE_VERSION(1, 0, 0);
+    XrInstance instance = XR_NULL_HANDLE;
+    ASSERT_EQ(xrCreateInstance(&info, &instance), XR_SUCCESS);
+    XrInstanceProperties properties{XR_TYPE_SYSTEM_PROPERTIES};
+    EXPECT_EQ(xrGetInstanceProperties(instance, &properties), XR_ERROR_VALIDATION_FAILURE);
+    xrDestroyInstance(instance);
+    EXPECT_THAT(Runtime::ValidationMessages(), Contains(HasSubstr("VUID-XrInstanceProperties-type-type")));
+}
 
 } // namespace
 } // namespace Engine
