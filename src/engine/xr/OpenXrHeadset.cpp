@@ -140,6 +140,8 @@ struct OpenXrHeadset::Runtime {
     XrSession session = XR_NULL_HANDLE;
     XrSessionState state = XR_SESSION_STATE_UNKNOWN;
     bool running = false;
+    /// The runtime has stopped the session without ending it, and may make it ready again.
+    bool paused = false;
     /// The runtime has lost the session or the instance, or a call has failed beyond repair.
     bool broken = false;
     XrSpace stage = XR_NULL_HANDLE;
@@ -536,7 +538,7 @@ void OpenXrHeadset::Runtime::EndSession() {
     eyes = {};
     eyeTarget.reset();
     state = XR_SESSION_STATE_UNKNOWN;
-    running = frameBegun = viewsValid = false;
+    running = paused = frameBegun = viewsValid = false;
 }
 
 XrBackend::Request OpenXrHeadset::Runtime::HandleEvents() {
@@ -546,8 +548,11 @@ XrBackend::Request OpenXrHeadset::Runtime::HandleEvents() {
         switch (event.type) {
         case XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED: {
             const auto& changed = reinterpret_cast<const XrEventDataSessionStateChanged&>(event);
-            if (changed.session == session) {
-                request = std::max(request, ChangeState(changed.state));
+            // The latest request holds, but nothing takes back letting go of the headset.
+            if (const XrBackend::Request asked =
+                    changed.session == session ? ChangeState(changed.state) : XrBackend::Request::None;
+                asked != XrBackend::Request::None && request != XrBackend::Request::Unload) {
+                request = asked;
             }
             break;
         }
@@ -570,12 +575,13 @@ XrBackend::Request OpenXrHeadset::Runtime::ChangeState(XrSessionState now) {
         XrSessionBeginInfo info{XR_TYPE_SESSION_BEGIN_INFO};
         info.primaryViewConfigurationType = XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO;
         running = Check(xrBeginSession(session, &info), "xrBeginSession");
-        return running ? XrBackend::Request::None : XrBackend::Request::Unload;
+        return running ? XrBackend::Request::Start : XrBackend::Request::Unload;
     }
     case XR_SESSION_STATE_STOPPING:
         Log::Info("The headset has stopped showing the game");
         Check(xrEndSession(session), "xrEndSession");
         running = false;
+        paused = true;
         return XrBackend::Request::Stop;
     case XR_SESSION_STATE_LOSS_PENDING:
         Log::Warning("The headset's session was lost");
@@ -771,6 +777,9 @@ void OpenXrHeadset::Start() {
     Runtime& runtime = *mRuntime;
     runtime.frame = {};
     runtime.frame.head.position.y = kStandingEyeHeight;
+    if (std::exchange(runtime.paused, false)) {
+        return;
+    }
     if (!runtime.CreateSession()) {
         runtime.EndSession();
         runtime.broken = true;
@@ -778,7 +787,10 @@ void OpenXrHeadset::Start() {
 }
 
 void OpenXrHeadset::Stop() {
-    mRuntime->EndSession();
+    // A session that the runtime has stopped is kept, since the runtime may make it ready again.
+    if (!mRuntime->paused) {
+        mRuntime->EndSession();
+    }
 }
 
 XrBackend::Request OpenXrHeadset::Poll() {

@@ -114,6 +114,9 @@ void Xr::FollowRequest(XrBackend::Request request) {
     switch (request) {
     case XrBackend::Request::None:
         break;
+    case XrBackend::Request::Start:
+        Start();
+        break;
     case XrBackend::Request::Stop:
         Stop();
         break;

@@ -67,9 +67,9 @@ struct XrDisplay {
 class XrBackend {
 public:
     enum class LoadResult { Pending, Loaded, Failed };
-    /// What the runtime asks of the game: to go on, to stop showing the game, or to let go of the headset. Each asks
-    /// for more than those before it.
-    enum class Request { None, Stop, Unload };
+    /// What the runtime asks of the game: to go on, to show the game again after a stop, to stop showing it, or to
+    /// let go of the headset.
+    enum class Request { None, Start, Stop, Unload };
 
     virtual ~XrBackend() = default;
 
@@ -79,7 +79,7 @@ public:
     virtual void Start() {}
     virtual void Stop() {}
 
-    /// Once a frame while loaded, before `NextFrame`.
+    /// Once a frame while loaded, before `NextFrame`; also while stopped, so that the runtime can ask for a start.
     virtual Request Poll() { return Request::None; }
 
     virtual XrDisplay Display() const = 0;

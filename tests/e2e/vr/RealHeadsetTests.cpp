@@ -120,5 +120,23 @@ TEST_F(WithRealHeadset, ALostSessionReturnsToTheFlatGame) {
     EXPECT_GT(Distance(Player().GetNode().Position(), start), 3);
 }
 
+TEST_F(WithRealHeadset, APausedSessionShowsTheFlatGameAndTheHeadsetTakesOverAgain) {
+    LaunchIntoWorld();
+    ASSERT_TRUE(StepUntil([] { return VRManager::IsVREnabled(); }, 60));
+    Runtime::PauseSession();
+    Step(3);
+    EXPECT_FALSE(VRManager::IsVREnabled());
+    EXPECT_FALSE(Camera::Main()->eyes || Camera::Main()->target);
+
+    Runtime::ResumeSession();
+    ASSERT_TRUE(StepUntil([] { return VRManager::IsVREnabled(); }, 10));
+    const uint64_t framesBefore = Runtime::FramesEnded();
+    Runtime::Scripted().head.position = {-0.5f, 1.6f, 0};
+    StepSeconds(0.5f);
+    EXPECT_GT(Runtime::FramesEnded(), framesBefore);
+    EXPECT_THAT(VR().centerEyeCam->GetNode().LocalPosition(), IsNear(Vector3(-0.5f, 1.6f, 0)));
+    EXPECT_EQ(log.Count("[VRManager]VR Mode Changed : True"), 2u);
+}
+
 } // namespace
 } // namespace Brickvale

@@ -99,6 +99,26 @@ TEST_F(RealHeadset, TheSessionGoesThroughItsStatesAndStopsWhenTheRuntimeAsks) {
     EXPECT_THAT(log.Problems(), IsEmpty());
 }
 
+TEST_F(RealHeadset, APausedSessionShowsTheGameOnTheScreenUntilTheRuntimeIsReadyAgain) {
+    ASSERT_TRUE(StartHeadset());
+    Runtime::PauseSession();
+    Step(2);
+    EXPECT_FALSE(Xr::IsActive());
+    EXPECT_TRUE(xr.IsLoaded() && Runtime::HasSession());
+    EXPECT_FALSE(camera.eyes || camera.target);
+
+    const uint64_t framesBefore = Runtime::FramesEnded();
+    Runtime::ResumeSession();
+    Step(3);
+    EXPECT_TRUE(Xr::IsActive());
+    EXPECT_TRUE(camera.eyes && camera.target);
+    EXPECT_GT(Runtime::FramesEnded(), framesBefore);
+    EXPECT_THAT(Runtime::StatesReported(),
+                ElementsAre("IDLE", "READY", "SYNCHRONIZED", "VISIBLE", "FOCUSED", "STOPPING", "IDLE", "READY",
+                            "SYNCHRONIZED", "VISIBLE", "FOCUSED"));
+    EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
 TEST_F(RealHeadset, EachEyeIsDrawnIntoItsOwnPictureFrameAfterFrame) {
     // A thin post just ahead: each eye sees it towards the nose.
     Node& post = root.AddChild("Post");

@@ -162,7 +162,9 @@ XrResult XRAPI_CALL EndSession(XrSession handle) {
     session->running = false;
     session->frameWaited = session->frameBegun = false;
     SetSessionState(*FindInstance(), XR_SESSION_STATE_IDLE);
-    SetSessionState(*FindInstance(), session->exitRequested ? XR_SESSION_STATE_EXITING : XR_SESSION_STATE_READY);
+    if (session->exitRequested) {
+        SetSessionState(*FindInstance(), XR_SESSION_STATE_EXITING);
+    }
     return XR_SUCCESS;
 }
 

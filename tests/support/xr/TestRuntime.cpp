@@ -458,6 +458,20 @@ void RequestExit() {
     }
 }
 
+void PauseSession() {
+    Runtime& runtime = State();
+    if (runtime.instance && runtime.instance->session && runtime.instance->session->running) {
+        SetSessionState(*runtime.instance, XR_SESSION_STATE_STOPPING);
+    }
+}
+
+void ResumeSession() {
+    Runtime& runtime = State();
+    if (runtime.instance && runtime.instance->session && runtime.instance->session->state == XR_SESSION_STATE_IDLE) {
+        SetSessionState(*runtime.instance, XR_SESSION_STATE_READY);
+    }
+}
+
 bool HasInstance() {
     return State().instance != nullptr;
 }

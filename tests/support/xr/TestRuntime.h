@@ -92,6 +92,11 @@ Script& Scripted();
 void LoseSession();
 /// The runtime asks the application to stop the session, as when the player leaves through the system's menu.
 void RequestExit();
+/// The runtime stops showing the application without ending it, as when the player turns to another one in the
+/// headset: once the application has ended the session, it waits idle until `ResumeSession`.
+void PauseSession();
+/// A paused session is ready to run again.
+void ResumeSession();
 
 bool HasInstance();
 /// How the last session was given the application's GL context: "GLX", "EGL", or empty before any.
