@@ -9,12 +9,8 @@
 #include "webservice/Mailer.h"
 #include "webservice/Service.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gmock/gmock.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <future>
 #include <thread>
@@ -99,34 +95,37 @@ struct Client {
     }
 };
 
-/// A TCP connection from 127.0.0.`host`, or -1 when it was not taken.
-int ConnectFrom(uint8_t host, uint16_t port) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in from{.sin_family = AF_INET, .sin_addr = {htonl(0x7F000000u | host)}};
-    sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof(from)) != 0 ||
-        connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0) {
-        close(socket);
-        return -1;
+/// A TLS connection from 127.0.0.`host` that sends the head of a request a byte at a time, as slowly as it likes.
+class Trickler {
+public:
+    Trickler(uint8_t host, const std::string& url, const std::string& certificate) : mCurl(curl_easy_init()) {
+        const std::string from = fmt::format("host!127.0.0.{}", host);
+        curl_easy_setopt(mCurl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(mCurl, CURLOPT_CAINFO, certificate.c_str());
+        curl_easy_setopt(mCurl, CURLOPT_INTERFACE, from.c_str());
+        curl_easy_setopt(mCurl, CURLOPT_CONNECT_ONLY, 1L);
+        curl_easy_setopt(mCurl, CURLOPT_NOSIGNAL, 1L);
+        mOpen = curl_easy_perform(mCurl) == CURLE_OK;
     }
-    return socket;
-}
+    Trickler(const Trickler&) = delete;
+    ~Trickler() { curl_easy_cleanup(mCurl); }
 
-/// Whether the server has ended the connection, or does so within the time.
-bool EndedWithin(int socket, std::chrono::milliseconds time) {
-    pollfd waiting{.fd = socket, .events = POLLIN};
-    std::array<char, 256> buffer{};
-    const auto deadline = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (poll(&waiting, 1, static_cast<int>(left.count()) + 1) > 0 &&
-            recv(socket, buffer.data(), buffer.size(), 0) <= 0) {
-            return true;
-        }
+    /// False once the server has ended the connection.
+    bool Open() const { return mOpen; }
+
+    void SendByte() {
+        static constexpr std::string_view kHead = "GET /brickvale/upload/get_status.php HTTP/1.1\r\nHost: localhost\r\n";
+        std::array<char, 256> buffer{};
+        size_t count = 0;
+        mOpen = mOpen && curl_easy_recv(mCurl, buffer.data(), buffer.size(), &count) == CURLE_AGAIN &&
+                curl_easy_send(mCurl, &kHead[mSent++ % kHead.size()], 1, &count) == CURLE_OK;
     }
-    return false;
-}
+
+private:
+    CURL* mCurl;
+    bool mOpen = false;
+    size_t mSent = 0;
+};
 
 class NoMail : public Mailer {
 public:
@@ -152,7 +151,7 @@ protected:
         server.emplace(service, HttpsServer::Settings{.listen = {"127.0.0.1", port},
                                                       .certificateFile = certificate,
                                                       .keyFile = folder / "key.pem",
-                                                      .headDeadline = 500ms,
+                                                      .headDeadline = 2s,
                                                       .bodyGrace = 1s});
         client.certificate = certificate;
     }
@@ -163,22 +162,29 @@ protected:
 };
 
 TEST_F(SlowClients, TricklingConnectionsFromAFewAddressesLeaveRoomForOthersAndAreEndedAtTheHeadDeadline) {
-    std::vector<int> slow;
+    std::vector<std::unique_ptr<Trickler>> slow;
     for (uint8_t host = 2; host < 10; ++host) {
         for (int connection = 0; connection < 32; ++connection) {
-            if (const int socket = ConnectFrom(host, port); socket >= 0) {
-                send(socket, "\x16", 1, MSG_NOSIGNAL);
-                slow.push_back(socket);
+            if (auto trickler = std::make_unique<Trickler>(host, Url(""), client.certificate); trickler->Open()) {
+                slow.push_back(std::move(trickler));
             }
         }
     }
+    ASSERT_GE(slow.size(), 100u) << "as many as their addresses may hold";
     client.timeout = 2s;
-    EXPECT_EQ(client.Fetch(Url("get_status.php")).status, 200);
+    std::future<Reply> honest = std::async(std::launch::async, [&] { return client.Fetch(Url("get_status.php")); });
 
-    for (const int socket : slow) {
-        EXPECT_TRUE(EndedWithin(socket, 3s));
-        close(socket);
+    // A byte every 100 ms, which would keep them open for ever if only idle time counted.
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    const auto open = [&] { return std::ranges::count_if(slow, &Trickler::Open); };
+    while (open() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        for (const auto& trickler : slow) {
+            trickler->SendByte();
+        }
+        std::this_thread::sleep_for(100ms);
     }
+    EXPECT_EQ(honest.get().status, 200);
+    EXPECT_EQ(open(), 0);
 }
 
 TEST_F(SlowClients, ABodyThatTricklesIsEndedAtItsDeadline) {
