@@ -13,6 +13,7 @@ using namespace Engine;
 using namespace KVNatPunch;
 using namespace Testing;
 using namespace std::string_literals;
+using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -267,6 +268,63 @@ TEST(MasterProgram, GuessesFromOneSocketBeyondTheLimitGoUnanswered) {
     }
     EXPECT_GE(answers, 5);
     EXPECT_LE(answers, 7) << "five at once, and one a second";
+}
+
+TEST(MasterProgram, StrangersDrawOnlyTheirShareAndAreLoggedEscaped) {
+    const Endpoint listen{IpAddress::Loopback(), FreePort()};
+    ChildProcess master({ChildProcess::Built("brickvale-master"), "--listen", listen.ToString()});
+    ASSERT_TRUE(master.WaitForOutput("Listening on port"));
+    const auto from = [](uint8_t host) {
+        auto socket = std::make_unique<UdpSocket>();
+        socket->Bind({IpAddress(127, 0, 0, host), 0});
+        return socket;
+    };
+    std::array<uint8_t, 1500> buffer{};
+    /// The datagrams of that kind, and their bytes with IPv4 and UDP headers, until none comes for `quiet`.
+    const auto drain = [&](UdpSocket& socket, NetMessage kind, std::chrono::milliseconds quiet = 300ms) {
+        std::pair<int, size_t> got;
+        while (socket.WaitForDatagram(quiet)) {
+            if (const std::optional<Datagram> datagram = socket.Receive(buffer);
+                datagram && KindOf(datagram->data) == kind) {
+                ++got.first;
+                got.second += datagram->data.size() + 28;
+            }
+        }
+        return got;
+    };
+
+    std::vector<std::unique_ptr<UdpSocket>> hosts;
+    for (int host = 0; host < 20; ++host) {
+        hosts.push_back(from(2));
+        hosts.back()->SendTo(Bytes{0xFF, 3, 0}, listen);
+    }
+    int registered = 0;
+    for (const auto& host : hosts) {
+        // The replies to the others have come meanwhile.
+        registered += drain(*host, NetMessage::RegisterMsg, host == hosts[0] ? 300ms : 1ms).first;
+    }
+    EXPECT_EQ(registered, 16) << "the hosts of one address";
+    for (const auto& host : hosts) {
+        host->SendTo(Bytes{0xFF, 5, 0, 0, 1}, listen);
+    }
+
+    // From another address, as the first has used up its share of the log.
+    const std::unique_ptr<UdpSocket> named = from(4);
+    named->SendTo(Bytes{0xFF, 3, 0}, listen);
+    ASSERT_EQ(drain(*named, NetMessage::RegisterMsg).first, 1);
+    named->SendTo(WithMarker(AsBytes("\6\0\x10Hut\n00:00 forged\0\0\xFF\xFF\xFF\xFF\20\0"s)), listen);
+    ASSERT_TRUE(master.WaitForOutput("[Hut\\n00:00 forged]"));
+    EXPECT_THAT(master.Output(), testing::Not(testing::HasSubstr("\n00:00 forged")));
+
+    const std::unique_ptr<UdpSocket> lister = from(3);
+    const auto start = std::chrono::steady_clock::now();
+    for (int request = 0; request < 300; ++request) {
+        lister->SendTo(Bytes{0xFF, 7, 0}, listen);
+    }
+    const auto [lists, bytes] = drain(*lister, NetMessage::GetHostList);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(lists, 0);
+    EXPECT_LE(bytes, 12000 + 6000 * seconds) << lists << " lists in " << seconds << " s";
 }
 
 } // namespace
