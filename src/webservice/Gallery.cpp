@@ -4,6 +4,7 @@
 #include "webservice/Database.h"
 
 #include <algorithm>
+#include <atomic>
 
 using namespace Engine;
 
@@ -16,6 +17,31 @@ enum SearchMode : int64_t { kSearchOwn = 0, kSearchAll = 1, kSearchId = 2 };
 constexpr int64_t kMaxPageSize = 100;
 constexpr int64_t kMaxStars = 5;
 constexpr int kRecordFields = 15;
+/// A package is held in memory from its reading until it has been sent, so that all of them together take at most
+/// this, however slowly they are read.
+constexpr size_t kSendingBudget = size_t{128} << 20;
+
+std::atomic<size_t> gSendingBytes = 0;
+
+/// Its bytes of the sending budget, for as long as it lives.
+class SendingShare {
+public:
+    /// Null when the budget lacks them.
+    static std::shared_ptr<const SendingShare> Take(size_t size) {
+        if (gSendingBytes.fetch_add(size) + size > kSendingBudget) {
+            gSendingBytes -= size;
+            return nullptr;
+        }
+        return std::make_shared<const SendingShare>(size);
+    }
+
+    explicit SendingShare(size_t size) : mSize(size) {}
+    SendingShare(const SendingShare&) = delete;
+    ~SendingShare() { gSendingBytes -= mSize; }
+
+private:
+    size_t mSize;
+};
 
 /// ?1 is the caller, ?2 the newest file version that they can read, ?3 a world's id. The inner query skips the pages
 /// before this one on an index alone.
@@ -65,10 +91,23 @@ Response GetPreview(Connection& db, const Request& request, const Caller& caller
 }
 
 Response GetPackage(Connection& db, const Request& request, const Caller& caller) {
-    Rows row = db.Query("SELECT package FROM worlds JOIN files ON world = id "
-                        "WHERE id = ? AND ((visibility = 0 AND ?) OR owner = ?)",
-                        WorldOf(request), caller.Can("Download"), caller.id);
-    return row.Next() ? Response{.body = row.Text(0), .contentType = "application/zip"} : Response{Status::NotFound};
+    constexpr const char* kVisible =
+        "FROM worlds JOIN files ON world = id WHERE id = ?1 AND ((visibility = 0 AND ?2) OR owner = ?3)";
+    const auto select = [&](std::string_view what) {
+        return db.Query(fmt::format("SELECT {} {}", what, kVisible), WorldOf(request), caller.Can("Download"),
+                        caller.id);
+    };
+    Rows size = select("length(package)");
+    if (!size.Next()) {
+        return {Status::NotFound};
+    }
+    std::shared_ptr<const SendingShare> share = SendingShare::Take(static_cast<size_t>(size.Integer(0)));
+    if (!share) {
+        return {Status::Busy};
+    }
+    Rows row = select("package");
+    return row.Next() ? Response{.body = row.Text(0), .contentType = "application/zip", .hold = std::move(share)}
+                      : Response{Status::NotFound};
 }
 
 /// Once for each account, so that fetching again buys no place in the order.

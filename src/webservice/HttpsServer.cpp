@@ -66,9 +66,16 @@ Request ReadHead(MHD_Connection* connection, const char* path, const char* metho
 }
 
 MHD_Result Send(MHD_Connection* connection, Response response) {
-    MHD_Response* reply =
-        MHD_create_response_from_buffer(response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
+    // Handed over rather than copied, as a package may be large, and kept with what it holds until it has been sent.
+    struct Held {
+        std::string body;
+        std::shared_ptr<const void> hold;
+    };
+    auto* held = new Held{std::move(response.body), std::move(response.hold)};
+    MHD_Response* reply = MHD_create_response_from_buffer_with_free_callback_cls(
+        held->body.size(), held->body.data(), [](void* sent) { delete static_cast<Held*>(sent); }, held);
     if (!reply) {
+        delete held;
         return MHD_NO;
     }
     MHD_add_response_header(reply, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType);
@@ -166,9 +173,12 @@ private:
             if (*pieceSize > 0) {
                 return daemon.Receive(*exchange, {piece, std::exchange(*pieceSize, 0)});
             }
-            // Sending the reply is bounded by the idle time-out alone.
-            daemon.mGuard.SetDeadline(exchange->connection, Clock::time_point::max());
-            return Send(connection, daemon.mService.Handle(exchange->request));
+            Response response = daemon.mService.Handle(exchange->request);
+            // A reader as slow as the slowest sender of a body has as long.
+            daemon.mGuard.SetDeadline(exchange->connection, Clock::now() + daemon.mSettings.bodyGrace +
+                                                                std::chrono::seconds(response.body.size() /
+                                                                                     daemon.mSettings.slowestBodyRate));
+            return Send(connection, std::move(response));
         } catch (const std::exception&) {
             Log::CurrentException("Request");
             return Send(connection, {Status::Fault});

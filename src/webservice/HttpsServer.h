@@ -22,7 +22,8 @@ public:
         std::filesystem::path keyFile;
         /// From the connection, or from the end of the last request on it, to the end of the next request's head.
         std::chrono::milliseconds headDeadline{10'000};
-        /// From the end of a head to the end of its body: this much, and a second for each `slowestBodyRate` bytes.
+        /// From the end of a head to the end of its body, and from the start of a reply to its end: this much, and a
+        /// second for each `slowestBodyRate` bytes.
         std::chrono::milliseconds bodyGrace{30'000};
         size_t slowestBodyRate = size_t{32} << 10;
     };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ struct Response {
     const char* contentType = "text/plain; charset=utf-8";
     /// A new value for the login cookie. An empty one removes it.
     std::optional<std::string> session;
+    /// Kept until the body has been sent.
+    std::shared_ptr<const void> hold;
 };
 
 /// The values with ';' between them. None may contain one.

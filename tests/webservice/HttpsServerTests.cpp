@@ -13,12 +13,14 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <set>
 #include <thread>
 
 using namespace Brickvale::Web;
 using namespace Engine;
 using namespace Testing;
 using namespace std::chrono_literals;
+using testing::ElementsAre;
 using testing::StartsWith;
 
 namespace {
@@ -95,7 +97,7 @@ struct Client {
     }
 };
 
-/// A TLS connection from 127.0.0.`host` that sends the head of a request a byte at a time, as slowly as it likes.
+/// A TLS connection from 127.0.0.`host` that sends and reads as slowly as it likes.
 class Trickler {
 public:
     Trickler(uint8_t host, const std::string& url, const std::string& certificate) : mCurl(curl_easy_init()) {
@@ -113,12 +115,35 @@ public:
     /// False once the server has ended the connection.
     bool Open() const { return mOpen; }
 
+    /// The next byte of a request's head that never ends.
     void SendByte() {
-        static constexpr std::string_view kHead = "GET /brickvale/upload/get_status.php HTTP/1.1\r\nHost: localhost\r\n";
+        static constexpr std::string_view kHead =
+            "GET /brickvale/upload/get_status.php HTTP/1.1\r\nHost: localhost\r\n";
         std::array<char, 256> buffer{};
         size_t count = 0;
         mOpen = mOpen && curl_easy_recv(mCurl, buffer.data(), buffer.size(), &count) == CURLE_AGAIN &&
                 curl_easy_send(mCurl, &kHead[mSent++ % kHead.size()], 1, &count) == CURLE_OK;
+    }
+
+    void Send(std::string_view request) {
+        size_t count = 0;
+        ASSERT_EQ(curl_easy_send(mCurl, request.data(), request.size(), &count), CURLE_OK);
+        ASSERT_EQ(count, request.size());
+    }
+
+    /// The first `size` bytes of the reply.
+    std::string Receive(size_t size) {
+        std::string received(size, '\0');
+        size_t done = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + ChildProcess::kPatience;
+        while (done < size && std::chrono::steady_clock::now() < giveUp) {
+            size_t count = 0;
+            if (curl_easy_recv(mCurl, &received[done], size - done, &count) == CURLE_AGAIN) {
+                std::this_thread::sleep_for(10ms);
+            }
+            done += count;
+        }
+        return received.substr(0, done);
     }
 
 private:
@@ -211,28 +236,37 @@ std::string UploadForm(const std::string& package) {
            part(file + "Bomb.bvwazip", package) + part(file + guid + ".jpg", "\xFF\xD8\xFF") + "--edge--";
 }
 
-size_t PeakMemory(pid_t process) {
+/// A field of /proc/PID/status such as "VmHWM", the peak, or "VmRSS", what is held now.
+size_t MemoryOf(pid_t process, std::string_view field) {
     for (const std::string& line : Text::Split(ReadTextFile(fmt::format("/proc/{}/status", process)), '\n')) {
-        if (line.starts_with("VmHWM:")) {
-            return Text::Parse<size_t>(Text::Trim(line.substr(6, line.size() - 6 - 3))).value_or(0) << 10;
+        if (line.starts_with(field) && line.size() > field.size() + 3) {
+            return Text::Parse<size_t>(Text::Trim(line.substr(field.size() + 1, line.size() - field.size() - 4)))
+                       .value_or(0)
+                   << 10;
         }
     }
     return 0;
 }
 
-TEST(UploadBombs, ConcurrentOnesStayWithinTheMemoryBudgetAndAreRefused) {
-    WebServiceProcess web;
+/// A new account's.
+Client LoggedIn(WebServiceProcess& web) {
     Client client{.certificate = web.CertificateFile(), .timeout = ChildProcess::kPatience};
     client.Fetch(web.Url() + "account.php?ver=1&action=register&email=ann@example.org");
     const std::string password =
         Text::Split(client.Fetch(web.Url() + "finishregistration.php?token=" + web.LastCode()).body, ';').at(2);
     client.cookie =
         client.Fetch(web.Url() + "account.php?ver=1&action=login&email=ann@example.org&password=" + password).cookie;
-    ASSERT_FALSE(client.cookie.empty());
+    EXPECT_FALSE(client.cookie.empty());
+    return client;
+}
+
+TEST(UploadBombs, ConcurrentOnesStayWithinTheMemoryBudgetAndAreRefused) {
+    WebServiceProcess web;
+    const Client client = LoggedIn(web);
 
     const std::string form = UploadForm(Bomb());
     ASSERT_LT(form.size(), size_t{1} << 20);
-    const size_t before = PeakMemory(web.Id());
+    const size_t before = MemoryOf(web.Id(), "VmHWM");
     std::vector<std::future<Reply>> uploads;
     for (int upload = 0; upload < 8; ++upload) {
         uploads.push_back(std::async(std::launch::async, [&] {
@@ -244,7 +278,45 @@ TEST(UploadBombs, ConcurrentOnesStayWithinTheMemoryBudgetAndAreRefused) {
         const Reply reply = upload.get();
         EXPECT_THAT(reply.body, StartsWith("1;ERROR_BAD_UPLOAD")) << reply.status << web.Output();
     }
-    EXPECT_LT(PeakMemory(web.Id()), before + (size_t{64} << 20)) << "each of the eight would take 100 MiB";
+    EXPECT_LT(MemoryOf(web.Id(), "VmHWM"), before + (size_t{64} << 20)) << "each of the eight would take 100 MiB";
+}
+
+TEST(SlowReaders, PackagesBeingSentShareOneMemoryBudget) {
+    WebServiceProcess web;
+    const Client client = LoggedIn(web);
+    // A world as large as may be uploaded, that does not shrink when it is packed.
+    Bytes terrain(size_t{60} << 20);
+    uint64_t state = 88172645463325252u;
+    for (uint8_t& byte : terrain) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        byte = static_cast<uint8_t>(state);
+    }
+    const std::array entries = {ZipEntry{"projectstream", ToBytes("info")}, ZipEntry{"datastream", std::move(terrain)}};
+    const Reply upload =
+        client.Fetch(web.Url() + "uploader_test.php", UploadForm(std::string(AsText(WriteZip(entries)))),
+                     "Content-Type: multipart/form-data; boundary=edge");
+    ASSERT_THAT(upload.body, StartsWith("0;OK;1;")) << web.Output();
+    ASSERT_THAT(client.Fetch(web.Url() + "set_visibility.php?ver=1&visibility=0&file_id=1").body, StartsWith("0;"));
+
+    // Readers that take the start of the reply and no more.
+    const size_t before = MemoryOf(web.Id(), "VmRSS");
+    const std::string url = web.Url() + "get_file_bv2.php?ver=1&file_id=1";
+    std::vector<std::unique_ptr<Trickler>> readers;
+    std::multiset<std::string> statuses;
+    for (uint8_t host = 2; host < 6; ++host) {
+        readers.push_back(std::make_unique<Trickler>(host, url, client.certificate));
+        ASSERT_TRUE(readers.back()->Open());
+        readers.back()->Send(
+            "GET /brickvale/upload/get_file_bv2.php?ver=1&file_id=1 HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        statuses.insert(readers.back()->Receive(12));
+    }
+    EXPECT_THAT(statuses, ElementsAre("HTTP/1.1 200", "HTTP/1.1 200", "HTTP/1.1 503", "HTTP/1.1 503"));
+    const Client anybody{.certificate = client.certificate};
+    EXPECT_EQ(anybody.Fetch(url).status, 503) << "while the two are being read";
+    EXPECT_EQ(anybody.Fetch(web.Url() + "get_status.php").status, 200);
+    EXPECT_LT(MemoryOf(web.Id(), "VmRSS"), before + (size_t{160} << 20)) << "each of the four would hold 60 MiB";
 }
 
 } // namespace
