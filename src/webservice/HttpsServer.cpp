@@ -173,11 +173,11 @@ private:
             if (*pieceSize > 0) {
                 return daemon.Receive(*exchange, {piece, std::exchange(*pieceSize, 0)});
             }
+            // Our own work on the request has no deadline, and then the reply has one for its size: a reader as slow
+            // as the slowest sender of a body has as long.
+            daemon.mGuard.SetDeadline(exchange->connection, Clock::time_point::max());
             Response response = daemon.mService.Handle(exchange->request);
-            // A reader as slow as the slowest sender of a body has as long.
-            daemon.mGuard.SetDeadline(exchange->connection, Clock::now() + daemon.mSettings.bodyGrace +
-                                                                std::chrono::seconds(response.body.size() /
-                                                                                     daemon.mSettings.slowestBodyRate));
+            daemon.mGuard.SetDeadline(exchange->connection, daemon.ReplyDeadline(response.body.size()));
             return Send(connection, std::move(response));
         } catch (const std::exception&) {
             Log::CurrentException("Request");
@@ -202,6 +202,10 @@ private:
     }
 
     Clock::time_point HeadDeadline() const { return Clock::now() + mSettings.headDeadline; }
+
+    Clock::time_point ReplyDeadline(size_t size) const {
+        return Clock::now() + mSettings.bodyGrace + std::chrono::seconds(size / mSettings.slowestBodyRate);
+    }
 
     Clock::time_point BodyDeadline(const Exchange& exchange) const {
         const size_t expected = std::max(exchange.announced, exchange.received);

@@ -131,19 +131,23 @@ public:
         ASSERT_EQ(count, request.size());
     }
 
-    /// The first `size` bytes of the reply.
+    /// The first `size` bytes of the reply, or fewer when the server ends the connection before.
     std::string Receive(size_t size) {
         std::string received(size, '\0');
         size_t done = 0;
         const auto giveUp = std::chrono::steady_clock::now() + ChildProcess::kPatience;
         while (done < size && std::chrono::steady_clock::now() < giveUp) {
             size_t count = 0;
-            if (curl_easy_recv(mCurl, &received[done], size - done, &count) == CURLE_AGAIN) {
-                std::this_thread::sleep_for(10ms);
+            const CURLcode result = curl_easy_recv(mCurl, &received[done], size - done, &count);
+            if (result == CURLE_AGAIN) {
+                std::this_thread::sleep_for(1ms);
+            } else if (result != CURLE_OK || count == 0) {
+                break;
             }
             done += count;
         }
-        return received.substr(0, done);
+        received.resize(done);
+        return received;
     }
 
 private:
@@ -152,16 +156,56 @@ private:
     size_t mSent = 0;
 };
 
-class NoMail : public Mailer {
-public:
-    void Send(Mail) override {}
-};
+std::string UploadForm(const std::string& package) {
+    const auto part = [](const std::string& names, const std::string& content) {
+        return "--edge\r\nContent-Disposition: form-data; name=\"" + names + "\"\r\n\r\n" + content + "\r\n";
+    };
+    const std::string file = "uploadedfile[]\"; filename=\"";
+    const std::string guid = Guid::Random().ToString();
+    return part("GUID", guid) + part("file_version", "3") + part("chksum", ToHex(Md5(AsBytes(package)))) +
+           part(file + "Bomb.bvwazip", package) + part(file + guid + ".jpg", "\xFF\xD8\xFF") + "--edge--";
+}
+
+/// A new account's, with the code that the service has sent last.
+Client LoggedIn(const std::string& url, const std::string& certificate, const std::function<std::string()>& lastCode) {
+    Client client{.certificate = certificate, .timeout = ChildProcess::kPatience};
+    client.Fetch(url + "account.php?ver=1&action=register&email=ann@example.org");
+    const std::string password =
+        Text::Split(client.Fetch(url + "finishregistration.php?token=" + lastCode()).body, ';').at(2);
+    client.cookie =
+        client.Fetch(url + "account.php?ver=1&action=login&email=ann@example.org&password=" + password).cookie;
+    EXPECT_FALSE(client.cookie.empty());
+    return client;
+}
+
+Client LoggedIn(WebServiceProcess& web) {
+    return LoggedIn(web.Url(), web.CertificateFile(), [&] { return web.LastCode(); });
+}
+
+/// A package of a world that does not shrink when it is packed, public in the gallery as world 1.
+std::string PublishIncompressibleWorld(const Client& owner, const std::string& url, size_t size) {
+    Bytes terrain(size);
+    uint64_t state = 88172645463325252u;
+    for (uint8_t& byte : terrain) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        byte = static_cast<uint8_t>(state);
+    }
+    const std::array entries = {ZipEntry{"projectstream", ToBytes("info")}, ZipEntry{"datastream", std::move(terrain)}};
+    std::string package(AsText(WriteZip(entries)));
+    const Reply upload =
+        owner.Fetch(url + "uploader_test.php", UploadForm(package), "Content-Type: multipart/form-data; boundary=edge");
+    EXPECT_THAT(upload.body, StartsWith("0;OK;1;"));
+    EXPECT_THAT(owner.Fetch(url + "set_visibility.php?ver=1&visibility=0&file_id=1").body, StartsWith("0;"));
+    return package;
+}
 
 /// The service over HTTPS in this process, with deadlines short enough to be waited for.
 class SlowClients : public testing::Test {
 protected:
     TemporaryFolder folder;
-    NoMail mailer;
+    FolderMailer mailer{folder / "mail"};
     Service service{folder.Path(), mailer};
     uint16_t port = FreePort();
     std::optional<HttpsServer> server;
@@ -177,12 +221,18 @@ protected:
                                                       .certificateFile = certificate,
                                                       .keyFile = folder / "key.pem",
                                                       .headDeadline = 2s,
-                                                      .bodyGrace = 1s});
+                                                      .bodyGrace = 1s,
+                                                      .slowestBodyRate = size_t{16} << 20});
         client.certificate = certificate;
     }
 
     std::string Url(const std::string& endpoint) const {
         return fmt::format("https://localhost:{}{}{}", port, kBasePath, endpoint);
+    }
+
+    std::string LastCode() const {
+        const std::set<std::filesystem::path> mails(std::filesystem::directory_iterator(folder / "mail"), {});
+        return CodeIn(ReadTextFile(*mails.rbegin()));
     }
 };
 
@@ -219,21 +269,22 @@ TEST_F(SlowClients, ABodyThatTricklesIsEndedAtItsDeadline) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "sending it all would take ten seconds";
 }
 
+TEST_F(SlowClients, AReplyThatIsReadTooSlowlyIsEndedAtItsDeadline) {
+    const std::string package = PublishIncompressibleWorld(
+        LoggedIn(Url(""), client.certificate, [&] { return LastCode(); }), Url(""), size_t{32} << 20);
+    Trickler reader(2, Url(""), client.certificate);
+    reader.Send("GET /brickvale/upload/get_file_bv2.php?ver=1&file_id=1 HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    ASSERT_EQ(reader.Receive(12), "HTTP/1.1 200");
+    // It has a second and two more for its 32 MiB, far less than the idle time-out.
+    std::this_thread::sleep_for(5s);
+    EXPECT_LT(reader.Receive(package.size()).size(), package.size() / 2) << "the rest was sent after all";
+}
+
 /// An archive of about 100 KB whose entries inflate to 100 MiB.
 std::string Bomb() {
     const std::array entries = {ZipEntry{"projectstream", ToBytes("info")},
                                 ZipEntry{"datastream", Bytes(size_t{100} << 20, 0)}};
     return std::string(AsText(WriteZip(entries)));
-}
-
-std::string UploadForm(const std::string& package) {
-    const auto part = [](const std::string& names, const std::string& content) {
-        return "--edge\r\nContent-Disposition: form-data; name=\"" + names + "\"\r\n\r\n" + content + "\r\n";
-    };
-    const std::string file = "uploadedfile[]\"; filename=\"";
-    const std::string guid = Guid::Random().ToString();
-    return part("GUID", guid) + part("file_version", "3") + part("chksum", ToHex(Md5(AsBytes(package)))) +
-           part(file + "Bomb.bvwazip", package) + part(file + guid + ".jpg", "\xFF\xD8\xFF") + "--edge--";
 }
 
 /// A field of /proc/PID/status such as "VmHWM", the peak, or "VmRSS", what is held now.
@@ -246,18 +297,6 @@ size_t MemoryOf(pid_t process, std::string_view field) {
         }
     }
     return 0;
-}
-
-/// A new account's.
-Client LoggedIn(WebServiceProcess& web) {
-    Client client{.certificate = web.CertificateFile(), .timeout = ChildProcess::kPatience};
-    client.Fetch(web.Url() + "account.php?ver=1&action=register&email=ann@example.org");
-    const std::string password =
-        Text::Split(client.Fetch(web.Url() + "finishregistration.php?token=" + web.LastCode()).body, ';').at(2);
-    client.cookie =
-        client.Fetch(web.Url() + "account.php?ver=1&action=login&email=ann@example.org&password=" + password).cookie;
-    EXPECT_FALSE(client.cookie.empty());
-    return client;
 }
 
 TEST(UploadBombs, ConcurrentOnesStayWithinTheMemoryBudgetAndAreRefused) {
@@ -284,21 +323,7 @@ TEST(UploadBombs, ConcurrentOnesStayWithinTheMemoryBudgetAndAreRefused) {
 TEST(SlowReaders, PackagesBeingSentShareOneMemoryBudget) {
     WebServiceProcess web;
     const Client client = LoggedIn(web);
-    // A world as large as may be uploaded, that does not shrink when it is packed.
-    Bytes terrain(size_t{60} << 20);
-    uint64_t state = 88172645463325252u;
-    for (uint8_t& byte : terrain) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        byte = static_cast<uint8_t>(state);
-    }
-    const std::array entries = {ZipEntry{"projectstream", ToBytes("info")}, ZipEntry{"datastream", std::move(terrain)}};
-    const Reply upload =
-        client.Fetch(web.Url() + "uploader_test.php", UploadForm(std::string(AsText(WriteZip(entries)))),
-                     "Content-Type: multipart/form-data; boundary=edge");
-    ASSERT_THAT(upload.body, StartsWith("0;OK;1;")) << web.Output();
-    ASSERT_THAT(client.Fetch(web.Url() + "set_visibility.php?ver=1&visibility=0&file_id=1").body, StartsWith("0;"));
+    PublishIncompressibleWorld(client, web.Url(), size_t{60} << 20);
 
     // Readers that take the start of the reply and no more.
     const size_t before = MemoryOf(web.Id(), "VmRSS");
