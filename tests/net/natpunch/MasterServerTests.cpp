@@ -252,7 +252,7 @@ TEST(MasterProgram, ServesUntilItIsTerminatedAndRefusesATakenPort) {
     EXPECT_EQ(master.Wait(), 0);
 }
 
-TEST(MasterProgram, GuessesFromOneSocketBeyondTheLimitGoUnanswered) {
+TEST(MasterProgram, GuessesBeyondTheLimitsOfOneSocketAndOfAllGoUnanswered) {
     const Endpoint listen{IpAddress::Loopback(), FreePort()};
     ChildProcess master({ChildProcess::Built("brickvale-master"), "--listen", listen.ToString()});
     ASSERT_TRUE(master.WaitForOutput("Listening on port"));
@@ -268,6 +268,25 @@ TEST(MasterProgram, GuessesFromOneSocketBeyondTheLimitGoUnanswered) {
     }
     EXPECT_GE(answers, 5);
     EXPECT_LE(answers, 7) << "five at once, and one a second";
+
+    // One guess each from many addresses meets the limit of all together.
+    std::vector<std::unique_ptr<UdpSocket>> strangers;
+    const auto start = std::chrono::steady_clock::now();
+    for (int stranger = 0; stranger < 400; ++stranger) {
+        strangers.push_back(std::make_unique<UdpSocket>());
+        strangers.back()->Bind(
+            {IpAddress(127, 5, static_cast<uint8_t>(stranger / 200), static_cast<uint8_t>(1 + stranger % 200)), 0});
+        strangers.back()->SendTo(Bytes{0xFF, 9, 0, 6, 'a', 'a', 'a', 'a', 'a', 'a'}, listen);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    answers = 0;
+    for (const auto& stranger : strangers) {
+        // The answers to the others have come meanwhile.
+        const auto wait = stranger == strangers.front() ? 300ms : 1ms;
+        answers += stranger->WaitForDatagram(wait) && stranger->Receive(buffer) ? 1 : 0;
+    }
+    EXPECT_GE(answers, 190);
+    EXPECT_LE(answers, 200 + 100 * (seconds + 1)) << "two hundred at once, and a hundred a second";
 }
 
 TEST(MasterProgram, StrangersDrawOnlyTheirShareAndAreLoggedEscaped) {
