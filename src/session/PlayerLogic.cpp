@@ -69,11 +69,13 @@ void PlayerLogic::SetUserName(const std::string& name) {
 void PlayerLogic::LoadPlayer(const std::string& fileName) {
     mPlayerFile = ReadPlayerFile(PlayerFilePath(fileName));
     SetUserName(mPlayerFile.GetValue(kNameKey, "Undefined"));
-    // An identity that is no identifier could never be matched with this player's records in a world.
-    if (const auto uid = mPlayerFile.FindValue<std::string>(kUidKey); uid && Guid::Parse(*uid)) {
-        playerUID = *uid;
-    } else {
-        playerUID = Guid::Random().ToString();
+    // A world files its records of players under the usual spelling of their identities: an identity spelt otherwise
+    // is written again in that spelling, and what is no identity at all is replaced by a new one, so that this
+    // player's records are always found.
+    const auto uid = mPlayerFile.FindValue<std::string>(kUidKey);
+    const std::optional<Guid> identity = uid ? Guid::Parse(*uid) : std::nullopt;
+    playerUID = identity ? identity->ToString() : Guid::Random().ToString();
+    if (playerUID.Get() != uid) {
         SavePlayer(fileName);
     }
 }

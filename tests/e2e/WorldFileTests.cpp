@@ -1,10 +1,14 @@
+#include "engine/core/Text.h"
 #include "engine/formats/Files.h"
+#include "engine/formats/Guid.h"
 #include "engine/formats/Image.h"
 #include "engine/formats/MemoryStream.h"
 #include "net/BrickvaleNetManager.h"
 #include "presentation/ScreenFade.h"
 #include "presentation/WorldSimulation.h"
 #include "session/WorldFiles.h"
+#include "storage/ApplicationStorage.h"
+#include "storage/ValuesDictionary.h"
 #include "support/MathMatchers.h"
 #include "support/game/GameTest.h"
 #include "ui/DetailMenuLogic.h"
@@ -128,6 +132,40 @@ TEST_F(WorldFileTest, APlayerWithoutAValidIdentityIsLeftOutOfTheSave) {
     EnterWorld("Test");
     EXPECT_EQ(Hub().info.playerData.Count(), 0u);
     EXPECT_EQ(Terrain().GetBlock(kHighCell), kStone);
+}
+
+TEST_F(WorldFileTest, APlayerFileWithAnIdentityInAnotherFormStillFindsItsPlaceInTheWorld) {
+    LaunchIntoFlatWorld();
+    const std::string path = KVCommon::ApplicationStorage::PersistentDataPath() + "/playerConfigs/player0.bv2player";
+    const std::string identity = Guid::Random().ToString();
+    const std::string written[] = {"not-an-identity", Text::ToUpper(identity), "{" + identity + "}"};
+    float east = 100.5f;
+    for (const std::string& uid : written) {
+        SCOPED_TRACE(uid);
+        TemplatesDatabase::ValuesDictionary file;
+        file.SetValue("PlayerName", std::string("Ann"));
+        file.SetValue("PlayerUID", uid);
+        ReplaceFile(path, file.SaveToBytes());
+        Launch();
+        EnterWorld("Test");
+        east += 50.0f;
+        FlyTo({east, 70, 20.5f});
+        Hub().materialSelection->SetMaterial(BlockValue::kTnt);
+        Step(2);
+        const std::vector<int32_t> belt = Belt();
+        Hub().SaveGame();
+
+        Launch();
+        EnterWorld("Test");
+        EXPECT_THAT(Player().GetNode().Position(), IsNear(Vector3(east, FlatGroundLevel() + 1.0f, 20.5f), 0.2f));
+        EXPECT_EQ(Belt(), belt);
+        TemplatesDatabase::ValuesDictionary stored;
+        stored.LoadFromBytes(KVCommon::ApplicationStorage::ReadAllBytes(path));
+        const std::string kept = stored.GetValue("PlayerUID", std::string());
+        EXPECT_EQ(kept, Player().playerUID.Get());
+        ASSERT_TRUE(Guid::Parse(kept));
+        EXPECT_EQ(Guid::Parse(kept)->ToString(), kept);
+    }
 }
 
 TEST_F(WorldFileTest, NoWorldIsRenamedToWhereTheRunningOneSaves) {
