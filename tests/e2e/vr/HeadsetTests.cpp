@@ -258,6 +258,27 @@ TEST_F(WithHeadset, TheQuickMenuChangesSidesWithTheMainHand) {
     EXPECT_EQ(menu.LocalPosition(), -offset);
 }
 
+TEST_F(WithHeadset, OnlyTheSettingThatThePlayerChangesIsAnnounced) {
+    LaunchIntoFlatWorld();
+    StepSeconds(2.0f * GameLogic::kNoticeSeconds);
+    ASSERT_FALSE(Hub().IsNotificationShown());
+    const auto notice = [this] {
+        Step(3);
+        const Node& panel = *Scene::Current().FindNode("Notification", Inactive::Include);
+        return Hub().IsNotificationShown() ? panel.GetComponentInChildren<TextLabel>(Inactive::Include)->text
+                                           : std::string();
+    };
+    OptionsMenu& options = *Hub().optionsMenu;
+    options.SetLanguage("DE");
+    EXPECT_EQ(notice(), "");
+
+    options.OnToggleMainHand();
+    EXPECT_EQ(notice(), Localization::Get("VR_MAINHAND") + " : " + Localization::Get("VR_MAINHAND_LEFT"));
+    options.OnSeatedModeChanged();
+    EXPECT_EQ(notice(), Localization::Get("VR_SEATEDMODE") + " : " + Localization::Get("ENABLED"));
+    options.SetLanguage("EN");
+}
+
 TEST_F(WithHeadset, TheBoardIsDraggedTurnedAndZoomedWithinItsLimits) {
     LaunchIntoFlatWorld();
     EnterTableTop();

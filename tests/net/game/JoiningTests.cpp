@@ -189,7 +189,14 @@ TEST_F(Joining, AnAddressMayNameAPort) {
 
     Menu::Click("Join");
     Menu::Click("EnterIP");
-    EXPECT_TRUE(Menu::Shows("Switch"));
+    // The colon of the port is on the keyboard's other layout.
+    Menu::Click("Clear");
+    for (const char* key : {"Key 1", "Key .", "Key 2", "Key .", "Key 3", "Key .", "Key 4", "Switch", "Key :", "Switch",
+                            "Key 1", "Key 7", "OK"}) {
+        Menu::Click(key);
+    }
+    EXPECT_EQ(Menu::TextOf("CustomIP"), "1.2.3.4:17");
+    Menu::Click("EnterIP");
     Menu::Enter("127.0.0.9:17777");
     Menu::Click("ConnectByIP");
     EXPECT_TRUE(log.Contains("Connecting to : kcp://127.0.0.9:17777"));
@@ -219,6 +226,21 @@ TEST_F(Joining, AHostIsToldThatOthersCanJoinAndWhere) {
     EXPECT_EQ(GameLogic::JoinAddressText("", 17777), "");
     Menu::Click("Leave");
     EXPECT_TRUE(StepUntil([] { return Notice() == Localization::Get("HOST_STOPPED"); }));
+}
+
+TEST_F(Joining, AHostWhosePortIsTakenIsToldWhyInItsLanguage) {
+    const std::unique_ptr<UdpSocket> taken = UdpSocket::Listen(setup.deployment.port);
+    Localization::SetLanguage("DE");
+    HostLobby();
+    const std::string told = Localization::Format("ERROR_HOSTSTART", std::to_string(setup.deployment.port));
+    Localization::SetLanguage("EN");
+    EXPECT_EQ(OpenMessage(), told);
+    EXPECT_NE(told, Localization::Format("ERROR_HOSTSTART", std::to_string(setup.deployment.port)));
+    EXPECT_THAT(told, testing::HasSubstr(std::to_string(setup.deployment.port)));
+    Menu::Click("OK");
+    EXPECT_EQ(Menu::PanelName(), "MainMenu");
+    EXPECT_FALSE(Hub().IsNetworkActive());
+    EXPECT_TRUE(Menu::IsAvailable("StartCoop"));
 }
 
 TEST_F(Joining, OnlyAValidAddressIsKeptAndAFailedJoinReturnsToTheMainMenu) {
