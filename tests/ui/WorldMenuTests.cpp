@@ -221,6 +221,10 @@ TEST_F(WorldMenuTest, EscapeLeadsBackFromAPanelAsItsOwnButtonDoes) {
     // Leaving the lobby is a choice of its own.
     Tap(Key::Escape);
     EXPECT_EQ(Menu::PanelName(), "LobbyMenu");
+    Menu::Click("Options");
+    ASSERT_EQ(Menu::PanelName(), "OptionsMenu");
+    Tap(Key::Escape);
+    EXPECT_EQ(Menu::PanelName(), "LobbyMenu");
 }
 
 TEST_F(WorldMenuTest, TheSeedAndTerrainOfTheRunningWorldStayAsTheyAre) {
