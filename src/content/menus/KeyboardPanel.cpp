@@ -24,10 +24,13 @@ KVButtonLogic& AddKey(Node& layout, const Area& area, char character) {
     return button;
 }
 
+constexpr float RowWidth(size_t keys) {
+    return static_cast<float>(keys) * (kKeyWidth + kKeyGap) - kKeyGap;
+}
+
 /// Centred in the row.
 void AddKeys(Node& layout, const Area& row, std::string_view characters) {
-    const float width = static_cast<float>(characters.size()) * (kKeyWidth + kKeyGap) - kKeyGap;
-    Area rest = row.Resized({width, row.size.y});
+    Area rest = row.Resized({RowWidth(characters.size()), row.size.y});
     for (char character : characters) {
         AddKey(layout, rest.TakeLeft(kKeyWidth, kKeyGap), character);
     }
@@ -48,11 +51,17 @@ void AddLayouts(KeyboardLogic& keyboard, Area keys) {
     AddKeys(*keyboard.numericRoot, topRow, "1234567890-");
     keyboard.specialRoot = AddGroup(panel, "Special");
     keyboard.specialRoot->SetActive(false);
-    AddKeys(*keyboard.specialRoot, topRow, "@.:-_+!?#&'");
+    constexpr std::string_view kSymbols = "@.:-_+!?#&'";
+    AddKeys(*keyboard.specialRoot, topRow, kSymbols);
 
     keyboard.alphaRoot = AddGroup(panel, "Alpha");
     AddKeys(*keyboard.alphaRoot, takeRow(), "QWERTYUIOP");
-    AddKeys(*keyboard.alphaRoot, takeRow(), "ASDFGHJKL");
+    const Area middleRow = takeRow();
+    AddKeys(*keyboard.alphaRoot, middleRow, "ASDFGHJKL");
+    // Beside these letters the symbols hold the brackets around an IPv6 address that is followed by its port.
+    Area besideLetters = middleRow.Resized({RowWidth(kSymbols.size()), kKeyHeight});
+    AddKey(*keyboard.specialRoot, besideLetters.TakeLeft(kKeyWidth), '[');
+    AddKey(*keyboard.specialRoot, besideLetters.TakeRight(kKeyWidth), ']');
     Area lastLetters = takeRow();
     AddKeys(*keyboard.alphaRoot, lastLetters, "ZXCVBNM");
     const Area backspace = lastLetters.TakeRight(kWideKeyWidth);

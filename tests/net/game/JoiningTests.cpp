@@ -189,13 +189,13 @@ TEST_F(Joining, AnAddressMayNameAPort) {
 
     Menu::Click("Join");
     Menu::Click("EnterIP");
-    // The colon of the port is on the keyboard's other layout.
+    // The colon of the port and the brackets of an IPv6 address are on the keyboard's other layout.
     Menu::Click("Clear");
-    for (const char* key : {"Key 1", "Key .", "Key 2", "Key .", "Key 3", "Key .", "Key 4", "Switch", "Key :", "Switch",
-                            "Key 1", "Key 7", "OK"}) {
+    for (const char* key : {"Switch", "Key [", "Key :", "Key :", "Switch", "Key 1", "Switch", "Key ]",
+                            "Key :", "Switch", "Key 1", "Key 7", "OK"}) {
         Menu::Click(key);
     }
-    EXPECT_EQ(Menu::TextOf("CustomIP"), "1.2.3.4:17");
+    EXPECT_EQ(Menu::TextOf("CustomIP"), "[::1]:17");
     Menu::Click("EnterIP");
     Menu::Enter("127.0.0.9:17777");
     Menu::Click("ConnectByIP");
