@@ -256,15 +256,36 @@ private:
         }
     }
 
-    /// The standard safe form: the path, with any ".." and links resolved, must lie within the target folder.
+    /// The standard safe form: the path, with any ".." and the links on the way to its last part resolved, must lie
+    /// within the target folder. The last part is kept as it stands, so that a link there is never followed: a write
+    /// through it is refused, and a delete or a rename takes the link itself.
     std::filesystem::path Target(const std::string& relative) const {
         const std::filesystem::path root =
             std::filesystem::weakly_canonical(std::filesystem::absolute(mOwner.destPath));
         const std::filesystem::path given(relative);
-        const std::filesystem::path target = std::filesystem::weakly_canonical(root / given);
-        const auto [rootEnd, targetEnd] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-        if (given.is_absolute() || rootEnd != root.end() || relative.find('\0') != std::string::npos) {
+        std::filesystem::path entry = given.lexically_normal();
+        // "a/" names the folder a; the separator is not handed on, as it would follow a link.
+        const bool namesFolder = !entry.has_filename();
+        if (namesFolder) {
+            entry = entry.parent_path();
+        }
+        if (given.is_absolute() || relative.find('\0') != std::string::npos ||
+            (!entry.empty() && *entry.begin() == "..")) {
             throw DataError("Basepath not in Fullpath");
+        }
+        if (entry.empty() || entry == ".") {
+            return root;
+        }
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(root / entry.parent_path());
+        const auto [rootEnd, folderEnd] = std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
+        if (rootEnd != root.end()) {
+            throw DataError("Basepath not in Fullpath");
+        }
+        std::filesystem::path target = folder / entry.filename();
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
+        if (namesFolder && std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+            throw DataError("A path that ends in a separator names no folder");
         }
         return target;
     }
@@ -278,7 +299,8 @@ private:
         return target;
     }
 
-    /// A link in the last part of the path is not followed: where it leads was never checked, and may not exist yet.
+    /// `target` came from `Target`, so only its last part may be a link, which is not followed: where it leads was
+    /// never checked, and may not exist yet.
     void OpenFile(const std::filesystem::path& target, uint32_t length) {
         if (length > INT32_MAX) {
             throw DataError("A file's length is negative");

@@ -434,6 +434,13 @@ protected:
         return message;
     }
 
+    static Bytes DeleteMessage(std::string_view path) {
+        Bytes message{static_cast<uint8_t>(Operation::Delete), static_cast<uint8_t>(path.size())};
+        message.insert(message.end(), path.begin(), path.end());
+        message.push_back(0);
+        return message;
+    }
+
     QuickNetSync sync;
     std::unique_ptr<TcpStream> peer;
 };
@@ -468,6 +475,7 @@ TEST_F(FromPeer, NeitherTheTargetFolderNorALinkInItIsWrittenThrough) {
     Write(target / "keep", "kept");
     fs::create_directories(folder / "elsewhere");
     fs::create_symlink(folder / "elsewhere" / "made", target / "dangling");
+    fs::create_symlink(target / "keep", target / "inner");
     const Bytes renameRoot{1, 1, '.', 5, 'm', 'o', 'v', 'e', 'd', 1};
     struct Case {
         const char* name;
@@ -475,26 +483,43 @@ TEST_F(FromPeer, NeitherTheTargetFolderNorALinkInItIsWrittenThrough) {
         const char* problem;
     };
     const std::vector<Case> cases = {
-        {"delete nothing", Bytes{3, 0, 0}, "cannot be deleted or moved"},
-        {"delete the folder", Bytes{3, 1, '.', 0}, "cannot be deleted or moved"},
-        {"delete it by a detour", Bytes{3, 5, 'k', 'e', 'e', 'p', '/', 0}, nullptr},
+        {"delete nothing", DeleteMessage(""), "cannot be deleted or moved"},
+        {"delete the folder", DeleteMessage("."), "cannot be deleted or moved"},
+        {"delete the folder with a separator", DeleteMessage("./"), "cannot be deleted or moved"},
+        {"delete the folder by a detour", DeleteMessage("keep/.."), "cannot be deleted or moved"},
+        {"delete a file as a folder", DeleteMessage("keep/"), "names no folder"},
         {"rename the folder", renameRoot, "cannot be deleted or moved"},
         {"create through a dangling link", FileMessage(Operation::Create, "dangling", "bad"), "Cannot open"},
+        {"create through a link to a file beside it", FileMessage(Operation::Create, "inner", "bad"), "Cannot open"},
+        {"create below a dangling link", FileMessage(Operation::Create, "dangling/below", "bad"), "Cannot open"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const size_t errors = log.Count("Error in reading message");
+        const size_t problems = log.Count(test.problem);
         peer = TcpStream::Connect({IpAddress::Loopback(), sync.port});
         peer->SendAll(test.message);
         EXPECT_TRUE(Eventually([&] { return log.Count("Error in reading message") > errors; }));
-        if (test.problem) {
-            EXPECT_TRUE(log.Contains(test.problem));
-        }
+        EXPECT_GT(log.Count(test.problem), problems);
         ASSERT_TRUE(fs::is_directory(target));
         EXPECT_EQ(Read(target / "keep"), "kept");
         EXPECT_FALSE(fs::exists(folder / "elsewhere" / "made"));
         EXPECT_FALSE(fs::exists(folder / "moved"));
     }
+
+    // A delete takes the link itself, never what it leads to.
+    fs::create_directories(target / "sub");
+    Write(target / "sub" / "f", "in");
+    fs::create_directory_symlink(target / "sub", target / "sub link");
+    peer = TcpStream::Connect({IpAddress::Loopback(), sync.port});
+    peer->SendAll(DeleteMessage("inner"));
+    peer->SendAll(DeleteMessage("sub link"));
+    EXPECT_TRUE(Eventually([&] {
+        return !fs::exists(fs::symlink_status(target / "inner")) &&
+               !fs::exists(fs::symlink_status(target / "sub link"));
+    }));
+    EXPECT_EQ(Read(target / "keep"), "kept");
+    EXPECT_EQ(Read(target / "sub" / "f"), "in");
 }
 
 TEST_F(FromPeer, AHeaderSplitAcrossReadsIsCompletedByTheNext) {
