@@ -10,6 +10,7 @@
 #include "storage/ApplicationStorage.h"
 #include "storage/ValuesDictionary.h"
 #include "support/MathMatchers.h"
+#include "support/PoolHold.h"
 #include "support/game/GameTest.h"
 #include "ui/DetailMenuLogic.h"
 #include "ui/MaterialQuickMenuLogic.h"
@@ -350,8 +351,12 @@ TEST_F(WorldFileTest, AGuestLoadsOnlyTheLatestLevelOfTheHostThatItIsWith) {
     const auto level = FilesOf("Test");
     const std::pair<Bytes, Bytes> damaged{level.first, Bytes{1, 2, 3}};
 
-    ReceiveFromAHost(level);
-    Hub().ShutdownNetwork();
+    {
+        // Held until the guest has left, so that the check cannot end before.
+        PoolHold hold;
+        ReceiveFromAHost(level);
+        Hub().ShutdownNetwork();
+    }
     Step(30);
     EXPECT_FALSE(Terrain().volatileMode);
 

@@ -1,5 +1,4 @@
 #include "OnlineTest.h"
-#include "engine/core/ThreadPool.h"
 #include "engine/formats/Files.h"
 #include "engine/formats/Image.h"
 #include "engine/formats/Zip.h"
@@ -10,14 +9,10 @@
 #include "storage/ApplicationStorage.h"
 #include "storage/Project.h"
 #include "storage/StreamHelpers.h"
+#include "support/PoolHold.h"
 #include "ui/OptionsMenu.h"
 #include "ui/WorldMenuLogic.h"
 #include "webservice/Database.h"
-
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 
 using namespace Brickvale;
 using namespace Engine;
@@ -282,28 +277,13 @@ TEST_F(GalleryTest, LeavingTheGalleryWhileADownloadIsCheckedStoresItButPlaysNoth
         OpenGallery();
         ClickAndAwait("Sort");
         Menu::Click("World0");
-        // Every pool thread is held until the player has left, so that the check cannot end before.
-        struct Hold {
-            std::mutex mutex;
-            std::condition_variable released;
-            bool over = false;
-        };
-        const auto hold = std::make_shared<Hold>();
-        for (size_t thread = 0; thread < ThreadPool::Shared().Size(); ++thread) {
-            ThreadPool::Shared().Post([hold] {
-                std::unique_lock lock(hold->mutex);
-                hold->released.wait_for(lock, std::chrono::seconds(10), [&] { return hold->over; });
-            });
-        }
+        // The pool is held until the player has left, so that the check cannot end before.
+        PoolHold hold;
         const size_t before = log.Count("Checking the download");
         Menu::Click(button);
         StepWhileWaiting([&] { return log.Count("Checking the download") > before; });
         GoToLobby();
-        {
-            const std::scoped_lock lock(hold->mutex);
-            hold->over = true;
-        }
-        hold->released.notify_all();
+        hold.Release();
     };
 
     std::filesystem::remove(files.info);
