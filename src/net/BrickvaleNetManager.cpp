@@ -247,15 +247,18 @@ void BrickvaleNetManager::ApplyHeldEdits() {
 void BrickvaleNetManager::WatchAdmission() {
     if (Mode() != NetworkMode::ClientOnly) {
         mAdmitted = false;
-        mUnadmittedSeconds = 0.0f;
+        mUnadmittedSince = -1.0;
         return;
     }
     mAdmitted = mAdmitted || Client().LocalPlayer();
     if (mAdmitted || !transport->ClientConnected()) {
         return;
     }
-    mUnadmittedSeconds += Time::UnscaledDelta();
-    if (mUnadmittedSeconds > kAdmissionSeconds) {
+    // Real time, since slow frames count for less than they last.
+    if (mUnadmittedSince < 0.0) {
+        mUnadmittedSince = Time::RealNow();
+    }
+    if (Time::RealNow() - mUnadmittedSince > kAdmissionSeconds) {
         std::string refusal = Localization::Get("ERROR_NOTADMITTED");
         Log::Warning("{}", refusal);
         StopClient();

@@ -81,9 +81,10 @@ private:
     std::vector<BrickvaleNetwork::BulkBlockChangeMessage> mHeldEdits;
     size_t mHeldChangeCount = 0;
     bool mWasReachable = true;
-    /// A guest's: whether the host has given it its player yet, and seconds waited for that on a connected transport.
+    /// A guest's: whether the host has given it its player yet, and since when (real time) it has waited for that on
+    /// a connected transport, or below zero.
     bool mAdmitted = false;
-    float mUnadmittedSeconds = 0.0f;
+    double mUnadmittedSince = -1.0;
 };
 
 } // namespace Brickvale
