@@ -149,18 +149,16 @@ void GameFrameFlying(benchmark::State& state) {
 }
 
 /// Takes a host's level out of its message as a guest does: either into the game, which reads it aside from the
-/// frames, or, as the guest once did, copied and read at once on the main thread.
+/// frames where it stands in the message, or, as the guest once did, copied and read at once on the main thread.
 void Receive(GameLogic& hub, const PackedMessage& message, bool aside) {
-    NetReader reader(*message);
+    NetReader reader(message);
     reader.ReadByte();
-    auto level = NetRead<BrickvaleNetwork::LevelLoadedMessage>(reader);
+    const auto level = NetRead<BrickvaleNetwork::LevelLoadedMessage>(reader);
     if (aside) {
-        MemoryStream projectInfo = MemoryStream::ReadOnly(std::move(level.infoData));
-        MemoryStream terrainData = MemoryStream::ReadOnly(std::move(level.streamData));
-        BrickvaleNetManager::Instance()->LevelDataReceived.Raise(projectInfo, terrainData);
+        BrickvaleNetManager::Instance()->LevelDataReceived.Raise(level.infoData, level.streamData);
     } else {
-        MemoryStream projectInfo = MemoryStream::ReadOnly(level.infoData);
-        MemoryStream terrainData = MemoryStream::ReadOnly(level.streamData);
+        MemoryStream projectInfo = MemoryStream::ReadOnly(ToBytes(level.infoData.Span()));
+        MemoryStream terrainData = MemoryStream::ReadOnly(ToBytes(level.streamData.Span()));
         hub.LoadTerrainFromStream(projectInfo, terrainData);
     }
 }

@@ -191,9 +191,7 @@ void BrickvaleNetManager::ReceiveLevel(LevelLoadedMessage level) {
     }
     Log::Info("Level Data received : {}", level.streamData.size());
     SetLevelState(LevelState::Received);
-    MemoryStream projectInfo = MemoryStream::ReadOnly(std::move(level.infoData));
-    MemoryStream terrainData = MemoryStream::ReadOnly(std::move(level.streamData));
-    LevelDataReceived.Raise(projectInfo, terrainData);
+    LevelDataReceived.Raise(level.infoData, level.streamData);
 }
 
 void BrickvaleNetManager::ReceiveGameState(const ChangeGameState& message) {

@@ -7,7 +7,6 @@
 
 namespace Engine {
 class LanDiscovery;
-class MemoryStream;
 } // namespace Engine
 
 namespace Brickvale {
@@ -32,9 +31,9 @@ public:
     /// A client has left, lost or never reached a host. The network is inactive and its objects are gone.
     Engine::Event<> ClientDisconnectet;
     Engine::Event<> ClientError;
-    /// On a guest: the project information and the terrain stream, which a handler may move from. Edits that follow
-    /// are held back until the terrain has loaded a stream.
-    Engine::Event<Engine::MemoryStream&, Engine::MemoryStream&> LevelDataReceived;
+    /// On a guest: the project information and the terrain stream, as they stand in the host's message. Edits that
+    /// follow are held back until the terrain has loaded a stream.
+    Engine::Event<const Engine::SharedBytes&, const Engine::SharedBytes&> LevelDataReceived;
     /// A JPEG picture that the server has sent, and the network id that it named.
     Engine::Event<uint32_t, Engine::ByteSpan> RemoteScreenReceived;
     Engine::Event<bool> NetAvailabilityChanged;

@@ -23,9 +23,9 @@ struct LevelLoadedMessage {
     static constexpr Engine::MessageId kId = Engine::kFirstGameMessageId + 1;
 
     /// The project information.
-    Engine::Bytes infoData;
-    /// The terrain stream.
-    Engine::Bytes streamData;
+    Engine::SharedBytes infoData;
+    /// The terrain stream. Received, it stays in the message, which may be tens of megabytes.
+    Engine::SharedBytes streamData;
 
     static auto Fields(auto& self) { return std::tie(self.infoData, self.streamData); }
 };

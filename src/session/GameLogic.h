@@ -329,8 +329,8 @@ private:
     void OnHostStarted();
     void OnHostStopped();
     void OnClientDisconnected();
-    void OnLevelDataReceived(Engine::MemoryStream& projectInfo, Engine::MemoryStream& terrainData);
-    Engine::Routine ReadLevelAside(Engine::Bytes projectInfo, Engine::Bytes terrainData);
+    void OnLevelDataReceived(const Engine::SharedBytes& projectInfo, const Engine::SharedBytes& terrainData);
+    Engine::Routine ReadLevelAside(Engine::SharedBytes projectInfo, Engine::SharedBytes terrainData);
     void LoadLevel(LevelCheck& check);
     void RefreshHostButton();
     void AutoSave();

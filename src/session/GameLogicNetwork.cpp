@@ -2,7 +2,6 @@
 #include "engine/core/Deployment.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
-#include "engine/formats/MemoryStream.h"
 #include "engine/network/LanDiscovery.h"
 #include "engine/network/transport/Transport.h"
 #include "engine/render/Window.h"
@@ -178,17 +177,17 @@ void GameLogic::JoinHostByIP(const Uri& uri) {
     Network().StartClient(uri);
 }
 
-void GameLogic::OnLevelDataReceived(MemoryStream& projectInfo, MemoryStream& terrainData) {
+void GameLogic::OnLevelDataReceived(const SharedBytes& projectInfo, const SharedBytes& terrainData) {
     Log::Info("Received Level Data from Network. Check if MainPlayer Ready");
     // Only the latest level counts.
     mLevelRead.Stop();
     MainPlayerChanged.Unsubscribe(*mSessionAttempt);
-    mLevelRead = StartRoutine(ReadLevelAside(projectInfo.TakeData(), terrainData.TakeData()));
+    mLevelRead = StartRoutine(ReadLevelAside(projectInfo, terrainData));
 }
 
 /// The frames go on while the level is read; the edits that the host makes meanwhile wait for it in the network
 /// manager.
-Routine GameLogic::ReadLevelAside(Bytes projectInfo, Bytes terrainData) {
+Routine GameLogic::ReadLevelAside(SharedBytes projectInfo, SharedBytes terrainData) {
     const Object::AliveFlag session = mSessionAttempt->GetAliveFlag();
     const auto check = std::make_shared<LevelCheck>(std::move(projectInfo), std::move(terrainData));
     while (!check->IsDone()) {

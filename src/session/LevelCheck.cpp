@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/formats/MemoryStream.h"
+#include "engine/formats/SharedBytesStream.h"
 
 #include <utility>
 
@@ -32,11 +33,12 @@ BrickvaleNGProject CheckedWorld::ReadProject(Stream& projectInfo) {
     return project;
 }
 
-LevelCheck::LevelCheck(Bytes projectInfo, Bytes terrainData) {
-    // The level's bytes are freed on the pool thread too: tens of megabytes take the main thread milliseconds.
+LevelCheck::LevelCheck(SharedBytes projectInfo, SharedBytes terrainData) {
+    // The level's bytes are freed on the pool thread too, unless the main thread still holds its message: tens of
+    // megabytes take it milliseconds.
     mJob.Start([world = mWorld, projectInfo = std::move(projectInfo), terrainData = std::move(terrainData)]() mutable {
-        MemoryStream project = MemoryStream::ReadOnly(std::exchange(projectInfo, {}));
-        MemoryStream terrain = MemoryStream::ReadOnly(std::exchange(terrainData, {}));
+        SharedBytesStream project(std::exchange(projectInfo, {}));
+        SharedBytesStream terrain(std::exchange(terrainData, {}));
         *world = CheckedWorld::Read(project, terrain);
     });
 }

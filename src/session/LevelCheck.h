@@ -30,7 +30,7 @@ struct CheckedWorld {
 /// its end unseen.
 class LevelCheck {
 public:
-    LevelCheck(Engine::Bytes projectInfo, Engine::Bytes terrainData);
+    LevelCheck(Engine::SharedBytes projectInfo, Engine::SharedBytes terrainData);
     LevelCheck(const LevelCheck&) = delete;
     ~LevelCheck();
 

@@ -55,9 +55,7 @@ protected:
 
     /// As a guest receives it, to be read aside from the frames.
     static void ReceiveFromAHost(const std::pair<Bytes, Bytes>& level) {
-        MemoryStream projectInfo(level.first);
-        MemoryStream terrainData(level.second);
-        BrickvaleNetManager::Instance()->LevelDataReceived.Raise(projectInfo, terrainData);
+        BrickvaleNetManager::Instance()->LevelDataReceived.Raise(SharedBytes(level.first), SharedBytes(level.second));
     }
 
     static std::vector<int32_t> Belt() { return MaterialQuickMenuLogic::Instance()->MaterialBelt(); }

@@ -29,6 +29,10 @@ void NetWrite(NetWriter& writer, const Bytes& value) {
     writer.WriteBlob(value);
 }
 
+void NetWrite(NetWriter& writer, const SharedBytes& value) {
+    writer.WriteBlob(value.Span());
+}
+
 void NetWrite(NetWriter& writer, Vector2 value) {
     writer.WriteFloat(value.x);
     writer.WriteFloat(value.y);
@@ -74,6 +78,10 @@ void NetRead(NetReader& reader, std::string& value) {
 
 void NetRead(NetReader& reader, Bytes& value) {
     value = ToBytes(reader.ReadBlob());
+}
+
+void NetRead(NetReader& reader, SharedBytes& value) {
+    value = reader.ReadSharedBlob();
 }
 
 void NetRead(NetReader& reader, Vector2& value) {

@@ -27,6 +27,8 @@ void NetWrite(NetWriter& writer, float value);
 void NetWrite(NetWriter& writer, double value);
 void NetWrite(NetWriter& writer, const std::string& value);
 void NetWrite(NetWriter& writer, const Bytes& value);
+/// As `Bytes`.
+void NetWrite(NetWriter& writer, const SharedBytes& value);
 void NetWrite(NetWriter& writer, Vector2 value);
 void NetWrite(NetWriter& writer, Vector3 value);
 void NetWrite(NetWriter& writer, Quaternion value);
@@ -38,6 +40,8 @@ void NetRead(NetReader& reader, double& value);
 /// Refuses very long texts, and replaces bytes that are not UTF-8.
 void NetRead(NetReader& reader, std::string& value);
 void NetRead(NetReader& reader, Bytes& value);
+/// Copies nothing when the reader shares its buffer.
+void NetRead(NetReader& reader, SharedBytes& value);
 void NetRead(NetReader& reader, Vector2& value);
 void NetRead(NetReader& reader, Vector3& value);
 void NetRead(NetReader& reader, Quaternion& value);

@@ -60,7 +60,8 @@ bool NetworkConnection::HandleNextMessage(const Handlers& handlers) {
     const PackedMessage message = std::move(mInbox.front());
     mInbox.pop_front();
     try {
-        NetReader reader(*message);
+        // Shared, so that a large field can be handed on without a copy.
+        NetReader reader(message);
         const MessageId id = reader.ReadByte();
         const auto found = handlers.find(id);
         if (found == handlers.end()) {

@@ -5,6 +5,7 @@
 
 using namespace Engine;
 using namespace Testing;
+using testing::ElementsAre;
 
 namespace {
 
@@ -15,6 +16,13 @@ struct Sample {
 
     bool operator==(const Sample&) const = default;
     static auto Fields(auto& self) { return std::tie(self.number, self.picture, self.names); }
+};
+
+struct Level {
+    SharedBytes info;
+    SharedBytes terrain;
+
+    static auto Fields(auto& self) { return std::tie(self.info, self.terrain); }
 };
 
 Bytes Encode(const auto& value) {
@@ -46,6 +54,22 @@ TEST(NetCodec, ImpossibleValuesAreRefused) {
     EXPECT_THROW(Decode<std::vector<float>>(Encode(UINT64_MAX)), DataError);
     EXPECT_THROW(Decode<std::string>(Encode(std::string(5000, 'x'))), DataError);
     EXPECT_EQ(Decode<std::string>({2, 'a', 0xFF}), "a\uFFFD");
+}
+
+/// A level's terrain as a guest receives it: tens of megabytes that are handed on rather than copied.
+TEST(NetCodec, SharedBytesTravelAsBytesAndStayInTheMessageTheyCameIn) {
+    const Bytes wire = Encode(Level{Bytes{1, 2}, Bytes{3, 4, 5}});
+    EXPECT_EQ(wire, (Bytes{2, 1, 2, 3, 3, 4, 5}));
+
+    const auto message = std::make_shared<const Bytes>(wire);
+    NetReader sharing(message);
+    const auto level = NetRead<Level>(sharing);
+    EXPECT_THAT(level.terrain.Span(), ElementsAre(3, 4, 5));
+    EXPECT_EQ(level.terrain.Span().data(), message->data() + 4);
+
+    const auto copied = Decode<Level>(wire);
+    EXPECT_THAT(copied.info.Span(), ElementsAre(1, 2));
+    EXPECT_NE(copied.terrain.Span().data(), wire.data() + 4);
 }
 
 TEST(MessageStream, MessagesComeBackHoweverTheStreamIsCut) {

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const DataError&) {
         return 0;
     }
-    WorldPackage package{MemoryStream(level.infoData), MemoryStream(level.streamData), true};
+    WorldPackage package{MemoryStream(level.infoData.Span()), MemoryStream(level.streamData.Span()), true};
     Testing::CheckAcceptedWorldSavesAgain(package);
     return 0;
 }

@@ -23,6 +23,11 @@ uint64_t NetReader::ReadVarUInt() {
     throw DataError("A number has more than 64 bits");
 }
 
+SharedBytes NetReader::ReadSharedBlob() {
+    const ByteSpan blob = ReadBlob();
+    return mBuffer ? SharedBytes(mBuffer, blob) : SharedBytes(ToBytes(blob));
+}
+
 int64_t NetReader::ReadVarInt() {
     const uint64_t folded = ReadVarUInt();
     return static_cast<int64_t>(folded >> 1) ^ -static_cast<int64_t>(folded & 1);

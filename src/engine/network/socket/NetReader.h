@@ -7,10 +7,13 @@
 
 namespace Engine {
 
-/// Reads what NetWriter wrote, from bytes that it does not own. A read past the end throws DataError.
+/// Reads what NetWriter wrote, from bytes that it does not own or from a buffer that it shares. A read past the end
+/// throws DataError.
 class NetReader {
 public:
     explicit NetReader(ByteSpan bytes) : mRest(bytes) {}
+    /// Over the whole buffer, of which `ReadSharedBlob` hands out parts without copying them.
+    explicit NetReader(std::shared_ptr<const Bytes> buffer) : mBuffer(std::move(buffer)), mRest(*mBuffer) {}
 
     uint8_t ReadByte() { return ReadRaw(1)[0]; }
 
@@ -30,6 +33,8 @@ public:
     double ReadDouble();
     ByteSpan ReadRaw(uint64_t count);
     ByteSpan ReadBlob() { return ReadRaw(ReadVarUInt()); }
+    /// A blob within the shared buffer, or a copy of it when the reader shares none.
+    SharedBytes ReadSharedBlob();
     std::string ReadString() { return std::string(AsText(ReadBlob())); }
     ByteSpan ReadRest() { return ReadRaw(mRest.size()); }
 
@@ -37,6 +42,7 @@ public:
     bool IsAtEnd() const { return mRest.empty(); }
 
 private:
+    std::shared_ptr<const Bytes> mBuffer;
     ByteSpan mRest;
 };
 
