@@ -22,6 +22,9 @@ namespace {
 
 constexpr int64_t kHalfWorld = ChunkTerrain::kMaxWorldChunkCountPerDimension / 2;
 
+/// Milliseconds; the most that `FinishPipeline` works in a frame, however long the rest of the frame takes.
+constexpr float kLongestLoadingSlice = 100;
+
 /// Beyond each of these, times the bias, the level of detail rises by one.
 constexpr std::array<float, 3> kLodDistances{48, 64, 96};
 
@@ -158,30 +161,53 @@ void ChunkTerrain::FinishPipeline(std::function<void()> done, Component* runner)
     (runner ? runner : this)->StartRoutine(FinishPipelineOverFrames(std::move(done)));
 }
 
+/// Short steps while this lives, and the usual ones again afterwards, whichever way the routine that holds it ends.
+class ChunkTerrain::ShortSteps {
+public:
+    explicit ShortSteps(ChunkTerrain& terrain) : mTerrain(&terrain) { terrain.Pipeline().HoldShortSteps(true); }
+    ShortSteps(const ShortSteps&) = delete;
+    ~ShortSteps() {
+        if (mTerrain) {
+            mTerrain->Pipeline().HoldShortSteps(false);
+        }
+    }
+
+private:
+    Ref<ChunkTerrain> mTerrain;
+};
+
 Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
     // The budget is work done within one frame, which the frame clock cannot measure.
     using Clock = std::chrono::steady_clock;
     const Ref<ChunkTerrain> self = this;
+    const ShortSteps shortSteps(*this);
 
-    UpdateInternal(true);
+    const auto millisecondsBetween = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<float, std::milli>(to - from).count();
+    };
+
     int mostWork = std::max(WorkItemCount(), 1);
     Clock::time_point sliceStart = Clock::now();
+    // Where the rest of a frame takes longer than the budget, as drawing may, the slice grows to match it, so that
+    // loading keeps half of each frame and a world is not entered much later for it.
+    float slice = perCycleLoadingTime;
     // The frame ends before a step that would likely take it past its slice.
     float longestStep = 0;
     while (target && !IsSettled()) {
         const Clock::time_point stepStart = Clock::now();
         UpdateInternal(true);
         const Clock::time_point stepEnd = Clock::now();
-        longestStep = std::max(longestStep, std::chrono::duration<float, std::milli>(stepEnd - stepStart).count());
-        if (std::chrono::duration<float, std::milli>(stepEnd - sliceStart).count() + longestStep >
-            perCycleLoadingTime) {
+        longestStep = std::max(longestStep, millisecondsBetween(stepStart, stepEnd));
+        if (millisecondsBetween(sliceStart, stepEnd) + longestStep > slice) {
             mostWork = std::max(mostWork, WorkItemCount());
             ChunkLoadingProgress.Raise(1 - static_cast<float>(WorkItemCount()) / static_cast<float>(mostWork));
+            const Clock::time_point yielded = Clock::now();
             co_await NextFrame();
             if (!self) {
                 co_return;
             }
             sliceStart = Clock::now();
+            slice = std::clamp(millisecondsBetween(yielded, sliceStart), perCycleLoadingTime, kLongestLoadingSlice);
         }
     }
     if (done) {

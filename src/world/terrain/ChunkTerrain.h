@@ -74,8 +74,9 @@ public:
     bool rectangularOffsets = false;
     bool multiThreading = true;
     bool generateMeshCollider = true;
-    /// The milliseconds that `FinishPipeline` works in each frame.
-    float perCycleLoadingTime = 100;
+    /// The milliseconds that `FinishPipeline` works in each frame at least, which leaves room in a frame of 60 a second
+    /// for the rest of it.
+    float perCycleLoadingTime = 10;
 
     /// The worker mode, an alternative to the staged pipeline that runs only after `CheckThreads`: this many threads
     /// load, light and mesh chunks at once, and the main thread's steps hand their meshes over.
@@ -261,6 +262,7 @@ protected:
 
 private:
     void CreatePipeline();
+    class ShortSteps;
     Engine::Routine FinishPipelineOverFrames(std::function<void()> done);
 
     bool IsSettled();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ranges>
 #include <thread>
 
 namespace Brickvale {
@@ -37,6 +38,9 @@ constexpr int kMaxForcedChunks = 250;
 /// step takes about as long as filling one chunk or two, and the chunks that wait for light stay few.
 constexpr size_t kLoadedPerThread = 2;
 constexpr size_t kLeastLoaded = 8;
+
+/// How many chunks are meshed at once behind a loading screen, which otherwise would hand over one a frame.
+constexpr size_t kBuildsWhileLoading = 4;
 
 /// The structures of a chunk reach into its neighbours, so those of two chunks may meet when they lie this many chunks
 /// apart, and then the later one wins.
@@ -82,8 +86,7 @@ private:
 
 } // namespace
 
-TerrainPipeline::TerrainPipeline(ChunkTerrain& terrain)
-    : mTerrain(terrain), mOffsets(terrain.rectangularOffsets), mBuild(terrain.materials->MaterialCount()) {}
+TerrainPipeline::TerrainPipeline(ChunkTerrain& terrain) : mTerrain(terrain), mOffsets(terrain.rectangularOffsets) {}
 
 void TerrainPipeline::Step(bool waitForBuild) {
     if (!mTerrain.target) {
@@ -113,16 +116,16 @@ void TerrainPipeline::Step(bool waitForBuild) {
     }
     LightOneChunk();
     // Handing over first frees the job for this step's build. Otherwise this step's own build may be ready.
-    const bool handedOver = HandOverFinishedBuild(waitForBuild && mToLight.IsEmpty());
-    StartOneBuild();
+    const bool handedOver = HandOverFinishedBuilds(waitForBuild && mToLight.IsEmpty());
+    StartBuilds();
     if (!handedOver) {
-        HandOverFinishedBuild(false);
+        HandOverFinishedBuilds(false);
     }
     if (hadWork && !IsLoading()) {
+        // The memory that packing frees is returned in the next step: each takes long enough for a frame.
         mStreaming = false;
         PackChunksAtRest(true);
         mTerrain.TerrainFinishBuild.Raise();
-        ReturnFreedMemory();
     } else if (mStreaming && ++mStepsSincePacking >= LoadBatchSize()) {
         // While land streams in, what has been lit or waits long holds no arrays for long.
         mStepsSincePacking = 0;
@@ -167,8 +170,8 @@ void TerrainPipeline::PackChunksAtRest(bool all) {
     };
     std::vector<Chunk3D*> resting;
     for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
-        if (!chunk->IsPacked() && chunk->hasData && !IsNearTarget(*chunk) && mBuild.Chunk() != chunk &&
-            isSettled(*chunk) && !lighting.contains(chunk)) {
+        if (!chunk->IsPacked() && chunk->hasData && !IsNearTarget(*chunk) && !IsBuilding(*chunk) && isSettled(*chunk) &&
+            !lighting.contains(chunk)) {
             resting.push_back(chunk);
         }
     }
@@ -249,7 +252,8 @@ size_t TerrainPipeline::LoadThreads() const {
 
 size_t TerrainPipeline::LoadBatchSize() const {
     const size_t threads = mTerrain.multiThreading ? std::max(std::thread::hardware_concurrency(), 1U) : 1;
-    return std::max(kLoadedPerThread * threads, kLeastLoaded);
+    const size_t perThread = mShortStepHolds > 0 ? kLoadedPerThread / 2 : kLoadedPerThread;
+    return std::max(perThread * threads, kLeastLoaded);
 }
 
 /// Each step lights one chunk, so the area is loaded no faster than it is lit, and few chunks hold their arrays at
@@ -281,8 +285,10 @@ void TerrainPipeline::ReleaseAllBut(const std::unordered_set<int64_t>& kept) {
 
 void TerrainPipeline::Release(Chunk3D& chunk) {
     const StageTimer timer(mTimes.remove);
-    if (mBuild.Chunk() == &chunk) {
-        mBuild.Cancel();
+    for (const std::unique_ptr<ChunkBuildJob>& build : mBuilds) {
+        if (build->Chunk() == &chunk) {
+            build->Cancel();
+        }
     }
     mToLight.Remove(&chunk);
     mToBuild.Remove(&chunk);
@@ -622,7 +628,7 @@ std::unique_lock<std::recursive_mutex> TerrainPipeline::LockForWorkers() {
 
 void TerrainPipeline::QueueForMeshing(Chunk3D& chunk) {
     const auto lock = LockForWorkers();
-    if (chunk.NeighboursComplete() && mBuild.Chunk() != &chunk && !mToLight.Contains(&chunk)) {
+    if (chunk.NeighboursComplete() && !IsBuilding(chunk) && !mToLight.Contains(&chunk)) {
         Enqueue(mToBuild, chunk, true);
     }
 }
@@ -682,49 +688,100 @@ void TerrainPipeline::LightChunk(Chunk3D& chunk) {
     }
 }
 
-void TerrainPipeline::StartOneBuild() {
+int TerrainPipeline::BuildsUnderWay() const {
+    return static_cast<int>(std::ranges::count_if(mBuilds, [](const auto& build) { return build->Chunk(); }));
+}
+
+bool TerrainPipeline::IsBuilding(const Chunk3D& chunk) const {
+    return std::ranges::any_of(mBuilds, [&](const auto& build) { return build->Chunk() == &chunk; });
+}
+
+ChunkBuildJob* TerrainPipeline::IdleBuild() {
+    const size_t allowed = mShortStepHolds > 0 && mTerrain.multiThreading ? kBuildsWhileLoading : 1;
+    for (size_t i = 0; i < allowed; ++i) {
+        if (i == mBuilds.size()) {
+            mBuilds.push_back(std::make_unique<ChunkBuildJob>(mTerrain.materials->MaterialCount()));
+        }
+        if (!mBuilds[i]->Chunk()) {
+            return mBuilds[i].get();
+        }
+    }
+    return nullptr;
+}
+
+void TerrainPipeline::StartBuilds() {
+    // A chunk that is being built already goes again once that build is over.
+    std::vector<Chunk3D*> underWay;
     // A chunk that lacks a neighbour, or its sunlight, comes back through the light queue when it has them.
-    while (!mBuild.Chunk() && !mToBuild.IsEmpty()) {
+    for (ChunkBuildJob* build = IdleBuild(); build && !mToBuild.IsEmpty(); build = IdleBuild()) {
         Chunk3D& chunk = Dequeue(mToBuild);
         if (!chunk.NeighboursComplete() || !chunk.hasSunlight) {
             continue;
         }
-        if (IsFilling() && !chunk.highPriority && !IsLitAround(chunk)) {
+        if (IsBuilding(chunk)) {
+            underWay.push_back(&chunk);
+        } else if (IsFilling() && !chunk.highPriority && !IsLitAround(chunk)) {
             mHeldForBuild.push_back(&chunk);
         } else {
-            mBuild.Start(chunk, mTerrain.multiThreading);
+            build->Start(chunk, mTerrain.multiThreading);
         }
     }
-    // Rather than stand idle, the build takes one whose neighbours are sunlit, though their light may reach it yet.
-    if (!mBuild.Chunk()) {
-        const auto sunlit =
-            std::ranges::find_if(mHeldForBuild, [&](const Chunk3D* held) { return IsSunlitAround(*held); });
-        if (sunlit != mHeldForBuild.end()) {
-            Chunk3D& chunk = **sunlit;
-            mHeldForBuild.erase(sunlit);
-            mBuild.Start(chunk, mTerrain.multiThreading);
+    for (Chunk3D* chunk : underWay | std::views::reverse) {
+        Enqueue(mToBuild, *chunk, true);
+    }
+    // Rather than stand idle, a build takes one whose neighbours are sunlit, though their light may reach it yet.
+    for (ChunkBuildJob* build = IdleBuild(); build; build = IdleBuild()) {
+        const auto sunlit = std::ranges::find_if(
+            mHeldForBuild, [&](const Chunk3D* held) { return IsSunlitAround(*held) && !IsBuilding(*held); });
+        if (sunlit == mHeldForBuild.end()) {
+            break;
         }
+        Chunk3D& chunk = **sunlit;
+        mHeldForBuild.erase(sunlit);
+        build->Start(chunk, mTerrain.multiThreading);
     }
 }
 
-bool TerrainPipeline::HandOverFinishedBuild(bool wait) {
-    const bool isDue = mBuild.IsReady() || (wait && mBuild.Chunk());
-    if (isDue) {
-        mBuild.HandOver();
-        mTimes.buildAndLight += mBuild.BuildMicroseconds();
-        mTimes.mesh += mBuild.HandOverMicroseconds();
+bool TerrainPipeline::HandOverFinishedBuilds(bool wait) {
+    bool handedOver = false;
+    for (const std::unique_ptr<ChunkBuildJob>& build : mBuilds) {
+        if (build->IsReady()) {
+            HandOver(*build);
+            handedOver = true;
+        }
     }
-    return isDue;
+    if (!handedOver && wait) {
+        const auto busy = std::ranges::find_if(mBuilds, [](const auto& build) { return build->Chunk(); });
+        if (busy != mBuilds.end()) {
+            HandOver(**busy);
+            handedOver = true;
+        }
+    }
+    return handedOver;
+}
+
+void TerrainPipeline::HandOver(ChunkBuildJob& build) {
+    build.HandOver();
+    mTimes.buildAndLight += build.BuildMicroseconds();
+    mTimes.mesh += build.HandOverMicroseconds();
 }
 
 void TerrainPipeline::BuildNow(Chunk3D& chunk) {
-    HandOverFinishedBuild(true);
-    mBuild.Start(chunk, false);
-    HandOverFinishedBuild(true);
+    while (HandOverFinishedBuilds(true)) {
+    }
+    ChunkBuildJob& build = *IdleBuild();
+    build.Start(chunk, false);
+    HandOver(build);
+}
+
+void TerrainPipeline::CancelBuild() {
+    for (const std::unique_ptr<ChunkBuildJob>& build : mBuilds) {
+        build->Cancel();
+    }
 }
 
 void TerrainPipeline::Clear() {
-    mBuild.Cancel();
+    CancelBuild();
     mArea.reset();
     mForced.Clear();
     mWaiting.clear();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,8 +25,9 @@ class ChunkTerrain;
 /// once all their neighbours are there, lit, meshed, and at last released into a pool.
 ///
 /// Main thread only. Loading runs in a parallel loop that the step waits for, in which each thread touches one chunk
-/// alone; meshing runs in the background on a copy. So nothing here needs a lock, except while the terrain's worker
-/// threads take their work from the same queues (`TerrainWorkers`).
+/// alone; meshing runs in the background on a copy, of one chunk at a time or, behind a loading screen, of several. So
+/// nothing here needs a lock, except while the terrain's worker threads take their work from the same queues
+/// (`TerrainWorkers`).
 class TerrainPipeline {
 public:
     using ChunkQueue = KVCommon::Container::KVLinkedList<Chunk3D*>;
@@ -52,10 +54,10 @@ public:
 
     /// Drops all work and destroys all chunks without storing them.
     void Clear();
-    /// Waits for the background build, and drops it.
-    void CancelBuild() { mBuild.Cancel(); }
+    /// Waits for the background builds, and drops them.
+    void CancelBuild();
 
-    bool IsLoading() const { return WorkItemCount() > 0 || mBuild.Chunk(); }
+    bool IsLoading() const { return WorkItemCount() > 0 || BuildsUnderWay() > 0; }
     /// Idle, and the area is that of the target's present position.
     bool IsSettled() const { return !IsLoading() && !WantedArea(); }
     /// The chunks of the area that are still to be loaded, and those that wait for light or a build.
@@ -63,7 +65,7 @@ public:
         return static_cast<int>(mWaiting.size() + mDeferred.size() + mDueForSunlight.size()) + mToLight.Count() +
                mToBuild.Count();
     }
-    int MainItemCount() const { return mBuild.Chunk() ? 1 : 0; }
+    int MainItemCount() const { return BuildsUnderWay(); }
     const ChunkQueue& LightQueue() const { return mToLight; }
 
     void ForceLoad(int64_t index);
@@ -95,6 +97,10 @@ public:
     bool HasWantedArea() const { return WantedArea().has_value(); }
     /// Makes the next move recompute the area, even round the same place.
     void ForgetArea() { mArea.reset(); }
+    /// While held, a step loads and sunlights half as many chunks, so that each of the steps that a loading screen
+    /// takes within a frame stays well inside it, and several chunks are meshed at once, so that the land is not
+    /// meshed only as fast as frames are drawn. Holds nest.
+    void HoldShortSteps(bool hold) { mShortStepHolds += hold ? 1 : -1; }
     std::vector<Chunk3D*>& LoadQueue() { return mToLoad; }
     ChunkQueue& MutableLightQueue() { return mToLight; }
     ChunkQueue& BuildQueue() { return mToBuild; }
@@ -174,8 +180,14 @@ private:
     void PackChunksAtRest(bool all);
 
     void LightOneChunk();
-    void StartOneBuild();
-    bool HandOverFinishedBuild(bool wait);
+    int BuildsUnderWay() const;
+    bool IsBuilding(const Chunk3D& chunk) const;
+    /// A build that has no chunk, within the number that may run now, or null.
+    ChunkBuildJob* IdleBuild();
+    void StartBuilds();
+    /// Hands over the builds that are done, and when none is and `wait`, waits for one.
+    bool HandOverFinishedBuilds(bool wait);
+    void HandOver(ChunkBuildJob& build);
 
     ChunkTerrain& mTerrain;
     StreamingArea mOffsets;
@@ -204,7 +216,8 @@ private:
     std::vector<Chunk3D*> mToLoad;
     ChunkQueue mToLight;
     ChunkQueue mToBuild;
-    ChunkBuildJob mBuild;
+    /// Each with its own buffers; idle ones are kept for the next loading screen.
+    std::vector<std::unique_ptr<ChunkBuildJob>> mBuilds;
     /// How often the allocator is still to give its free memory back after chunks were last released or loaded.
     int mFreeMemoryReturnsDue = 0;
     std::deque<Chunk3D*> mPool;
@@ -212,6 +225,7 @@ private:
     int mChunkIDCount = 0;
     StageTimes mTimes;
     std::recursive_mutex* mWorkLock = nullptr;
+    int mShortStepHolds = 0;
 };
 
 } // namespace Brickvale

@@ -104,6 +104,24 @@ TEST_F(Streaming, AnAreaLoadedOverManyStepsHasTheLandAndLightOfOneLoadedAtOnce) 
     }
 }
 
+/// Behind a loading screen the steps load fewer chunks and several chunks are meshed at once.
+TEST_F(Streaming, AWorldEnteredBehindALoadingScreenHasTheLandAndMeshesOfOneLoadedAtOnce) {
+    target.SetLocalPosition({8, 0, 8});
+    StartWorld(Generator::Biome, 6);
+    const uint64_t atOnce = HashOfCells();
+
+    terrain.Clear();
+    bool done = false;
+    terrain.FinishPipeline([&] { done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_EQ(HashOfCells(), atOnce);
+    for (const auto& [index, chunk] : terrain.chunkHashMap) {
+        if (chunk->NeighboursComplete()) {
+            ExpectMeshToMatchCells(*chunk);
+        }
+    }
+}
+
 TEST_F(Streaming, EditsWhileStreamingAllReachTheMeshes) {
     KVCommon::KVRandom random(3);
     StartWorld(Generator::Biome, 5);
