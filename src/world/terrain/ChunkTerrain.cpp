@@ -24,6 +24,9 @@ constexpr int64_t kHalfWorld = ChunkTerrain::kMaxWorldChunkCountPerDimension / 2
 
 /// Milliseconds; the most that `FinishPipeline` works in a frame, however long the rest of the frame takes.
 constexpr float kLongestLoadingSlice = 100;
+/// How much longer than the rest of the frame the slice of `FinishPipeline` is at least: loading keeps three quarters
+/// of each frame, so that a world is not entered much later where drawing takes long.
+constexpr float kLoadingShareOfFrame = 3;
 
 /// Beyond each of these, times the bias, the level of detail rises by one.
 constexpr std::array<float, 3> kLodDistances{48, 64, 96};
@@ -161,14 +164,19 @@ void ChunkTerrain::FinishPipeline(std::function<void()> done, Component* runner)
     (runner ? runner : this)->StartRoutine(FinishPipelineOverFrames(std::move(done)));
 }
 
-/// Short steps while this lives, and the usual ones again afterwards, whichever way the routine that holds it ends.
+/// Short steps, taken by the loading screen alone, while this lives, and the usual ones again afterwards, whichever way
+/// the routine that holds it ends.
 class ChunkTerrain::ShortSteps {
 public:
-    explicit ShortSteps(ChunkTerrain& terrain) : mTerrain(&terrain) { terrain.Pipeline().HoldShortSteps(true); }
+    explicit ShortSteps(ChunkTerrain& terrain) : mTerrain(&terrain) {
+        terrain.Pipeline().HoldShortSteps(true);
+        ++terrain.mLoadingScreens;
+    }
     ShortSteps(const ShortSteps&) = delete;
     ~ShortSteps() {
         if (mTerrain) {
             mTerrain->Pipeline().HoldShortSteps(false);
+            --mTerrain->mLoadingScreens;
         }
     }
 
@@ -188,8 +196,7 @@ Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
 
     int mostWork = std::max(WorkItemCount(), 1);
     Clock::time_point sliceStart = Clock::now();
-    // Where the rest of a frame takes longer than the budget, as drawing may, the slice grows to match it, so that
-    // loading keeps half of each frame and a world is not entered much later for it.
+    // Where the rest of a frame is long, as drawing without a graphics card is, so is the slice.
     float slice = perCycleLoadingTime;
     // The frame ends before a step that would likely take it past its slice.
     float longestStep = 0;
@@ -207,7 +214,8 @@ Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
                 co_return;
             }
             sliceStart = Clock::now();
-            slice = std::clamp(millisecondsBetween(yielded, sliceStart), perCycleLoadingTime, kLongestLoadingSlice);
+            slice = std::clamp(kLoadingShareOfFrame * millisecondsBetween(yielded, sliceStart), perCycleLoadingTime,
+                               kLongestLoadingSlice);
         }
     }
     if (done) {

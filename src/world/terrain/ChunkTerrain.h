@@ -270,6 +270,8 @@ private:
 
     std::unique_ptr<TerrainPipeline> mPipeline;
     std::unique_ptr<TerrainWorkers> mWorkers;
+    /// The `FinishPipeline` routines under way.
+    int mLoadingScreens = 0;
     bool mDisableLOD = false;
     bool mStopped = false;
 };

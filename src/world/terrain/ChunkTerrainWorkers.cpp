@@ -102,7 +102,10 @@ void ChunkTerrain::BuildStep() {
             HasWorkers() ? std::unique_lock(mWorkers->Lock()) : std::unique_lock<std::recursive_mutex>();
         electricGraph->InternalUpdate();
     }
-    UpdateInternal();
+    // A loading screen steps the pipeline within its own slice.
+    if (mLoadingScreens == 0) {
+        UpdateInternal();
+    }
 }
 
 void ChunkTerrain::Update2() {
