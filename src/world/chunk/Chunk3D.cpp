@@ -128,8 +128,8 @@ void Chunk3D::PackCells() {
     if (terrain) {
         terrain->Pipeline().ArrayStash().Give(*this);
     } else {
-        std::vector<uint32_t>().swap(mBlockData);
-        std::vector<uint16_t>().swap(mLightMap);
+        CellArray().swap(mBlockData);
+        LightArray().swap(mLightMap);
     }
 }
 
@@ -151,12 +151,12 @@ void Chunk3D::PrepareCells() {
     if (!mBlockData.empty()) {
         return;
     }
-    if (terrain && terrain->Pipeline().ArrayStash().Take(*this)) {
-        std::memset(mLightMap.data(), 0, mLightMap.size() * sizeof(uint16_t));
-    } else {
+    // Either way the cells hold whatever was in memory, and are the loader's or the generator's to overwrite.
+    if (!terrain || !terrain->Pipeline().ArrayStash().Take(*this)) {
         mBlockData.resize(kCellCount);
         mLightMap.resize(kCellCount);
     }
+    std::memset(mLightMap.data(), 0, mLightMap.size() * sizeof(uint16_t));
 }
 
 void Chunk3D::CopyRows(int index, int count, uint32_t* cells, uint16_t* light) const {

@@ -191,7 +191,7 @@ public:
     void PackCells();
     void UnpackCells();
     /// Unpacks the cells, or gives a pooled chunk that let its memory go new arrays, as a loading thread does before
-    /// it fills one.
+    /// it fills one. New arrays are dark, and their cells are the loader's or the generator's to overwrite.
     void PrepareCells();
     /// The run-length record of its present cells, packed or not. Any thread.
     ChunkStore::Packed PackRecord() const;

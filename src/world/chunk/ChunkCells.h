@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Brickvale {
@@ -42,6 +45,30 @@ constexpr Engine::Color ToColor(uint16_t light) {
 
 } // namespace LightValue
 
+/// Grows a vector without clearing what it adds, for the arrays of a chunk's cells: whatever makes them larger
+/// overwrites them whole, and clearing a fresh megabyte first costs as much again. A size given with a value still
+/// fills them with it.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+
+    UnclearedAllocator() = default;
+    template <class U>
+    explicit UnclearedAllocator(const UnclearedAllocator<U>& /*other*/) noexcept {}
+
+    template <class U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args) {
+        std::construct_at(place, std::forward<Args>(args)...);
+    }
+};
+
 /// The cells and the light of one column of the world, 16 x 512 x 16, inside a border of one cell that repeats the
 /// neighbours' edges. "Local" coordinates leave the border out; "stored" ones are local plus one. y varies fastest.
 /// This is all that the mesher sees of a chunk, so it can work on a copy while the chunk is edited.
@@ -69,10 +96,14 @@ public:
     /// The face opposite each of them.
     static constexpr std::array<int, 6> adjacentSideInfo{1, 0, 3, 2, 5, 4};
 
+    /// `resize` leaves the cells that it adds as they were in memory.
+    using CellArray = std::vector<uint32_t, UnclearedAllocator<uint32_t>>;
+    using LightArray = std::vector<uint16_t, UnclearedAllocator<uint16_t>>;
+
     /// See `BlockValue`.
-    std::vector<uint32_t> mBlockData = std::vector<uint32_t>(kCellCount);
+    CellArray mBlockData = CellArray(kCellCount, 0);
     /// See `LightValue`.
-    std::vector<uint16_t> mLightMap = std::vector<uint16_t>(kCellCount);
+    LightArray mLightMap = LightArray(kCellCount, 0);
     /// The terrain position of local (0, 0, 0).
     Engine::Vector3 chunkBasePos;
     const Materials* materials = nullptr;

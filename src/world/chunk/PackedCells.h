@@ -59,8 +59,8 @@ private:
     static constexpr size_t kKept = 8;
 
     struct Arrays {
-        std::vector<uint32_t> cells;
-        std::vector<uint16_t> light;
+        ChunkCells::CellArray cells;
+        ChunkCells::LightArray light;
     };
 
     std::mutex mLock;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     MemoryStream stored;
     Chunk3D::CompressRLE(stored, chunk);
-    const std::vector<uint32_t> cells = chunk.mBlockData;
+    const ChunkCells::CellArray cells = chunk.mBlockData;
     const auto heights = chunk.heightMap;
     // The row above the world counts too, as the stored border row that it is.
     for (int column = 0; column < ChunkCells::kColumnCount; ++column) {
