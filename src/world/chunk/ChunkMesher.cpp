@@ -22,6 +22,25 @@ constexpr uint32_t kCenterSlot = 1U << FaceSlot::kCenter;
 /// How much each sampled cell darkens a vertex when no sunlight reaches it.
 constexpr float kDarkFactor = 0.5f;
 
+/// By level: a channel's share of a colour, as `LightValue::ToColor` gives it, and how open to the sun a sampled cell
+/// with that much sunlight leaves a vertex.
+struct LevelTables {
+    std::array<float, LightValue::kFull + 1> share{};
+    std::array<float, LightValue::kFull + 1> openness{};
+};
+
+constexpr LevelTables MakeLevelTables() {
+    LevelTables tables;
+    for (int level = 0; level <= LightValue::kFull; ++level) {
+        tables.share[level] = LightValue::ToColor(LightValue::Make(level, 0, 0, 0)).r;
+        tables.openness[level] =
+            (1 - kDarkFactor) + kDarkFactor * LightValue::ToColor(LightValue::Make(0, 0, 0, level)).a;
+    }
+    return tables;
+}
+
+constexpr LevelTables kLevels = MakeLevelTables();
+
 /// What `Compile` packed for the slot, or the same packed here for a type that has not been compiled since.
 inline const PackedVertexLight& PackedLightOf(const BlockBase& type, int slot, PackedVertexLight& scratch) {
     const PackedVertexLight& packed = type.mPackedVertexLight[slot];
@@ -306,17 +325,24 @@ void ChunkMesher::SetLightDirections(const TriangleData& geometry, std::span<Vec
     }
 }
 
+/// The channels are summed in the order of the offsets, as whole colours would be, but by table: this runs for every
+/// corner of every sampled face.
 Color ChunkMesher::Sample(int index, Offsets offsets) const {
     const auto withinBorder = [](int offset) { return std::clamp(offset, -1, 1); };
-    Color sum;
+    float red = 0;
+    float green = 0;
+    float blue = 0;
     float openness = 1;
     for (const Vector3Int& offset : offsets) {
         const int step = mGrid.Index(withinBorder(offset.x), withinBorder(offset.y), withinBorder(offset.z));
-        const Color light = LightValue::ToColor(mGrid.light[index + step]);
-        sum += light;
-        openness *= (1 - kDarkFactor) + kDarkFactor * light.a;
+        const uint16_t light = mGrid.light[index + step];
+        red += kLevels.share[LightValue::Level(light, LightValue::kRed)];
+        green += kLevels.share[LightValue::Level(light, LightValue::kGreen)];
+        blue += kLevels.share[LightValue::Level(light, LightValue::kBlue)];
+        openness *= kLevels.openness[LightValue::Level(light, LightValue::kSun)];
     }
-    return (sum / static_cast<float>(std::max<size_t>(offsets.size(), 1))).WithAlpha(openness);
+    const auto count = static_cast<float>(std::max<size_t>(offsets.size(), 1));
+    return {red / count, green / count, blue / count, openness};
 }
 
 void ChunkMesher::LightSpecial(const VisibleCell& cell, MBO& buffer, Color& color) const {
