@@ -63,6 +63,7 @@ void ScreenFade::OnStart() {
     BuildOverlay();
     ClearLevels();
     RefreshOverlay();
+    WatchCamera();
 }
 
 void ScreenFade::OnEnable() {
@@ -72,6 +73,10 @@ void ScreenFade::OnEnable() {
 }
 
 void ScreenFade::OnDestroy() {
+    if (mCamera) {
+        mCamera->BeforeRender.Unsubscribe(*this);
+        mCamera->AfterRender.Unsubscribe(*this);
+    }
     if (mFadeRenderer) {
         mFadeRenderer->GetNode().Destroy();
     }
@@ -144,6 +149,37 @@ void ScreenFade::RefreshOverlay() {
     material.SetMainColor(fadeColor.WithAlpha(CurrentAlpha()));
     material.renderQueue = renderQueue;
     mFadeRenderer->SetEnabled(CurrentAlpha() > 0);
+}
+
+/// Under a fade that hides it whole, the view is not drawn: on a slow renderer that frees most of a loading frame.
+void ScreenFade::WatchCamera() {
+    mCamera = GetNode().GetComponent<Camera>();
+    if (mCamera) {
+        mCamera->BeforeRender.Subscribe(*this, &ScreenFade::LeaveOutTheHiddenView);
+        mCamera->AfterRender.Subscribe(*this, &ScreenFade::RestoreTheView);
+    }
+}
+
+void ScreenFade::LeaveOutTheHiddenView() {
+    if (CurrentAlpha() < 1 || !mFadeRenderer || !mFadeRenderer->IsActiveAndEnabled()) {
+        return;
+    }
+    Camera& camera = *mCamera;
+    mHiddenView = HiddenView{camera.cullingMask, camera.clearMode, camera.postProcessing, camera.sceneEffects};
+    // The fade and what is drawn over it lie on the interface's layer.
+    camera.cullingMask &= MaskOf(kUiLayer);
+    camera.clearMode = ClearMode::Color;
+    camera.postProcessing = false;
+    camera.sceneEffects = false;
+}
+
+void ScreenFade::RestoreTheView() {
+    if (const std::optional<HiddenView> view = std::exchange(mHiddenView, std::nullopt)) {
+        mCamera->cullingMask = view->cullingMask;
+        mCamera->clearMode = view->clearMode;
+        mCamera->postProcessing = view->postProcessing;
+        mCamera->sceneEffects = view->sceneEffects;
+    }
 }
 
 } // namespace Brickvale

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Node.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
+#include "engine/render/Camera.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Engine {
+class Camera;
 class MeshRenderer;
 class Shader;
 } // namespace Engine
@@ -74,6 +78,9 @@ private:
     void BuildOverlay();
     void ClearLevels();
     void RefreshOverlay();
+    void WatchCamera();
+    void LeaveOutTheHiddenView();
+    void RestoreTheView();
 
     Engine::RoutineHandle mFade;
     std::vector<Action> mToDoActions;
@@ -82,6 +89,16 @@ private:
     float mAnimatedFadeAlpha = 0;
     float mUIFadeAlpha = 0;
     bool mFading = false;
+
+    /// The eye camera, and what it drew before a dark frame drew only what lies over the fade.
+    Engine::Ref<Engine::Camera> mCamera;
+    struct HiddenView {
+        Engine::LayerMask cullingMask;
+        Engine::ClearMode clearMode;
+        bool postProcessing;
+        bool sceneEffects;
+    };
+    std::optional<HiddenView> mHiddenView;
 };
 
 } // namespace Brickvale

@@ -7,6 +7,7 @@
 #include "presentation/DepthSnapShot.h"
 #include "presentation/FogOverride.h"
 #include "presentation/NoShadowCam.h"
+#include "presentation/ScreenFade.h"
 #include "presentation/ShadowToggler.h"
 
 using namespace Engine;
@@ -160,6 +161,27 @@ TEST_F(Stage, DepthSnapShotDrawsTheDepthOnceAtStartAndLetsItGo) {
     snapshot.DoSnap();
     EXPECT_FALSE(snapshot.depthMap);
     EXPECT_FALSE(depthCamera.target);
+}
+
+TEST_F(Stage, AScreenFadeThatHidesTheViewWholeLeavesItUndrawnAndThenGivesItBack) {
+    AddQuad(Color::Red(), {0, 0, 5}, 2);
+    auto& fade = camera.GetNode().AddComponent<ScreenFade>();
+    camera.postProcessing = true;
+    Step();
+
+    fade.SetExplicitFade(1);
+    const Image dark = Capture();
+    EXPECT_EQ(renderer.Statistics().triangles, 2u) << "only the fade's own quad";
+    EXPECT_TRUE(IsColor(dark.At(80, 60), fade.fadeColor.WithAlpha(1)));
+    EXPECT_EQ(camera.cullingMask, kAllLayers);
+    EXPECT_EQ(camera.clearMode, ClearMode::Sky);
+    EXPECT_TRUE(camera.postProcessing);
+    EXPECT_TRUE(camera.sceneEffects);
+
+    fade.SetExplicitFade(0.5f);
+    const Image dim = Capture();
+    EXPECT_EQ(renderer.Statistics().triangles, 4u);
+    EXPECT_GT(dim.At(80, 60).r, 100);
 }
 
 } // namespace
