@@ -17,6 +17,7 @@
 #include "world/terrain/ChunkTerrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Engine;
 using namespace KVCommon;
@@ -78,7 +79,13 @@ std::shared_ptr<const BinaryDataContainer> PlayerRecorder::Package(ByteSpan even
 }
 
 float PlayerRecorder::AppTime() const {
-    return ClockRuns(mainInstance.Get()) ? mainInstance->appTime : appTime;
+    return !KeepsItsOwnClock() && ClockRuns(mainInstance.Get()) ? mainInstance->appTime : appTime;
+}
+
+/// A player of the hub records and plays back its own moves, in step with no one: were it timed by another recorder,
+/// whose clock may start, stop or run far ahead in the middle of a recording, its playback could wait for ever.
+bool PlayerRecorder::KeepsItsOwnClock() const {
+    return mReturnsControl || (playerLogic && BelongsToHub(*playerLogic));
 }
 
 /// A recorder's clock moves only while it records or plays, and only while its frames run; an idle main instance,
@@ -156,7 +163,8 @@ void PlayerRecorder::Play() {
     animator = GetNode().GetComponentInChildren<PlayerAnimator>(Inactive::Include);
     deferredBlockAction.clear();
     playbackMode = true;
-    appTime = 0.0f;
+    // A recording that starts late would hold the player for that long with nothing to show.
+    appTime = mReturnsControl && std::isfinite(nextEventTime) ? std::max(nextEventTime, 0.0f) : 0.0f;
     Notify("PLAYBACK_RUNNING", true);
 }
 
@@ -217,6 +225,11 @@ void PlayerRecorder::ReadKeys() {
     }
     const Input& input = GetDevice<Input>();
     if (input.WasPressed(Key::E)) {
+        // The key that started a playback that holds the player ends it.
+        if (playbackMode && mReturnsControl) {
+            EndPlayback();
+            return;
+        }
         Play();
     }
     if (!playbackMode && input.WasPressed(Key::Q)) {
@@ -243,7 +256,8 @@ void PlayerRecorder::ApplyDeferredBlocks() {
 
 void PlayerRecorder::PlayDueEvents() {
     try {
-        while (nextEventTime < AppTime() && captureStream->Position() < captureStream->Length()) {
+        // An event whose time is not a number is due at once, or it would never be.
+        while (!(nextEventTime >= AppTime()) && captureStream->Position() < captureStream->Length()) {
             const auto type = static_cast<RecorderEventType>(IO::ReadInt32(*captureStream));
             Log::Info("Event  : {} - {}", nextEventTime, NameOf(type));
             PlayEvent(type);

@@ -77,8 +77,8 @@ public:
 
     bool PlaybackMode() const { return playbackMode; }
     bool IsRecording() const { return captureStream.has_value() && !playbackMode; }
-    /// Seconds since the main instance started recording or playing; while the main instance does neither, since this
-    /// recorder started.
+    /// Seconds since the main instance started recording or playing; while the main instance does neither, and always
+    /// on a player of the hub, since this recorder started.
     float AppTime() const;
 
     /// Does nothing while recording.
@@ -86,7 +86,8 @@ public:
     /// Keeps what was recorded as `playbackData`.
     void StopRecording();
     /// Ends a recording under way, takes the player out of its own and its user's control, and plays `playbackData`
-    /// from its start. Once all has played, a player of the hub gets its control back; any other stays where it is.
+    /// from its start. Once all has played, or when E is pressed again, a player of the hub gets its control back; any
+    /// other stays where it is.
     void Play();
 
     /// Notes a cell that the terrain writes while recording.
@@ -107,6 +108,7 @@ private:
     void Notify(const char* key, bool withSound) const;
     void KeepPlaybackNoticeUp() const;
     static bool ClockRuns(const PlayerRecorder* recorder);
+    bool KeepsItsOwnClock() const;
 
     /// Playback took the control away from a player of the hub, and gives it back at the end.
     bool mReturnsControl = false;

@@ -194,6 +194,54 @@ TEST_F(RecordingTest, CopiesThatAreNotTheMainInstanceKeepToItsClock) {
     EXPECT_NEAR(second.GetNode().Position().z - origin.z, 2, 1e-4f);
 }
 
+TEST_F(RecordingTest, APlaybackThatHoldsThePlayerAlwaysEndsAndEEndsItAtOnce) {
+    const Vector3 start = origin + Vector3(0.5f, 0, 0.5f);
+    const Vector3 onTheWay = origin + Vector3(0.5f, 0, 3.5f);
+    const Vector3 there = origin + Vector3(0.5f, 0, 6.5f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::shared_ptr<const KVCommon::BinaryDataContainer> recording;
+        Vector3 expected;
+        int presses;
+    } kCases[] = {
+        {"starts late", Events().Pos(5000, onTheWay).Pos(5000.2f, there).Package(), there, 0},
+        {"time not a number", Events().Pos(nan, onTheWay).Pos(nan, there).Package(), there, 0},
+        {"ended by E", Events().Pos(0, onTheWay).Pos(600, there).Package(), onTheWay, 1},
+    };
+    for (const auto& playback : kCases) {
+        SCOPED_TRACE(playback.name);
+        StandAt({0.5f, 0, 0.5f});
+        Recorder().playbackData = playback.recording;
+        Tap(Key::E);
+        StepSeconds(0.5f);
+        for (int press = 0; press < playback.presses; ++press) {
+            Tap(Key::E);
+        }
+        EXPECT_FALSE(Recorder().PlaybackMode());
+        EXPECT_TRUE(Player().IsEnabled());
+        EXPECT_THAT(Feet() + origin, IsNear(playback.expected, 0.02f));
+    }
+    EXPECT_THAT(Feet() + origin, testing::Not(IsNear(start, 0.02f)));
+}
+
+/// The player's recording was timed while a show's copy played, and so led the clock; the copy has gone since.
+TEST_F(RecordingTest, AWalkRecordedWhileACopyPlayedIsPlayedBackInItsOwnTime) {
+    PlayerRecorder& copy = SpawnReplay(Events().Pos(0, origin + Vector3(4, 0, 1)).Pos(600, origin).Package());
+    PlayerRecorder::mainInstance = copy;
+    StepSeconds(3);
+    Tap(Key::Q);
+    Hold(Key::W, 0.5f);
+    const Vector3 end = Feet();
+    Tap(Key::Q);
+    copy.GetNode().Destroy();
+    StandAt({0.5f, 0, 0.5f});
+    Tap(Key::E);
+    ASSERT_TRUE(StepUntil([&] { return !Recorder().PlaybackMode(); }, 120));
+    EXPECT_TRUE(Player().IsEnabled());
+    EXPECT_THAT(Feet(), IsNear(end, 0.11f));
+}
+
 TEST_F(RecordingTest, DamagedRecordingsEndTheirPlaybackWithoutHarm) {
     const Vector3 start = origin + Vector3(0.5f, 0, 0.5f);
     const Vector3 onTheWay = origin + Vector3(0.5f, 0, 3.5f);
