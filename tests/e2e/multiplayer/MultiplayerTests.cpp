@@ -284,6 +284,37 @@ TEST_F(Multiplayer, AGuestPlaysBackWhatItRecordedAndGetsItsControlBack) {
     EXPECT_EQ(guest.Ask("where GUS"), At(16, 10, 5));
 }
 
+TEST_F(Multiplayer, AGuestWhoComesBackAgainstAWallWalksOnFromWhereItLeft) {
+    Peer host;
+    host.HostWorld();
+    host.Do({"name HAL"});
+    FindFloor(host);
+    for (int up = 0; up < 3; ++up) {
+        host.Do({fmt::format("use {} {}", At(0, 4, up), kStone)});
+    }
+    const auto walk = [](Peer& guest, const std::string& key) {
+        const std::string before = guest.Ask("where GUS");
+        guest.Do({"hold <Keyboard>/" + key + " 1"});
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        guest.Do({"hold <Keyboard>/" + key + " 0"});
+        return guest.Ask("where GUS") != before;
+    };
+    Peer guest;
+    guest.Join(deployment.port);
+    guest.Do({"name GUS"});
+    ASSERT_TRUE(walk(guest, "w"));
+    const std::string againstTheWall = guest.Ask("where GUS");
+    guest.Do({"leave"});
+    host.Await("players", "HAL");
+    guest.Join(deployment.port);
+    guest.Do({"name GUS"});
+    host.Await("players", "GUS,HAL");
+    EXPECT_EQ(guest.Ask("where GUS"), againstTheWall);
+    EXPECT_TRUE(walk(guest, "s"));
+    EXPECT_TRUE(walk(guest, "w"));
+    EXPECT_EQ(guest.Ask("where GUS"), againstTheWall);
+}
+
 TEST_F(Multiplayer, AToneAtOneMicrophoneIsHeardByTheOtherPlayerUntilItIsMuted) {
     const TemporaryFolder folder;
     std::vector<int16_t> second(48000);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/network/NetworkIdentity.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -225,6 +226,12 @@ const std::map<std::string, void (*)(Arguments&)> kActions = {
     {"click", [](Arguments& arguments) { Menu::Click(arguments.Next()); }},
     {"type", [](Arguments& arguments) { Menu::Enter(arguments.Next()); }},
     {"press", [](Arguments& arguments) { Menu::Button(arguments.Next()).Click(); }},
+    // Holds a control such as "<Keyboard>/w" at a value until it is given another.
+    {"hold",
+     [](Arguments& arguments) {
+         const std::string control = arguments.Next();
+         GetDevice<Input>().SendControl(control, arguments.Next<float>());
+     }},
     {"escape", [](Arguments&) { Menu::Settle(), Menu::Press("<Keyboard>/escape"), Menu::Settle(); }},
     {"select", [](Arguments& arguments) { Slot(arguments).GetButton().Click(); }},
     {"mute", [](Arguments& arguments) { Slot(arguments).ToggleMute(); }},
