@@ -106,6 +106,9 @@ void PlayerRecorder::StartRecording() {
     Log::Info("Start Player Input Capturing");
     captureStream.emplace();
     appTime = 0.0f;
+    // Where the last recording ended is no start: a recording begins with the whole pose, so that it is never empty
+    // and its playback sets out from where it did.
+    mAtStart = true;
     Notify("RECORDING_STARTED", true);
 }
 
@@ -338,13 +341,13 @@ void PlayerRecorder::EndPlayback() {
 void PlayerRecorder::UpdateRecorderValues() {
     if (const PlayerAnimator* bodyAnimator = playerLogic->animator) {
         const auto direction = static_cast<int32_t>(bodyAnimator->direction);
-        if (direction != lastAnimatorDirection) {
+        if (mAtStart || direction != lastAnimatorDirection) {
             WriteHeader(RecorderEventType::Direction);
             IO::WriteInt32(*captureStream, direction);
             lastAnimatorDirection = direction;
             Log::Info("Recorded Direction : {}", direction);
         }
-        if (bodyAnimator->speed != lastSpeed) {
+        if (mAtStart || bodyAnimator->speed != lastSpeed) {
             WriteHeader(RecorderEventType::AnimSpeed);
             IO::WriteFloat(*captureStream, bodyAnimator->speed);
             lastSpeed = bodyAnimator->speed;
@@ -352,19 +355,20 @@ void PlayerRecorder::UpdateRecorderValues() {
         }
     }
     const Node& body = GetNode();
-    if (const Vector3 position = body.Position(); LengthSquared(position - lastPos) > kMinMoveSquared) {
+    if (const Vector3 position = body.Position(); mAtStart || LengthSquared(position - lastPos) > kMinMoveSquared) {
         WriteHeader(RecorderEventType::Pos);
         IO::WriteVector3(*captureStream, position);
         lastPos = position;
         Log::Info("Recorded Pos : {}", position);
     }
     const Quaternion rotation = body.Rotation();
-    if (LengthSquared(rotation.ToEuler() - lastRot.ToEuler()) > kMinTurnSquared) {
+    if (mAtStart || LengthSquared(rotation.ToEuler() - lastRot.ToEuler()) > kMinTurnSquared) {
         WriteHeader(RecorderEventType::Rot);
         IO::WriteQuaternion(*captureStream, rotation);
         lastRot = rotation;
         Log::Info("Recorded Rot : ({:.3f}, {:.3f}, {:.3f}, {:.3f})", rotation.x, rotation.y, rotation.z, rotation.w);
     }
+    mAtStart = false;
 }
 
 void PlayerRecorder::WriteHeader(RecorderEventType type) {

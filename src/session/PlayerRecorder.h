@@ -112,6 +112,8 @@ private:
 
     /// Playback took the control away from a player of the hub, and gives it back at the end.
     bool mReturnsControl = false;
+    /// The next frame of a recording is its first, which records the whole pose.
+    bool mAtStart = false;
 };
 
 } // namespace Brickvale

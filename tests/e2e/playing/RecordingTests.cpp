@@ -154,6 +154,26 @@ TEST_F(RecordingTest, RecordsAMoveOnlyOnceItIsFartherThanATenthFromTheLastOne) {
     }
 }
 
+/// A player who stands where their last recording ended, such as against a wall, and records again.
+TEST_F(RecordingTest, ARecordingMadeWhereTheLastOneEndedIsPlayedAndNotTheLastOne) {
+    Tap(Key::Q);
+    Hold(Key::W, 0.5f);
+    Tap(Key::Q);
+    const Vector3 end = Feet();
+    Tap(Key::Q);
+    Step(10);
+    Tap(Key::Q);
+    ASSERT_TRUE(Recorder().playbackData);
+    Tap(Key::E);
+    bool leftTheEnd = false;
+    ASSERT_TRUE(StepUntil([&] {
+        leftTheEnd |= Length(Feet() - end) > 0.11f;
+        return !Recorder().PlaybackMode();
+    }));
+    EXPECT_FALSE(leftTheEnd);
+    EXPECT_THAT(Feet(), IsNear(end, 0.02f));
+}
+
 TEST_F(RecordingTest, PlaysEveryEventThatIsDueInOneFrameAndEditsOnlyEveryTenthFrame) {
     const Vector3 cell = origin + Vector3(2, 0, 2);
     auto recording = Events()
