@@ -190,9 +190,10 @@ void GameLogic::OnLevelDataReceived(const SharedBytes& projectInfo, const Shared
 Routine GameLogic::ReadLevelAside(SharedBytes projectInfo, SharedBytes terrainData) {
     const Object::AliveFlag session = mSessionAttempt->GetAliveFlag();
     const auto check = std::make_shared<LevelCheck>(std::move(projectInfo), std::move(terrainData));
-    while (!check->IsDone()) {
+    // At least until the next frame, however quick the check, so that a newer level of the same frame replaces it.
+    do {
         co_await NextFrame();
-    }
+    } while (!check->IsDone());
     // A guest that has left that host meanwhile, or is joining another, is not taken into its world.
     if (!*session) {
         co_return;
