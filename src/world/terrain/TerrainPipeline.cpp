@@ -117,7 +117,7 @@ void TerrainPipeline::Step(bool waitForBuild) {
     LightOneChunk();
     // Handing over first frees the job for this step's build. Otherwise this step's own build may be ready.
     const bool handedOver = HandOverFinishedBuilds(waitForBuild && mToLight.IsEmpty());
-    StartBuilds(!waitForBuild);
+    StartBuilds(waitForBuild);
     if (!handedOver) {
         HandOverFinishedBuilds(false);
     }
@@ -709,7 +709,7 @@ ChunkBuildJob* TerrainPipeline::IdleBuild() {
     return nullptr;
 }
 
-void TerrainPipeline::StartBuilds(bool buildRatherThanIdle) {
+void TerrainPipeline::StartBuilds(bool callerWaits) {
     // A chunk that is being built already goes again once that build is over.
     std::vector<Chunk3D*> underWay;
     // A chunk that lacks a neighbour, or its sunlight, comes back through the light queue when it has them.
@@ -720,7 +720,7 @@ void TerrainPipeline::StartBuilds(bool buildRatherThanIdle) {
         }
         if (IsBuilding(chunk)) {
             underWay.push_back(&chunk);
-        } else if (IsFilling() && !chunk.highPriority && !IsLitAround(chunk)) {
+        } else if ((IsFilling() || callerWaits) && !chunk.highPriority && !IsLitAround(chunk)) {
             mHeldForBuild.push_back(&chunk);
         } else {
             build->Start(chunk, mTerrain.multiThreading);
@@ -730,7 +730,7 @@ void TerrainPipeline::StartBuilds(bool buildRatherThanIdle) {
         Enqueue(mToBuild, *chunk, true);
     }
     // Rather than stand idle, a build takes one whose neighbours are sunlit, though their light may reach it yet.
-    for (ChunkBuildJob* build = buildRatherThanIdle ? IdleBuild() : nullptr; build; build = IdleBuild()) {
+    for (ChunkBuildJob* build = callerWaits ? nullptr : IdleBuild(); build; build = IdleBuild()) {
         const auto sunlit = std::ranges::find_if(
             mHeldForBuild, [&](const Chunk3D* held) { return IsSunlitAround(*held) && !IsBuilding(*held); });
         if (sunlit == mHeldForBuild.end()) {

@@ -184,10 +184,10 @@ private:
     bool IsBuilding(const Chunk3D& chunk) const;
     /// A build that has no chunk, within the number that may run now, or null.
     ChunkBuildJob* IdleBuild();
-    /// `buildRatherThanIdle` lets an idle build take a chunk that may have to be built again once its neighbours' light
-    /// has spread, for steps that come a frame apart. Where the caller waits for the area, the next step comes at once
-    /// and lights the chunk that the build is waiting for.
-    void StartBuilds(bool buildRatherThanIdle);
+    /// Where the caller waits for the area, the next step comes at once and lights what a build waits for, so no chunk
+    /// is built before its neighbours' light has spread, which would have it built again. Otherwise the steps come a
+    /// frame apart, and an idle build takes one whose light may still change.
+    void StartBuilds(bool callerWaits);
     /// Hands over the builds that are done, and when none is and `wait`, waits for one.
     bool HandOverFinishedBuilds(bool wait);
     void HandOver(ChunkBuildJob& build);
