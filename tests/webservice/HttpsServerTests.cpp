@@ -287,6 +287,13 @@ std::string Bomb() {
     return std::string(AsText(WriteZip(entries)));
 }
 
+#ifdef __SANITIZE_ADDRESS__
+/// The address checker holds what was freed aside for a while, so that what the service holds now says little.
+constexpr bool kHeldMemoryIsTold = false;
+#else
+constexpr bool kHeldMemoryIsTold = true;
+#endif
+
 /// A field of /proc/PID/status such as "VmHWM", the peak, or "VmRSS", what is held now.
 size_t MemoryOf(pid_t process, std::string_view field) {
     for (const std::string& line : Text::Split(ReadTextFile(fmt::format("/proc/{}/status", process)), '\n')) {
@@ -341,7 +348,9 @@ TEST(SlowReaders, PackagesBeingSentShareOneMemoryBudget) {
     const Client anybody{.certificate = client.certificate};
     EXPECT_EQ(anybody.Fetch(url).status, 503) << "while the two are being read";
     EXPECT_EQ(anybody.Fetch(web.Url() + "get_status.php").status, 200);
-    EXPECT_LT(MemoryOf(web.Id(), "VmRSS"), before + (size_t{160} << 20)) << "each of the four would hold 60 MiB";
+    if (kHeldMemoryIsTold) {
+        EXPECT_LT(MemoryOf(web.Id(), "VmRSS"), before + (size_t{160} << 20)) << "each of the four would hold 60 MiB";
+    }
 }
 
 } // namespace
