@@ -287,8 +287,9 @@ std::string Bomb() {
     return std::string(AsText(WriteZip(entries)));
 }
 
-#ifdef __SANITIZE_ADDRESS__
-/// The address checker holds what was freed aside for a while, so that what the service holds now says little.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+/// The address checker holds what was freed aside for a while, and the thread checker shadows what is used, so that
+/// what the service holds now says little under either.
 constexpr bool kHeldMemoryIsTold = false;
 #else
 constexpr bool kHeldMemoryIsTold = true;
