@@ -165,6 +165,7 @@ void GameLogic::UseGenerator(int generatorIndex, int32_t seed) {
     const auto generator = std::ranges::find(terrainGenerators, TerrainGenerators::GeneratorNodeName(generatorIndex),
                                              [](const auto& candidate) { return candidate->GetNode().name; });
     BV_ASSERT(generator != terrainGenerators.end());
+    terrain->FinishFilling();
     terrain->terrainGenerator = *generator;
     terrain->seed = seed;
     terrain->terrainGenerator->Init(*terrain);

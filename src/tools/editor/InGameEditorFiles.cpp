@@ -131,6 +131,7 @@ void InGameEditor::UseGeneratorOfWorld() {
         settings.LoadFromStream(info);
         const std::string_view name =
             TerrainGenerators::GeneratorNodeName(settings.GetValue("TerrainGen", kDefaultGenerator));
+        terrain->FinishFilling();
         for (const Ref<TerrainGenerators::TerrainGenBase>& generator : terrainGenerators) {
             if (generator && generator->GetNode().name == name) {
                 terrain->terrainGenerator = generator;

@@ -77,6 +77,7 @@ void Chunk3D::ResetFlags() {
     IsDirty = false;
     highPriority = false;
     mHoldsEdits = false;
+    mPacksPoorly = false;
     mOverhangs.clear();
     mLoadedCircuitCells.clear();
 }
@@ -121,10 +122,14 @@ ChunkStore::Packed Chunk3D::PackRecord() const {
 }
 
 void Chunk3D::PackCells() {
-    if (IsPacked() || mBlockData.empty()) {
+    if (IsPacked() || mBlockData.empty() || mPacksPoorly) {
         return;
     }
     mPacked = PackedCells::Of(*this);
+    if (mPacked.IsEmpty()) {
+        mPacksPoorly = true;
+        return;
+    }
     if (terrain) {
         terrain->Pipeline().ArrayStash().Give(*this);
     } else {
@@ -202,6 +207,7 @@ void Chunk3D::SetBlockWithHeightUpdate(int x, int y, int z, uint32_t cell) {
     UpdateLightMap(index, std::exchange(mBlockData[index], cell), cell);
     IsDirty = true;
     mHoldsEdits = true;
+    mPacksPoorly = false;
 
     // Air keeps the ink it may carry, and is still air.
     int& height = heightMap[ColumnIndex(x, z)];

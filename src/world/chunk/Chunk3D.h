@@ -187,8 +187,9 @@ public:
     /// `count` rows upward from a cell index, within its column, packed or not. Either target may be null.
     void CopyRows(int index, int count, uint32_t* cells, uint16_t* light) const;
     /// Main thread, or one thread for each chunk while the main thread waits, for a chunk that no light pass or build
-    /// is about to use.
+    /// is about to use. Cells that pack poorly stay as they are until they are edited.
     void PackCells();
+    bool PacksPoorly() const { return mPacksPoorly; }
     void UnpackCells();
     /// Unpacks the cells, or gives a pooled chunk that let its memory go new arrays, as a loading thread does before
     /// it fills one. New arrays are dark, and their cells are the loader's or the generator's to overwrite.
@@ -285,6 +286,7 @@ private:
     int mChunkID = 0;
     /// Edited since `Init`, or loaded from the store.
     bool mHoldsEdits = false;
+    bool mPacksPoorly = false;
     std::vector<Overhang> mOverhangs;
     std::vector<int> mLoadedCircuitCells;
     /// By cell index.

@@ -49,6 +49,9 @@ PackedCells PackedCells::Of(const ChunkCells& cells) {
         packed.mColumnStarts.push_back(static_cast<uint32_t>(gathered.size()));
         const int first = column * ChunkCells::ydim;
         int row = 0;
+        if (gathered.size() > kMostRuns) {
+            return {};
+        }
         while (row < ChunkCells::ydim) {
             const uint32_t value = cell[first + row];
             const uint16_t level = light[first + row];

@@ -17,6 +17,8 @@ public:
     /// Forgets what it holds, and gives its memory back.
     void Clear();
 
+    /// Empty when it would take more than a quarter of the arrays' memory, as cells made to be varied do, which are
+    /// then not worth the time that packing and reading them takes.
     static PackedCells Of(const ChunkCells& cells);
     /// Into arrays of the full size.
     void Unpack(ChunkCells& cells) const;
@@ -37,6 +39,9 @@ private:
         uint16_t light;
         uint32_t cell;
     };
+
+    static constexpr size_t kMostRuns =
+        ChunkCells::kCellCount * (sizeof(uint32_t) + sizeof(uint16_t)) / sizeof(Run) / 4;
 
     const Run& RunAt(int index) const;
 

@@ -60,7 +60,11 @@ ChunkStore::Packed ChunkStore::Pack(const ChunkCells& cells) {
 Bytes ChunkStore::Record(int64_t chunkIndex) const {
     const Bytes* deflated = mRecords.Find(chunkIndex);
     BV_ASSERT(deflated);
-    return Inflate(*deflated, Chunk3D::kMaxRecordSize);
+    return Inflated(*deflated);
+}
+
+Bytes ChunkStore::Inflated(ByteSpan deflated) {
+    return Inflate(deflated, Chunk3D::kMaxRecordSize);
 }
 
 void ChunkStore::Write(Stream& output) const {

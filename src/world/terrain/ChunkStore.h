@@ -36,6 +36,10 @@ public:
 
     /// The record must exist.
     Engine::Bytes Record(int64_t chunkIndex) const;
+    /// The record as it is kept, or null; until the store changes.
+    const Engine::Bytes* Deflated(int64_t chunkIndex) const { return mRecords.Find(chunkIndex); }
+    /// A record from its deflated form. Any thread.
+    static Engine::Bytes Inflated(Engine::ByteSpan deflated);
 
     /// A record for a place beyond the edge of the world is dropped.
     void Put(int64_t chunkIndex, Packed record);

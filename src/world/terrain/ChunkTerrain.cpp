@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace Brickvale {
 
@@ -27,6 +28,9 @@ constexpr float kLongestLoadingSlice = 100;
 /// How much longer than the rest of the frame the slice of `FinishPipeline` is at least: loading keeps three quarters
 /// of each frame, so that a world is not entered much later where drawing takes long.
 constexpr float kLoadingShareOfFrame = 3;
+
+/// How long the loading screen's routine waits before it looks again, when all that is left is work on the pool.
+constexpr std::chrono::microseconds kPoolWait{250};
 
 /// Beyond each of these, times the bias, the level of detail rises by one.
 constexpr std::array<float, 3> kLodDistances{48, 64, 96};
@@ -150,6 +154,12 @@ void ChunkTerrain::UpdateInternal(bool waitForBuild) {
     }
 }
 
+void ChunkTerrain::FinishFilling() {
+    if (mPipeline) {
+        mPipeline->FinishFilling();
+    }
+}
+
 void ChunkTerrain::FinishPipelineDirect() {
     do {
         UpdateInternal(true);
@@ -205,7 +215,11 @@ Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
         UpdateInternal(true);
         const Clock::time_point stepEnd = Clock::now();
         longestStep = std::max(longestStep, millisecondsBetween(stepStart, stepEnd));
-        if (millisecondsBetween(sliceStart, stepEnd) + longestStep > slice) {
+        if (!HasWorkers() && Pipeline().OnlyWaits()) {
+            // Chunks are filled or meshed on the pool: their steps come at once when they are done.
+            std::this_thread::sleep_for(kPoolWait);
+        }
+        if (millisecondsBetween(sliceStart, Clock::now()) + longestStep > slice) {
             mostWork = std::max(mostWork, WorkItemCount());
             ChunkLoadingProgress.Raise(1 - static_cast<float>(WorkItemCount()) / static_cast<float>(mostWork));
             const Clock::time_point yielded = Clock::now();

@@ -133,6 +133,9 @@ public:
     void Clear();
     /// At least one chunk is loaded.
     bool IsInitialized() const { return !chunkHashMap.IsEmpty(); }
+    /// Waits for the chunks that a loading screen has the pool fill, and lets them join the rest. Before the generator
+    /// or its seed changes.
+    void FinishFilling();
 
     bool DisableLOD() const { return mDisableLOD; }
     void SetDisableLOD(bool disable);
@@ -168,7 +171,8 @@ public:
                      bool ignoreNonWalkable = false) const;
 
     /// One step of the pipeline, as in every frame: it loads what is missing, lights one chunk, starts one build and
-    /// hands over one mesh. With `waitForBuild` it waits for a running build when there is nothing else to do.
+    /// hands over one mesh. With `waitForBuild` it waits for a running build when there is nothing else to do, but
+    /// behind a loading screen.
     void UpdateInternal(bool waitForBuild = false);
     /// Steps until the pipeline is idle round the target's present position.
     void FinishPipelineDirect();

@@ -42,6 +42,10 @@ constexpr size_t kLeastLoaded = 8;
 /// How many chunks are meshed at once behind a loading screen, which otherwise would hand over one a frame.
 constexpr size_t kBuildsWhileLoading = 4;
 
+/// How many chunks a step packs behind a loading screen, on its own thread: each takes up to a millisecond or two, and
+/// all of them at once would hold up a frame.
+constexpr size_t kPackedPerShortStep = 4;
+
 /// The structures of a chunk reach into its neighbours, so those of two chunks may meet when they lie this many chunks
 /// apart, and then the later one wins.
 constexpr int kFeatureReach = 2;
@@ -99,41 +103,72 @@ void TerrainPipeline::Step(bool waitForBuild) {
     if (wanted) {
         MoveArea(*wanted);
     }
-    if (!mWaiting.empty() && HasRoomToLoad()) {
-        CreateWaiting(LoadBatchSize());
-    }
-    if (wanted || !mToLoad.empty()) {
-        Load(LoadThreads(), true);
-    } else if (!mDeferred.empty() && HasRoomToLoad()) {
-        AddFeatures(LoadBatchSize());
-        QueueForSunlight();
+    // Chunks that are filled aside join the map only once all of them are filled, so the map takes no others
+    // meanwhile, just as if the step had waited for them.
+    bool progressed = wanted.has_value();
+    if (IsFillingAside()) {
+        if (mFilling.IsDone()) {
+            JoinFilledAside();
+            progressed = true;
+        }
+    } else {
+        if (!mWaiting.empty() && HasRoomToLoad()) {
+            if (FillsAside()) {
+                StartFillingAside(LoadBatchSize());
+            } else {
+                CreateWaiting(LoadBatchSize());
+            }
+            progressed = true;
+        }
+        if (IsFillingAside()) {
+            // What the step would do after loading follows when the chunks join.
+        } else if (wanted || !mToLoad.empty()) {
+            Load(LoadThreads(), true);
+        } else if (!mDeferred.empty() && HasRoomToLoad()) {
+            progressed = AddFeatures(LoadBatchSize()) > 0 || progressed;
+            QueueForSunlight();
+        }
     }
 
     const bool hadWork = IsLoading();
+    const size_t lightQueued = mToLight.Count();
     LetSunlightIn();
     if (!IsFilling()) {
         ReleaseHeld();
     }
-    LightOneChunk();
-    // Handing over first frees the job for this step's build. Otherwise this step's own build may be ready.
-    const bool handedOver = HandOverFinishedBuilds(waitForBuild && mToLight.IsEmpty());
+    progressed = progressed || static_cast<size_t>(mToLight.Count()) != lightQueued;
+    progressed = LightOneChunk() || progressed;
+    // Handing over first frees the job for this step's build. Otherwise this step's own build may be ready. Behind a
+    // loading screen the step waits for nothing, and the next one hands the build over.
+    const bool waitsForBuild = waitForBuild && mShortStepHolds == 0 && mToLight.IsEmpty();
+    const bool handedOver = HandOverFinishedBuilds(waitsForBuild);
+    const bool couldBuild = CanStartBuild();
     StartBuilds(waitForBuild);
-    if (!handedOver) {
-        HandOverFinishedBuilds(false);
-    }
+    const bool handedOverSince = !handedOver && HandOverFinishedBuilds(false);
+    progressed = progressed || handedOver || handedOverSince || (couldBuild && !CanStartBuild());
     if (hadWork && !IsLoading()) {
         // The memory that packing frees is returned in the next step: each takes long enough for a frame.
         mStreaming = false;
-        PackChunksAtRest(true);
+        if (mShortStepHolds > 0) {
+            mPackingDue = true;
+        } else {
+            PackChunksAtRest(true);
+        }
         mTerrain.TerrainFinishBuild.Raise();
     } else if (mStreaming && ++mStepsSincePacking >= LoadBatchSize()) {
         // While land streams in, what has been lit or waits long holds no arrays for long.
         mStepsSincePacking = 0;
-        PackChunksAtRest(false);
+        PackChunksAtRest(false, mShortStepHolds > 0 ? kPackedPerShortStep : SIZE_MAX);
     }
+    if (mPackingDue && !IsLoading()) {
+        mPackingDue = PackChunksAtRest(true, mShortStepHolds > 0 ? kPackedPerShortStep : SIZE_MAX) > 0;
+        progressed = progressed || mPackingDue;
+    }
+    mOnlyWaits = !progressed;
 }
 
 void TerrainPipeline::SetWorkLock(std::recursive_mutex* lock) {
+    FinishFilling();
     mWorkLock = lock;
     if (lock) {
         for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
@@ -151,9 +186,9 @@ bool TerrainPipeline::IsNearTarget(const Chunk3D& chunk) const {
     return std::max(std::abs(chunk.mChunkX - center.x), std::abs(chunk.mChunkZ - center.y)) <= kUnpackedReach;
 }
 
-void TerrainPipeline::PackChunksAtRest(bool all) {
+size_t TerrainPipeline::PackChunksAtRest(bool all, size_t most) {
     if (mWorkLock) {
-        return;
+        return 0;
     }
     std::unordered_set<const Chunk3D*> lighting(mToLight.begin(), mToLight.end());
     lighting.insert(mHeldForLight.begin(), mHeldForLight.end());
@@ -170,14 +205,19 @@ void TerrainPipeline::PackChunksAtRest(bool all) {
     };
     std::vector<Chunk3D*> resting;
     for (const auto& [index, chunk] : mTerrain.chunkHashMap) {
-        if (!chunk->IsPacked() && chunk->hasData && !IsNearTarget(*chunk) && !IsBuilding(*chunk) && isSettled(*chunk) &&
-            !lighting.contains(chunk)) {
+        if (!chunk->IsPacked() && !chunk->PacksPoorly() && chunk->hasData && !IsNearTarget(*chunk) &&
+            !IsBuilding(*chunk) && isSettled(*chunk) && !lighting.contains(chunk)) {
             resting.push_back(chunk);
+            if (resting.size() == most) {
+                break;
+            }
         }
     }
-    // Each thread packs chunks of its own, and nothing else touches them meanwhile.
+    // Each thread packs chunks of its own, and nothing else touches them meanwhile. A few are packed here: a helper
+    // that the machine holds up would hold up this thread.
     ParallelFor(
-        resting.size(), [&](size_t i) { resting[i]->PackCells(); }, LoadThreads());
+        resting.size(), [&](size_t i) { resting[i]->PackCells(); }, most <= kPackedPerShortStep ? 1 : LoadThreads());
+    return resting.size();
 }
 
 std::optional<TerrainPipeline::Area> TerrainPipeline::WantedArea() const {
@@ -229,7 +269,7 @@ void TerrainPipeline::MoveArea(Area area) {
     mWaitingIndices.insert(missing.begin(), missing.end());
 }
 
-void TerrainPipeline::CreateWaiting(size_t count) {
+void TerrainPipeline::CreateWaiting(size_t count, bool aside) {
     std::vector<int64_t> next;
     while (!mWaiting.empty() && next.size() < count) {
         const int64_t index = mWaiting.front();
@@ -242,7 +282,47 @@ void TerrainPipeline::CreateWaiting(size_t count) {
     }
     FillPool(next.size());
     for (const int64_t index : next) {
-        CreateChunk(index);
+        Chunk3D& chunk = CreateChunk(index, !aside);
+        if (aside) {
+            mFillingChunks.push_back(&chunk);
+            mFillingIndices.insert(index);
+        }
+    }
+}
+
+bool TerrainPipeline::FillsAside() const {
+    return mShortStepHolds > 0 && mTerrain.multiThreading && mToLoad.empty() && !mWorkLock;
+}
+
+void TerrainPipeline::StartFillingAside(size_t count) {
+    CreateWaiting(count, true);
+    // The map may change while they are filled, so each takes its record along.
+    std::vector<std::optional<Bytes>> records;
+    records.reserve(mFillingChunks.size());
+    for (const Chunk3D* chunk : mFillingChunks) {
+        const Bytes* record = mTerrain.chunkStoreBuffers.Deflated(chunk->mChunkIndex);
+        records.push_back(record ? std::optional(*record) : std::nullopt);
+    }
+    mFilling.Start([this, chunks = mFillingChunks, records = std::move(records)] {
+        const Clock::time_point start = Clock::now();
+        ParallelFor(chunks.size(), [&](size_t i) { Fill(*chunks[i], records[i] ? &*records[i] : nullptr); });
+        mFillMilliseconds = MillisecondsBetween(start, Clock::now());
+    });
+}
+
+void TerrainPipeline::JoinFilledAside() {
+    mFilling.Finish();
+    const std::vector<Chunk3D*> chunks = std::exchange(mFillingChunks, {});
+    mFillingIndices.clear();
+    for (Chunk3D* chunk : chunks) {
+        mTerrain.chunkHashMap.Add(chunk->mChunkIndex, chunk);
+    }
+    Settle(chunks, true, mFillMilliseconds);
+}
+
+void TerrainPipeline::FinishFilling() {
+    if (IsFillingAside()) {
+        JoinFilledAside();
     }
 }
 
@@ -310,19 +390,22 @@ void TerrainPipeline::FillPool(size_t count) {
     }
 }
 
-Chunk3D& TerrainPipeline::CreateChunk(int64_t index) {
+Chunk3D& TerrainPipeline::CreateChunk(int64_t index, bool listed) {
     FillPool(1);
     Chunk3D& chunk = *mPool.front();
     mPool.pop_front();
 
     const Vector2Int coordinates = ChunkTerrain::GetChunkCoordByIndex(index);
     chunk.Init(mTerrain, coordinates.x, coordinates.y, index);
-    mTerrain.chunkHashMap.Add(index, &chunk);
-    mToLoad.push_back(&chunk);
+    if (listed) {
+        mTerrain.chunkHashMap.Add(index, &chunk);
+        mToLoad.push_back(&chunk);
+    }
     return chunk;
 }
 
 void TerrainPipeline::ForceLoad(int64_t index) {
+    FinishFilling();
     if (Chunk3D* present = mTerrain.GetChunkByIndex(index)) {
         if (mForced.Remove(present)) {
             mForced.AddLast(present);
@@ -380,27 +463,35 @@ void TerrainPipeline::LoadChunks(size_t maxThreads) {
 }
 
 void TerrainPipeline::Load(size_t maxThreads, bool meterSunlight) {
+    FinishFilling();
     const Clock::time_point start = Clock::now();
     const std::vector<Chunk3D*> chunks = std::exchange(mToLoad, {});
     ParallelFor(
         chunks.size(), [&](size_t i) { Fill(*chunks[i]); }, maxThreads);
-    const Clock::time_point filled = Clock::now();
+    Settle(chunks, meterSunlight, MillisecondsBetween(start, Clock::now()));
+}
 
+void TerrainPipeline::Settle(const std::vector<Chunk3D*>& chunks, bool meterSunlight, int64_t fillMilliseconds) {
+    const Clock::time_point start = Clock::now();
     for (Chunk3D* chunk : chunks) {
         Connect(*chunk);
     }
     // All trees stand before any sunlight falls, since they reach into neighbouring chunks.
     const int features = AddFeatures(meterSunlight ? LoadBatchSize() : SIZE_MAX);
     const int sunlit = meterSunlight ? QueueForSunlight() : AddSunlight();
-    Log::Info("{}   Step 1: {}ms    Step 2: {}ms  Features : {}  Lighting : {}", mLastMove,
-              MillisecondsBetween(start, filled), MillisecondsBetween(filled, Clock::now()), features, sunlit);
+    Log::Info("{}   Step 1: {}ms    Step 2: {}ms  Features : {}  Lighting : {}", mLastMove, fillMilliseconds,
+              MillisecondsBetween(start, Clock::now()), features, sunlit);
+}
+
+void TerrainPipeline::Fill(Chunk3D& chunk) const {
+    Fill(chunk, mTerrain.chunkStoreBuffers.Deflated(chunk.mChunkIndex));
 }
 
 /// Pool threads. A chunk that fails is left as air, and is stored only if it is edited.
-void TerrainPipeline::Fill(Chunk3D& chunk) const {
+void TerrainPipeline::Fill(Chunk3D& chunk, const Bytes* deflatedRecord) const {
     try {
         chunk.PrepareCells();
-        if (mTerrain.chunkStoreBuffers.Contains(chunk.mChunkIndex)) {
+        if (deflatedRecord) {
             // Its trees reach into neighbours that may not be stored. Growing them again, while it has no neighbours
             // yet, notes down what those are owed. A generator that fails must not cost the chunk its record.
             if (TerrainGenerators::TerrainGenBase* generator = mTerrain.terrainGenerator) {
@@ -409,7 +500,7 @@ void TerrainPipeline::Fill(Chunk3D& chunk) const {
                     generator->GenerateSurfaceFeatures(chunk);
                 });
             }
-            if (!chunk.LoadFromRLEStream(mTerrain.chunkStoreBuffers.Record(chunk.mChunkIndex))) {
+            if (!chunk.LoadFromRLEStream(ChunkStore::Inflated(*deflatedRecord))) {
                 Log::Error("The record of chunk {} / {} is cut short", chunk.mChunkX, chunk.mChunkZ);
             }
         } else if (const TerrainGenerators::TerrainGenBase* generator = mTerrain.terrainGenerator) {
@@ -448,8 +539,11 @@ void TerrainPipeline::FindAndConnectNeighbours(Chunk3D& chunk, const std::functi
 bool TerrainPipeline::MayComplete(const Chunk3D& chunk) const {
     for (int slot = 0; slot < Chunk3D::kNeighbourCount; ++slot) {
         const Vector2Int offset = Chunk3D::SlotOffset(slot);
-        if (!chunk.chunkNeighbours[slot] && mWaitingIndices.contains(ChunkTerrain::GetIndexByChunkCoord(
-                                                chunk.mChunkX + offset.x, chunk.mChunkZ + offset.y))) {
+        if (chunk.chunkNeighbours[slot]) {
+            continue;
+        }
+        const int64_t index = ChunkTerrain::GetIndexByChunkCoord(chunk.mChunkX + offset.x, chunk.mChunkZ + offset.y);
+        if (mWaitingIndices.contains(index) || mFillingIndices.contains(index)) {
             return true;
         }
     }
@@ -593,7 +687,7 @@ void TerrainPipeline::AddSunlightTo(Chunk3D& chunk) {
 }
 
 bool TerrainPipeline::IsFilling() const {
-    return !mWaiting.empty() || !mDeferred.empty() || !mDueForSunlight.empty();
+    return !mWaiting.empty() || IsFillingAside() || !mDeferred.empty() || !mDueForSunlight.empty();
 }
 
 /// A neighbour that can never have all its own neighbours gets no sunlight, and need not be waited for.
@@ -648,15 +742,18 @@ void TerrainPipeline::QueueEdited(Chunk3D& chunk) {
 
 /// While the area comes in, a chunk is lit once its neighbours are sunlit, and built once their light has spread too.
 /// Lit or built any earlier, it would be lit and built again as each neighbour's light reaches it.
-void TerrainPipeline::LightOneChunk() {
+bool TerrainPipeline::LightOneChunk() {
+    bool changed = false;
     while (!mToLight.IsEmpty()) {
         Chunk3D& chunk = Dequeue(mToLight);
+        changed = true;
         if (!IsFilling() || chunk.highPriority || IsSunlitAround(chunk)) {
             LightChunk(chunk);
-            return;
+            return true;
         }
         mHeldForLight.push_back(&chunk);
     }
+    return changed;
 }
 
 void TerrainPipeline::LightChunk(Chunk3D& chunk) {
@@ -742,6 +839,13 @@ void TerrainPipeline::StartBuilds(bool callerWaits) {
     }
 }
 
+bool TerrainPipeline::CanStartBuild() const {
+    const size_t allowed = mShortStepHolds > 0 && mTerrain.multiThreading ? kBuildsWhileLoading : 1;
+    return !mToBuild.IsEmpty() &&
+           (mBuilds.size() < allowed || std::ranges::any_of(mBuilds | std::views::take(allowed),
+                                                            [](const auto& build) { return !build->Chunk(); }));
+}
+
 bool TerrainPipeline::HandOverFinishedBuilds(bool wait) {
     bool handedOver = false;
     for (const std::unique_ptr<ChunkBuildJob>& build : mBuilds) {
@@ -778,6 +882,17 @@ void TerrainPipeline::CancelBuild() {
     for (const std::unique_ptr<ChunkBuildJob>& build : mBuilds) {
         build->Cancel();
     }
+    if (IsFillingAside()) {
+        mFilling.Finish();
+        // They are waited for again, nearest first.
+        for (Chunk3D* chunk : std::exchange(mFillingChunks, {}) | std::views::reverse) {
+            mWaiting.push_front(chunk->mChunkIndex);
+            mWaitingIndices.insert(chunk->mChunkIndex);
+            chunk->Release();
+            mPool.push_back(chunk);
+        }
+        mFillingIndices.clear();
+    }
 }
 
 void TerrainPipeline::Clear() {
@@ -795,6 +910,7 @@ void TerrainPipeline::Clear() {
     mToLoad.clear();
     mToLight.Clear();
     mToBuild.Clear();
+    mPackingDue = false;
     mPool.clear();
     mChunkIDCount = 0;
     mTerrain.chunkHashMap.Clear();

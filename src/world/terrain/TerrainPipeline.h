@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/BackgroundJob.h"
+#include "engine/core/Bytes.h"
 #include "engine/math/Vector.h"
 #include "foundation/containers/KVLinkedList.h"
 #include "world/chunk/PackedCells.h"
@@ -24,10 +26,11 @@ class ChunkTerrain;
 /// Takes the chunks round a terrain's target through their stages: loaded or generated, connected, decorated and sunlit
 /// once all their neighbours are there, lit, meshed, and at last released into a pool.
 ///
-/// Main thread only. Loading runs in a parallel loop that the step waits for, in which each thread touches one chunk
-/// alone; meshing runs in the background on a copy, of one chunk at a time or, behind a loading screen, of several. So
-/// nothing here needs a lock, except while the terrain's worker threads take their work from the same queues
-/// (`TerrainWorkers`).
+/// Main thread only. Loading runs in a parallel loop, in which each thread touches one chunk alone: the step waits for
+/// it, except behind a loading screen, where the chunks are filled aside while the frames go on, and join the area once
+/// all are filled. Meshing runs in the background on a copy, of one chunk at a time or, behind a loading screen, of
+/// several. So nothing here needs a lock, except while the terrain's worker threads take their work from the same
+/// queues (`TerrainWorkers`).
 class TerrainPipeline {
 public:
     using ChunkQueue = KVCommon::Container::KVLinkedList<Chunk3D*>;
@@ -54,16 +57,22 @@ public:
 
     /// Drops all work and destroys all chunks without storing them.
     void Clear();
-    /// Waits for the background builds, and drops them.
+    /// Waits for the background builds, and drops them, and for the chunks that are being filled aside.
     void CancelBuild();
+    /// Waits for the chunks that are being filled aside, and lets them join the area as a step would. Before anything
+    /// changes what a fill reads (the generator or its seed), or looks for a chunk that may be among them.
+    void FinishFilling();
+    /// The last step left the calling thread nothing to do but wait for the pool's work.
+    bool OnlyWaits() const { return mOnlyWaits; }
 
     bool IsLoading() const { return WorkItemCount() > 0 || BuildsUnderWay() > 0; }
-    /// Idle, and the area is that of the target's present position.
-    bool IsSettled() const { return !IsLoading() && !WantedArea(); }
+    bool IsFillingAside() const { return !mFillingChunks.empty(); }
+    /// Idle, and the area is that of the target's present position, and packed.
+    bool IsSettled() const { return !IsLoading() && !WantedArea() && !mPackingDue; }
     /// The chunks of the area that are still to be loaded, and those that wait for light or a build.
     int WorkItemCount() const {
-        return static_cast<int>(mWaiting.size() + mDeferred.size() + mDueForSunlight.size()) + mToLight.Count() +
-               mToBuild.Count();
+        return static_cast<int>(mWaiting.size() + mFillingChunks.size() + mDeferred.size() + mDueForSunlight.size()) +
+               mToLight.Count() + mToBuild.Count();
     }
     int MainItemCount() const { return BuildsUnderWay(); }
     const ChunkQueue& LightQueue() const { return mToLight; }
@@ -99,7 +108,8 @@ public:
     void ForgetArea() { mArea.reset(); }
     /// While held, a step loads and sunlights half as many chunks, so that each of the steps that a loading screen
     /// takes within a frame stays well inside it, and several chunks are meshed at once, so that the land is not
-    /// meshed only as fast as frames are drawn. Holds nest.
+    /// meshed only as fast as frames are drawn. A step then waits for no work on the pool: the chunks are filled
+    /// aside, and packed a few at a time. Holds nest.
     void HoldShortSteps(bool hold) { mShortStepHolds += hold ? 1 : -1; }
     std::vector<Chunk3D*>& LoadQueue() { return mToLoad; }
     ChunkQueue& MutableLightQueue() { return mToLight; }
@@ -134,9 +144,19 @@ private:
     std::optional<Area> WantedArea() const;
     void MoveArea(Area area);
     void FillPool(size_t count);
-    Chunk3D& CreateChunk(int64_t index);
-    /// Creates up to this many of the area's waiting chunks, nearest first, into `LoadQueue`.
-    void CreateWaiting(size_t count);
+    /// Into the chunk map and `LoadQueue`, or else into neither.
+    Chunk3D& CreateChunk(int64_t index, bool listed = true);
+    /// Creates up to this many of the area's waiting chunks, nearest first, into `LoadQueue`, or else to be filled
+    /// aside.
+    void CreateWaiting(size_t count, bool aside = false);
+    /// Behind a loading screen, and while no chunk that the map already holds waits to be filled.
+    bool FillsAside() const;
+    /// The chunks leave the area's waiting list, but count as waiting until they join the map.
+    void StartFillingAside(size_t count);
+    /// Once they are filled.
+    void JoinFilledAside();
+    /// Any thread. The record is that of the chunk's place, if it has one.
+    void Fill(Chunk3D& chunk, const Engine::Bytes* deflatedRecord) const;
     /// Whether the chunks that wait for light and builds leave room to load more.
     bool HasRoomToLoad() const;
     size_t LoadBatchSize() const;
@@ -157,6 +177,8 @@ private:
     /// Fills and connects `LoadQueue`, and adds features and sunlight where they are due. `meterSunlight` leaves the
     /// sunlight to `LetSunlightIn`.
     void Load(size_t maxThreads, bool meterSunlight);
+    /// What follows the filling of chunks that the map holds.
+    void Settle(const std::vector<Chunk3D*>& chunks, bool meterSunlight, int64_t fillMilliseconds);
     std::vector<Chunk3D*> DueForSunlight() const;
     int AddSunlight();
     void AddSunlightTo(const std::vector<Chunk3D*>& chunks);
@@ -176,10 +198,12 @@ private:
 
     void ReturnFreedMemory();
     bool IsNearTarget(const Chunk3D& chunk) const;
-    /// Packs the cells of every chunk at rest, or else only of those that no structure or light is soon to reach.
-    void PackChunksAtRest(bool all);
+    /// Packs the cells of every chunk at rest, or else only of those that no structure or light is soon to reach; at
+    /// most this many. Returns how many it packed.
+    size_t PackChunksAtRest(bool all, size_t most = SIZE_MAX);
 
-    void LightOneChunk();
+    /// Whether the light queue changed.
+    bool LightOneChunk();
     int BuildsUnderWay() const;
     bool IsBuilding(const Chunk3D& chunk) const;
     /// A build that has no chunk, within the number that may run now, or null.
@@ -190,6 +214,8 @@ private:
     void StartBuilds(bool callerWaits);
     /// Hands over the builds that are done, and when none is and `wait`, waits for one.
     bool HandOverFinishedBuilds(bool wait);
+    /// Whether a build is idle that the build queue could give work.
+    bool CanStartBuild() const;
     void HandOver(ChunkBuildJob& build);
 
     ChunkTerrain& mTerrain;
@@ -217,6 +243,15 @@ private:
     /// The chunks that were forced in since the area last moved, the least recently wanted first.
     ChunkQueue mForced;
     std::vector<Chunk3D*> mToLoad;
+    /// Chunks that the pool fills aside, in the order they were made, which is that in which they join the map.
+    std::vector<Chunk3D*> mFillingChunks;
+    std::unordered_set<int64_t> mFillingIndices;
+    Engine::BackgroundJob mFilling;
+    /// Written by the fill, and read once it is finished.
+    int64_t mFillMilliseconds = 0;
+    /// Once the area is filled behind a loading screen, its chunks at rest are packed a few in each step.
+    bool mPackingDue = false;
+    bool mOnlyWaits = false;
     ChunkQueue mToLight;
     ChunkQueue mToBuild;
     /// Each with its own buffers; idle ones are kept for the next loading screen.

@@ -1,6 +1,7 @@
 #include "engine/formats/MemoryStream.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "support/PoolHold.h"
 #include "support/world/WorldTest.h"
 #include "world/chunk/ChunkMesher.h"
 #include "world/chunk/MBO.h"
@@ -104,7 +105,8 @@ TEST_F(Streaming, AnAreaLoadedOverManyStepsHasTheLandAndLightOfOneLoadedAtOnce) 
     }
 }
 
-/// Behind a loading screen the steps load fewer chunks and several chunks are meshed at once.
+/// Behind a loading screen the steps load fewer chunks and several chunks are meshed at once, and the frames go on
+/// while the pool fills and meshes them: a frame waits for none of that work, and the chunks join the land in order.
 TEST_F(Streaming, AWorldEnteredBehindALoadingScreenHasTheLandAndMeshesOfOneLoadedAtOnce) {
     target.SetLocalPosition({8, 0, 8});
     StartWorld(Generator::Biome, 6);
@@ -112,7 +114,12 @@ TEST_F(Streaming, AWorldEnteredBehindALoadingScreenHasTheLandAndMeshesOfOneLoade
 
     terrain.Clear();
     bool done = false;
-    terrain.FinishPipeline([&] { done = true; });
+    {
+        const PoolHold busyMachine;
+        terrain.FinishPipeline([&] { done = true; });
+        Step(5);
+        EXPECT_FALSE(terrain.IsInitialized());
+    }
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(HashOfCells(), atOnce);
     for (const auto& [index, chunk] : terrain.chunkHashMap) {

@@ -113,7 +113,7 @@ TEST_F(TerrainStorage, ARecordListsEachColumnFromTheTopWithBothBorderRows) {
     EXPECT_EQ(terrain.GetXZHeight({0, 0, 0}), -1);
 }
 
-TEST(CellPacking, GivesBackEveryCellAndItsLightAlsoWhereNoTwoAgree) {
+TEST(CellPacking, GivesBackEveryCellAndItsLightAlsoWhereNoTwoAgreeOrLeavesThemAsTheyAre) {
     ChunkCells layered;
     for (int z = 0; z < ChunkCells::zdim; ++z) {
         for (int x = 0; x < ChunkCells::xdim; ++x) {
@@ -124,15 +124,24 @@ TEST(CellPacking, GivesBackEveryCellAndItsLightAlsoWhereNoTwoAgree) {
             layered.mLightMap[column + 61] = LightValue::Make(14, 3, 0, 9);
         }
     }
+    // Packed, a chunk in which no two cells agree would take more memory than its arrays, and is left as it is; a
+    // few such columns still pack.
     ChunkCells distinct;
+    ChunkCells distinctColumns;
     for (int index = 0; index < ChunkCells::kCellCount; ++index) {
         distinct.mBlockData[index] = static_cast<uint32_t>(index) * 2654435761U;
         distinct.mLightMap[index] = static_cast<uint16_t>(index * 40503);
+        if (index < 40 * ChunkCells::ydim) {
+            distinctColumns.mBlockData[index] = distinct.mBlockData[index];
+            distinctColumns.mLightMap[index] = distinct.mLightMap[index];
+        }
     }
+    EXPECT_TRUE(PackedCells::Of(distinct).IsEmpty());
 
     ChunkCells air;
-    for (const ChunkCells* cells : {&layered, &distinct, &air}) {
+    for (const ChunkCells* cells : {&layered, &distinctColumns, &air}) {
         const PackedCells packed = PackedCells::Of(*cells);
+        ASSERT_FALSE(packed.IsEmpty());
         ChunkCells unpacked;
         std::ranges::fill(unpacked.mBlockData, 1);
         packed.Unpack(unpacked);
