@@ -205,6 +205,8 @@ Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
     };
 
     int mostWork = std::max(WorkItemCount(), 1);
+    // The work still to do may grow as light spreads, but the progress shown never goes back.
+    float progress = 0;
     Clock::time_point sliceStart = Clock::now();
     // Where the rest of a frame is long, as drawing without a graphics card is, so is the slice.
     float slice = perCycleLoadingTime;
@@ -221,7 +223,8 @@ Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
         }
         if (millisecondsBetween(sliceStart, Clock::now()) + longestStep > slice) {
             mostWork = std::max(mostWork, WorkItemCount());
-            ChunkLoadingProgress.Raise(1 - static_cast<float>(WorkItemCount()) / static_cast<float>(mostWork));
+            progress = std::max(progress, 1 - static_cast<float>(WorkItemCount()) / static_cast<float>(mostWork));
+            ChunkLoadingProgress.Raise(progress);
             const Clock::time_point yielded = Clock::now();
             co_await NextFrame();
             if (!self) {

@@ -228,6 +228,7 @@ TEST_F(Streaming, FinishingOverFramesReportsProgressAndThenCallsBack) {
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(ShownChunks(), 9U);
     EXPECT_THAT(progress, testing::Each(testing::AllOf(testing::Ge(0), testing::Le(1))));
+    EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_LT(progress.front(), progress.back());
 }
 
