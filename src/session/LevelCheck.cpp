@@ -33,24 +33,13 @@ BrickvaleNGProject CheckedWorld::ReadProject(Stream& projectInfo) {
     return project;
 }
 
-LevelCheck::LevelCheck(SharedBytes projectInfo, SharedBytes terrainData) {
-    // The level's bytes are freed on the pool thread too, unless the main thread still holds its message: tens of
-    // megabytes take it milliseconds.
-    mJob.Start([world = mWorld, projectInfo = std::move(projectInfo), terrainData = std::move(terrainData)]() mutable {
-        SharedBytesStream project(std::exchange(projectInfo, {}));
-        SharedBytesStream terrain(std::exchange(terrainData, {}));
-        *world = CheckedWorld::Read(project, terrain);
-    });
-}
-
-LevelCheck::~LevelCheck() {
-    mJob.Abandon();
-}
-
-CheckedWorld LevelCheck::Take() {
-    BV_ASSERT(IsDone());
-    mJob.Finish();
-    return std::move(*mWorld);
-}
+// The level's bytes are freed on the pool thread too, unless the main thread still holds its message: tens of
+// megabytes take it milliseconds.
+LevelCheck::LevelCheck(SharedBytes projectInfo, SharedBytes terrainData)
+    : BackgroundResult([projectInfo = std::move(projectInfo), terrainData = std::move(terrainData)]() mutable {
+          SharedBytesStream project(std::exchange(projectInfo, {}));
+          SharedBytesStream terrain(std::exchange(terrainData, {}));
+          return CheckedWorld::Read(project, terrain);
+      }) {}
 
 } // namespace Brickvale

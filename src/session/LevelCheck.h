@@ -1,11 +1,9 @@
 #pragma once
 
-#include "engine/core/BackgroundJob.h"
+#include "engine/core/BackgroundResult.h"
 #include "engine/core/Bytes.h"
 #include "storage/BrickvaleNGProject.h"
 #include "world/terrain/ChunkStore.h"
-
-#include <memory>
 
 namespace Engine {
 class Stream;
@@ -26,21 +24,10 @@ struct CheckedWorld {
 };
 
 /// A host's level read into a `CheckedWorld` on a pool thread, so that the frames go on while a large one is read.
-/// Main thread only. Dropped before it is done, it waits for nothing: the work owns all that it touches, and runs to
-/// its end unseen.
-class LevelCheck {
+/// Main thread only. `Take` gives the world, or what reading it threw.
+class LevelCheck : public Engine::BackgroundResult<CheckedWorld> {
 public:
     LevelCheck(Engine::SharedBytes projectInfo, Engine::SharedBytes terrainData);
-    LevelCheck(const LevelCheck&) = delete;
-    ~LevelCheck();
-
-    bool IsDone() const { return mJob.IsDone(); }
-    /// Once done: the world, or what reading it threw.
-    CheckedWorld Take();
-
-private:
-    std::shared_ptr<CheckedWorld> mWorld = std::make_shared<CheckedWorld>();
-    Engine::BackgroundJob mJob;
 };
 
 } // namespace Brickvale

@@ -100,30 +100,20 @@ void WorldPackage::Store(const WorldFiles& files, const std::optional<Bytes>& th
     }
 }
 
+// What is no longer needed is freed on the pool thread too: tens of megabytes take the main thread milliseconds.
 WorldPackageCheck::WorldPackageCheck(Bytes archive, std::function<void(WorldPackage)> thenAside,
-                                     std::optional<WorldPackage::Conversion> firstEdition) {
-    // What is no longer needed is freed on the pool thread too: tens of megabytes take the main thread milliseconds.
-    mJob.Start([package = mPackage, archive = std::move(archive), thenAside = std::move(thenAside),
-                firstEdition = std::move(firstEdition)]() mutable {
-        *package = WorldPackage::Unpack(std::exchange(archive, {}));
-        if (firstEdition) {
-            *package = package->Converted(*firstEdition);
-        }
-        package->Validate();
-        if (thenAside) {
-            std::exchange(thenAside, nullptr)(std::exchange(*package, {}));
-        }
-    });
-}
-
-WorldPackageCheck::~WorldPackageCheck() {
-    mJob.Abandon();
-}
-
-WorldPackage WorldPackageCheck::Take() {
-    BV_ASSERT(IsDone());
-    mJob.Finish();
-    return std::move(*mPackage);
-}
+                                     std::optional<WorldPackage::Conversion> firstEdition)
+    : BackgroundResult([archive = std::move(archive), thenAside = std::move(thenAside),
+                        firstEdition = std::move(firstEdition)]() mutable {
+          WorldPackage package = WorldPackage::Unpack(std::exchange(archive, {}));
+          if (firstEdition) {
+              package = package.Converted(*firstEdition);
+          }
+          package.Validate();
+          if (thenAside) {
+              std::exchange(thenAside, nullptr)(std::exchange(package, {}));
+          }
+          return package;
+      }) {}
 
 } // namespace Brickvale

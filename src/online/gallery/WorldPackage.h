@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/BackgroundJob.h"
+#include "engine/core/BackgroundResult.h"
 #include "engine/formats/MemoryStream.h"
 #include "engine/formats/Zip.h"
 #include "world/terrain/ConversionMapping.h"
@@ -57,25 +57,14 @@ struct WorldPackage {
 };
 
 /// A second-edition package from outside, unpacked and validated on a pool thread, so that the frames go on while a
-/// large one is checked. Main thread only. Dropped before it is done, it waits for nothing: the work owns all that it
-/// touches, and runs to its end unseen.
-class WorldPackageCheck {
+/// large one is checked. Main thread only. `Take` gives the package, which is empty if `thenAside` took it, or what
+/// unpacking, validating or `thenAside` threw.
+class WorldPackageCheck : public Engine::BackgroundResult<WorldPackage> {
 public:
     /// A first-edition package is converted first, on the pool thread too. `thenAside`, if given, takes a package
     /// that has passed, on the pool thread; it must own all that it touches.
     explicit WorldPackageCheck(Engine::Bytes archive, std::function<void(WorldPackage)> thenAside = {},
                                std::optional<WorldPackage::Conversion> firstEdition = std::nullopt);
-    WorldPackageCheck(const WorldPackageCheck&) = delete;
-    ~WorldPackageCheck();
-
-    bool IsDone() const { return mJob.IsDone(); }
-    /// Once done: the package, which is empty if `thenAside` took it, or what unpacking, validating or `thenAside`
-    /// threw.
-    WorldPackage Take();
-
-private:
-    std::shared_ptr<WorldPackage> mPackage = std::make_shared<WorldPackage>();
-    Engine::BackgroundJob mJob;
 };
 
 } // namespace Brickvale
