@@ -24,7 +24,7 @@ namespace {
 constexpr int64_t kHalfWorld = ChunkTerrain::kMaxWorldChunkCountPerDimension / 2;
 
 /// Milliseconds; the most that `FinishPipeline` works in a frame, however long the rest of the frame takes.
-constexpr float kLongestLoadingSlice = 100;
+constexpr float kLongestLoadingSlice = 50;
 /// How much longer than the rest of the frame the slice of `FinishPipeline` is at least: loading keeps three quarters
 /// of each frame, so that a world is not entered much later where drawing takes long.
 constexpr float kLoadingShareOfFrame = 3;
@@ -234,6 +234,9 @@ Routine ChunkTerrain::FinishPipelineOverFrames(std::function<void()> done) {
             slice = std::clamp(kLoadingShareOfFrame * millisecondsBetween(yielded, sliceStart), perCycleLoadingTime,
                                kLongestLoadingSlice);
         }
+    }
+    if (target) {
+        ChunkLoadingProgress.Raise(1);
     }
     if (done) {
         done();

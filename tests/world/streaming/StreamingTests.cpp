@@ -229,7 +229,8 @@ TEST_F(Streaming, FinishingOverFramesReportsProgressAndThenCallsBack) {
     EXPECT_EQ(ShownChunks(), 9U);
     EXPECT_THAT(progress, testing::Each(testing::AllOf(testing::Ge(0), testing::Le(1))));
     EXPECT_TRUE(std::ranges::is_sorted(progress));
-    EXPECT_LT(progress.front(), progress.back());
+    EXPECT_LT(progress.front(), 1);
+    EXPECT_EQ(progress.back(), 1);
 }
 
 class RecordingCircuits final : public CircuitSimulation {
