@@ -182,6 +182,12 @@ Client LoggedIn(WebServiceProcess& web) {
     return LoggedIn(web.Url(), web.CertificateFile(), [&] { return web.LastCode(); });
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kChecked = true;
+#else
+constexpr bool kChecked = false;
+#endif
+
 /// A package of a world that does not shrink when it is packed, public in the gallery as world 1.
 std::string PublishIncompressibleWorld(const Client& owner, const std::string& url, size_t size) {
     Bytes terrain(size);
@@ -210,6 +216,8 @@ protected:
     uint16_t port = FreePort();
     std::optional<HttpsServer> server;
     Client client;
+    /// The checkers slow the service down many times over, so that an upload of tens of megabytes takes seconds.
+    static constexpr std::chrono::seconds kBodyGrace{kChecked ? 8 : 1};
 
     void SetUp() override {
         const std::string certificate = folder / "cert.pem";
@@ -221,7 +229,7 @@ protected:
                                                       .certificateFile = certificate,
                                                       .keyFile = folder / "key.pem",
                                                       .headDeadline = 2s,
-                                                      .bodyGrace = 1s,
+                                                      .bodyGrace = kBodyGrace,
                                                       .slowestBodyRate = size_t{16} << 20});
         client.certificate = certificate;
     }
@@ -265,8 +273,8 @@ TEST_F(SlowClients, TricklingConnectionsFromAFewAddressesLeaveRoomForOthersAndAr
 TEST_F(SlowClients, ABodyThatTricklesIsEndedAtItsDeadline) {
     client.beforeEachByte = [] { std::this_thread::sleep_for(100ms); };
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(client.Fetch(Url("get_status.php"), std::string(100, 'x')).status, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "sending it all would take ten seconds";
+    EXPECT_EQ(client.Fetch(Url("get_status.php"), std::string(kChecked ? 200 : 100, 'x')).status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBodyGrace + 3s) << "sending it all would take far longer";
 }
 
 TEST_F(SlowClients, AReplyThatIsReadTooSlowlyIsEndedAtItsDeadline) {
@@ -275,8 +283,8 @@ TEST_F(SlowClients, AReplyThatIsReadTooSlowlyIsEndedAtItsDeadline) {
     Trickler reader(2, Url(""), client.certificate);
     reader.Send("GET /brickvale/upload/get_file_bv2.php?ver=1&file_id=1 HTTP/1.1\r\nHost: localhost\r\n\r\n");
     ASSERT_EQ(reader.Receive(12), "HTTP/1.1 200");
-    // It has a second and two more for its 32 MiB, far less than the idle time-out.
-    std::this_thread::sleep_for(5s);
+    // It has the grace and two seconds more for its 32 MiB, far less than the idle time-out.
+    std::this_thread::sleep_for(kBodyGrace + 4s);
     EXPECT_LT(reader.Receive(package.size()).size(), package.size() / 2) << "the rest was sent after all";
 }
 
@@ -287,13 +295,9 @@ std::string Bomb() {
     return std::string(AsText(WriteZip(entries)));
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 /// The address checker holds what was freed aside for a while, and the thread checker shadows what is used, so that
 /// what the service holds now says little under either.
-constexpr bool kHeldMemoryIsTold = false;
-#else
-constexpr bool kHeldMemoryIsTold = true;
-#endif
+constexpr bool kHeldMemoryIsTold = !kChecked;
 
 /// A field of /proc/PID/status such as "VmHWM", the peak, or "VmRSS", what is held now.
 size_t MemoryOf(pid_t process, std::string_view field) {
