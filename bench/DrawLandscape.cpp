@@ -34,6 +34,8 @@ struct Options {
     AntiAliasing antiAliasing = AntiAliasing::None;
     bool levelsOfDetail = true;
     int range = 10;
+    /// Land that nearer land hides is left out, as in the game.
+    bool horizon = true;
 };
 
 /// Whole frames at 1280 x 720 (range 10 unless the options say otherwise), each read back, while the eye turns once
@@ -43,6 +45,9 @@ void DrawLandscape(benchmark::State& state, Options options) {
     Application app;
     Testing::Landscape landscape(app, options.range);
     landscape.terrain.SetDisableLOD(!options.levelsOfDetail);
+    if (!options.horizon) {
+        landscape.camera.occluder = {};
+    }
     landscape.environment.timeScale = 1;
     landscape.environment.SetShadows(options.shadows);
     landscape.camera.postProcessing = options.postProcessing;
@@ -90,6 +95,7 @@ BENCHMARK_CAPTURE(DrawLandscape, FullDetail, Options{.levelsOfDetail = false})->
 BENCHMARK_CAPTURE(DrawLandscape, Shadows, Options{.shadows = true})->Apply(OneTurn);
 BENCHMARK_CAPTURE(DrawLandscape, Defaults, Options{true, true})->Apply(OneTurn);
 BENCHMARK_CAPTURE(DrawLandscape, PlainRange20, Options{.range = 20})->Apply(OneTurn);
+BENCHMARK_CAPTURE(DrawLandscape, PlainRange20AllDrawn, Options{.range = 20, .horizon = false})->Apply(OneTurn);
 BENCHMARK_CAPTURE(DrawLandscape, DefaultsRange20, Options{.shadows = true, .postProcessing = true, .range = 20})
     ->Apply(OneTurn);
 BENCHMARK_CAPTURE(DrawLandscape, Everything, Options{true, true, true, AntiAliasing::SubpixelMorphologicalAntiAliasing})

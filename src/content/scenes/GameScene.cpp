@@ -35,6 +35,7 @@
 #include "ui/UiLayer.h"
 #include "world/generators/TerrainGenBase.h"
 #include "world/terrain/ChunkTerrain.h"
+#include "world/terrain/TerrainHorizon.h"
 
 using namespace Engine;
 
@@ -111,6 +112,9 @@ void BuildHub(Node& node, const GameSetup& setup) {
     BuildNetwork(hub, setup.deployment);
 
     Camera& eyes = *VRManager::Instance()->centerEyeCam;
+    TerrainHorizon& horizon = hub.terrain->GetNode().AddComponent<TerrainHorizon>();
+    horizon.terrain = hub.terrain;
+    eyes.occluder = horizon;
     BuildNotificationPanel(eyes.GetNode());
     BuildCrosshair(hub);
     BuildCaptureCamera(hub, eyes);

@@ -20,6 +20,7 @@
 
 namespace Engine {
 
+class Occluder;
 class RenderTarget;
 class Shader;
 
@@ -60,6 +61,8 @@ public:
     float farClip = 1000;
 
     LayerMask cullingMask = kAllLayers;
+    /// Leaves out what it hides, in a view from one eye; shadows are cast all the same.
+    Ref<Occluder> occluder;
 
     ClearMode clearMode = ClearMode::Sky;
     Color backgroundColor{0, 0, 0, 1};

@@ -74,6 +74,7 @@ void Chunk3D::ResetFlags() {
     hasAllFeatures = false;
     hasSunlight = false;
     hasMesh = false;
+    fullBelow = 0;
     IsDirty = false;
     highPriority = false;
     mHoldsEdits = false;

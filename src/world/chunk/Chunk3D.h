@@ -90,6 +90,9 @@ public:
     int chunkLODLevel = 0;
     /// The `ChunkMesher` level that the far mesh, `mr[1]`, was built at; 0 while there is none.
     int farMeshLevel = 0;
+    /// As last meshed, every cell below this height is a full block, in each of its columns: what lies behind that,
+    /// seen over it, is hidden (`TerrainHorizon`).
+    int fullBelow = 0;
 
     /// By `ColumnIndex`: the local y of the highest block. The generators leave out the plants that they add.
     std::array<int, kColumnCount> heightMap{};

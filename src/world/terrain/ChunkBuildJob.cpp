@@ -1,6 +1,8 @@
 #include "world/terrain/ChunkBuildJob.h"
 
 #include "engine/core/Log.h"
+#include "world/materials/BlockBase.h"
+#include "world/materials/Materials.h"
 #include "world/terrain/ChunkTerrain.h"
 
 #include <chrono>
@@ -8,6 +10,26 @@
 namespace Brickvale {
 
 using namespace Engine;
+
+namespace {
+
+/// The height below which every column holds only full blocks.
+int FullBelow(const ChunkCells& cells) {
+    int lowest = ChunkCells::ydimS;
+    for (int z = 0; z < ChunkCells::zdimS; ++z) {
+        for (int x = 0; x < ChunkCells::xdimS; ++x) {
+            const int column = ChunkCells::LocalIndex(x, 0, z);
+            int y = 0;
+            while (y < lowest && cells.materials->TypeOf(cells.mBlockData[column + y]).Solid) {
+                ++y;
+            }
+            lowest = y;
+        }
+    }
+    return lowest;
+}
+
+} // namespace
 
 ChunkBuildJob::ChunkBuildJob(int materialCount) : mBuffers{MBO(materialCount), MBO(materialCount)} {}
 
@@ -37,6 +59,7 @@ void ChunkBuildJob::BuildNow() {
 }
 
 void ChunkBuildJob::BuildLevels(float unLitFactor) {
+    mFullBelow = FullBelow(mCopy);
     for (int level = 0; level < Chunk3D::kLevelCount; ++level) {
         const int detail = level == 0 ? 0 : mFarLevel;
         mMesher.Prepare(mCopy, detail);
@@ -61,6 +84,7 @@ void ChunkBuildJob::HandOver() {
         chunk.AssignMesh(mBuffers[level], level);
     }
     chunk.farMeshLevel = mFarLevel;
+    chunk.fullBelow = mFullBelow;
     chunk.highPriority = wasEditedMeanwhile;
     chunk.UpdateGeomAndMaterialLOD();
     chunk.chunkState = Chunk3D::ChunkState::Lighted;

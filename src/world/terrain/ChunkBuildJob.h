@@ -42,6 +42,7 @@ private:
     float mUnLitFactor = 1;
     /// The `ChunkMesher` level of the far mesh.
     int mFarLevel = 1;
+    int mFullBelow = 0;
     int64_t mBuildMicroseconds = 0;
     int64_t mHandOverMicroseconds = 0;
     ChunkCells mCopy;

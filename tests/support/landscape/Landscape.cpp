@@ -9,6 +9,7 @@
 #include "presentation/KVEnvironment.h"
 #include "support/render/RenderTest.h"
 #include "world/terrain/ChunkTerrain.h"
+#include "world/terrain/TerrainHorizon.h"
 
 using namespace Engine;
 using namespace Brickvale;
@@ -48,6 +49,10 @@ Landscape::Landscape(Application& app, int visibilityRange)
     terrain.target = camera.GetNode();
     terrain.Init();
     terrain.FinishPipelineDirect();
+    // As in the game.
+    TerrainHorizon& horizon = terrain.GetNode().AddComponent<TerrainHorizon>();
+    horizon.terrain = terrain;
+    camera.occluder = horizon;
     const auto ground = static_cast<float>(terrain.GetXZHeight(kPlace));
     camera.GetNode().SetPosition(kPlace + Vector3::Up() * (ground + kHeightAboveGround));
     SetHour(12);

@@ -3,6 +3,7 @@
 #include "engine/render/AlphaGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Occluder.h"
 
 #include <algorithm>
 #include <tuple>
@@ -57,13 +58,20 @@ bool FarFirst(const DrawItem& a, const DrawItem& b) {
 
 } // namespace
 
-void DrawList::Gather(std::span<const View> views, LayerMask layers, bool withShadowCasters) {
+void DrawList::Gather(std::span<const View> views, LayerMask layers, bool withShadowCasters, Occluder* occluder) {
     Clear();
     const Viewpoint viewpoint = views.front().GetViewpoint();
     const Frustum left(views.front().ViewProjection());
     const Frustum right(views.back().ViewProjection());
     const Frustum skyFrustum(views.front().ForSky().ViewProjection());
     const bool stereo = views.size() > 1;
+    // Each eye of a stereo view looks from a place of its own.
+    if (stereo) {
+        occluder = nullptr;
+    }
+    if (occluder) {
+        occluder->LookFrom(viewpoint.position);
+    }
 
     const auto take = [&](DrawItem item) {
         item.distance = Distance(item.bounds.Center(), viewpoint.position);
@@ -80,7 +88,8 @@ void DrawList::Gather(std::span<const View> views, LayerMask layers, bool withSh
             if (stereo || skyFrustum.Touches(item.bounds)) {
                 sky.push_back(item);
             }
-        } else if (left.Touches(item.bounds) || (stereo && right.Touches(item.bounds))) {
+        } else if ((left.Touches(item.bounds) || (stereo && right.Touches(item.bounds))) &&
+                   !(occluder && occluder->Hides(item.bounds))) {
             // What fades still writes its depth, and goes before the labels and sprites that lie on it.
             item.queue = item.faded ? std::max(item.queue, RenderQueue::kLastOpaque + 1) : item.queue;
             (item.queue <= RenderQueue::kLastOpaque ? opaque : transparent).push_back(item);

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Occluder;
+
 /// One sub-mesh with its material. Its pointers hold only until the scene next changes.
 struct DrawItem {
     Geometry geometry;
@@ -35,8 +37,8 @@ public:
     /// Also those out of view, in no order.
     std::vector<DrawItem> shadowCasters;
 
-    /// Takes what any of the views can see.
-    void Gather(std::span<const View> views, LayerMask layers, bool withShadowCasters);
+    /// Takes what any of the views can see, and in a single view what the occluder, if any, does not hide.
+    void Gather(std::span<const View> views, LayerMask layers, bool withShadowCasters, Occluder* occluder = nullptr);
 
     /// Takes the screen layer, all as `transparent`.
     void GatherScreenLayer(Vector2 screenSize);

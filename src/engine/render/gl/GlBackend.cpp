@@ -158,7 +158,7 @@ void GlBackend::DrawScene(Camera& camera, const Surface& surface, std::span<cons
         uniforms.SetFog(RenderSettings::Current().fog);
     }
     const bool withShadows = withEffects && !replacement && CastsShadows(light);
-    mList.Gather(views, camera.cullingMask, withShadows);
+    mList.Gather(views, camera.cullingMask, withShadows, withEffects && !replacement ? camera.occluder.Get() : nullptr);
     if (withShadows) {
         GlCamera::Of(camera).shadowMap.Update(mPainter, *light, views.front().position, mList.shadowCasters, Pipeline(),
                                               uniforms);
