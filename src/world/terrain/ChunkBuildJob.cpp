@@ -5,6 +5,7 @@
 #include "world/materials/Materials.h"
 #include "world/terrain/ChunkTerrain.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Brickvale {
@@ -13,7 +14,11 @@ using namespace Engine;
 
 namespace {
 
-/// The height below which every column holds only full blocks.
+/// A cell of the coarsest far mesh stands for this many blocks a side, and shows the highest block of its group, which
+/// may be one that is not full above full ones.
+constexpr int kCoarsestCell = 4;
+
+/// The height below which every column holds only full blocks, and so does every far mesh of them.
 int FullBelow(const ChunkCells& cells) {
     int lowest = ChunkCells::ydimS;
     for (int z = 0; z < ChunkCells::zdimS; ++z) {
@@ -26,7 +31,7 @@ int FullBelow(const ChunkCells& cells) {
             lowest = y;
         }
     }
-    return lowest;
+    return std::max(lowest - kCoarsestCell, 0);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST_F(Horizon, HidesWhatLiesBelowTheNearerGroundButNotWhatATunnelOpensOntoNorWh
     target.SetLocalPosition({8, 0, 8});
     StartWorld(Generator::Flat, 16);
     horizon.terrain = terrain;
-    const Vector3 eye(8.5f, 2.5f, 8.5f);
+    const Vector3 eye(8.5f, 1.5f, 8.5f);
     const float grass = kFlatGround + 2;
 
     horizon.LookFrom(eye);
