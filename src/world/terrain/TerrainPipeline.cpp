@@ -45,10 +45,6 @@ constexpr size_t kBuildsWhileLoading = 4;
 /// How many chunks a step packs behind a loading screen, on its own thread: each takes up to a millisecond or two, and
 /// all of them at once would hold up a frame.
 constexpr size_t kPackedPerShortStep = 4;
-/// How many chunks a step behind a loading screen grows trees in or sunlights, and how many builds it hands over, on
-/// its own thread, so that a step stays short also when the machine is busy and the thread gets only part of a core.
-constexpr size_t kDecoratedPerShortStep = 4;
-constexpr size_t kHandedOverPerShortStep = 1;
 
 /// The structures of a chunk reach into its neighbours, so those of two chunks may meet when they lie this many chunks
 /// apart, and then the later one wins.
@@ -129,7 +125,7 @@ void TerrainPipeline::Step(bool waitForBuild) {
         } else if (wanted || !mToLoad.empty()) {
             Load(LoadThreads(), true);
         } else if (!mDeferred.empty() && HasRoomToLoad()) {
-            progressed = AddFeatures(DecorationBatchSize()) > 0 || progressed;
+            progressed = AddFeatures(LoadBatchSize()) > 0 || progressed;
             QueueForSunlight();
         }
     }
@@ -145,11 +141,10 @@ void TerrainPipeline::Step(bool waitForBuild) {
     // Handing over first frees the job for this step's build. Otherwise this step's own build may be ready. Behind a
     // loading screen the step waits for nothing, and the next one hands the build over.
     const bool waitsForBuild = waitForBuild && mShortStepHolds == 0 && mToLight.IsEmpty();
-    const size_t handOvers = mShortStepHolds > 0 ? kHandedOverPerShortStep : SIZE_MAX;
-    const bool handedOver = HandOverFinishedBuilds(waitsForBuild, handOvers);
+    const bool handedOver = HandOverFinishedBuilds(waitsForBuild);
     const bool couldBuild = CanStartBuild();
     StartBuilds(waitForBuild);
-    const bool handedOverSince = !handedOver && HandOverFinishedBuilds(false, handOvers);
+    const bool handedOverSince = !handedOver && HandOverFinishedBuilds(false);
     progressed = progressed || handedOver || handedOverSince || (couldBuild && !CanStartBuild());
     if (hadWork && !IsLoading()) {
         // The memory that packing frees is returned in the next step: each takes long enough for a frame.
@@ -335,10 +330,6 @@ size_t TerrainPipeline::LoadThreads() const {
     return mTerrain.multiThreading ? 0 : 1;
 }
 
-size_t TerrainPipeline::DecorationBatchSize() const {
-    return mShortStepHolds > 0 ? kDecoratedPerShortStep : LoadBatchSize();
-}
-
 size_t TerrainPipeline::LoadBatchSize() const {
     const size_t threads = mTerrain.multiThreading ? std::max(std::thread::hardware_concurrency(), 1U) : 1;
     const size_t perThread = mShortStepHolds > 0 ? kLoadedPerThread / 2 : kLoadedPerThread;
@@ -486,7 +477,7 @@ void TerrainPipeline::Settle(const std::vector<Chunk3D*>& chunks, bool meterSunl
         Connect(*chunk);
     }
     // All trees stand before any sunlight falls, since they reach into neighbouring chunks.
-    const int features = AddFeatures(meterSunlight ? DecorationBatchSize() : SIZE_MAX);
+    const int features = AddFeatures(meterSunlight ? LoadBatchSize() : SIZE_MAX);
     const int sunlit = meterSunlight ? QueueForSunlight() : AddSunlight();
     Log::Info("{}   Step 1: {}ms    Step 2: {}ms  Features : {}  Lighting : {}", mLastMove, fillMilliseconds,
               MillisecondsBetween(start, Clock::now()), features, sunlit);
@@ -672,8 +663,7 @@ int TerrainPipeline::QueueForSunlight() {
 /// Each chunk that is sunlit waits for its light, with its arrays, so they are sunlit no faster than they are lit.
 void TerrainPipeline::LetSunlightIn() {
     std::vector<Chunk3D*> chunks;
-    while (!mDueForSunlight.empty() && static_cast<size_t>(mToLight.Count()) + chunks.size() < LoadBatchSize() &&
-           chunks.size() < DecorationBatchSize()) {
+    while (!mDueForSunlight.empty() && static_cast<size_t>(mToLight.Count()) + chunks.size() < LoadBatchSize()) {
         Chunk3D* chunk = mDueForSunlight.front();
         mDueForSunlight.pop_front();
         if (!chunk->hasSunlight && chunk->NeighboursComplete()) {
@@ -856,22 +846,22 @@ bool TerrainPipeline::CanStartBuild() const {
                                                             [](const auto& build) { return !build->Chunk(); }));
 }
 
-bool TerrainPipeline::HandOverFinishedBuilds(bool wait, size_t most) {
-    size_t handedOver = 0;
+bool TerrainPipeline::HandOverFinishedBuilds(bool wait) {
+    bool handedOver = false;
     for (const std::unique_ptr<ChunkBuildJob>& build : mBuilds) {
-        if (build->IsReady() && handedOver < most) {
+        if (build->IsReady()) {
             HandOver(*build);
-            ++handedOver;
+            handedOver = true;
         }
     }
-    if (handedOver == 0 && wait) {
+    if (!handedOver && wait) {
         const auto busy = std::ranges::find_if(mBuilds, [](const auto& build) { return build->Chunk(); });
         if (busy != mBuilds.end()) {
             HandOver(**busy);
-            ++handedOver;
+            handedOver = true;
         }
     }
-    return handedOver > 0;
+    return handedOver;
 }
 
 void TerrainPipeline::HandOver(ChunkBuildJob& build) {

@@ -160,8 +160,6 @@ private:
     /// Whether the chunks that wait for light and builds leave room to load more.
     bool HasRoomToLoad() const;
     size_t LoadBatchSize() const;
-    /// How many chunks a step grows trees in, and sunlights.
-    size_t DecorationBatchSize() const;
     /// For `ParallelFor`.
     size_t LoadThreads() const;
 
@@ -214,8 +212,8 @@ private:
     /// is built before its neighbours' light has spread, which would have it built again. Otherwise the steps come a
     /// frame apart, and an idle build takes one whose light may still change.
     void StartBuilds(bool callerWaits);
-    /// Hands over the builds that are done, at most `most`, and when none is and `wait`, waits for one.
-    bool HandOverFinishedBuilds(bool wait, size_t most = SIZE_MAX);
+    /// Hands over the builds that are done, and when none is and `wait`, waits for one.
+    bool HandOverFinishedBuilds(bool wait);
     /// Whether a build is idle that the build queue could give work.
     bool CanStartBuild() const;
     void HandOver(ChunkBuildJob& build);
