@@ -68,6 +68,8 @@ BiomeWeightMap::BiomeWeightMap(std::span<const int> biomes, int side, int biomeC
         masks[biome] = BlurredMask(biomes, side, static_cast<int>(biome), deviation);
     });
 
+    // The map is kept for as long as the world is open, so it holds no room to grow.
+    mStarts.reserve(biomes.size() + 1);
     mStarts.push_back(0);
     for (size_t pixel = 0; pixel < biomes.size(); ++pixel) {
         for (int biome = 0; biome < biomeCount; ++biome) {
@@ -77,6 +79,7 @@ BiomeWeightMap::BiomeWeightMap(std::span<const int> biomes, int side, int biomeC
         }
         mStarts.push_back(static_cast<uint32_t>(mWeights.size()));
     }
+    mWeights.shrink_to_fit();
 }
 
 } // namespace TerrainGenerators
