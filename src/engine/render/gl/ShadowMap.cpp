@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <bit>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -161,7 +162,8 @@ void ShadowMap::UpdateScenery(Painter& painter, const View& wanted, std::span<co
         mDrawnKeys.emplace();
     }
     if (DrawMoreScenery(painter, casters, uniforms, urgent ? SIZE_MAX : kTrianglesPerFrame)) {
-        std::swap(mScenery, mNextScenery);
+        // The picture that was replaced is not read again, and a new one is cleared anyway before it is drawn.
+        mScenery = std::exchange(mNextScenery, {});
         mHasScenery = true;
         mDrawnKeys.reset();
         mSpoiled = kWholeMap;

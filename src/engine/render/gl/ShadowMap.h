@@ -58,6 +58,7 @@ private:
     Picture mScenery;
     bool mHasScenery = false;
 
+    /// Holds a texture only while a replacement for `mScenery` is being drawn.
     Picture mNextScenery;
 
     /// What `mNextScenery` holds so far, while it is being drawn.
