@@ -68,7 +68,7 @@ void BlockArt::CreateMaterials() {
                                    .wrap = TextureWrap::Repeat,
                                    .mipLevels = TextureSettings::kAllMipLevels,
                                    .layers = kTileCount};
-    const auto tiles = std::make_shared<Texture>(strip, settings);
+    const auto tiles = Texture::WriteOnly(strip, settings);
 
     const auto add = [&](const std::string& name) -> Material& {
         Material& material = *(mMaterials[name] = Material::Create("Block"));

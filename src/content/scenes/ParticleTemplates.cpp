@@ -1,5 +1,6 @@
 #include "content/scenes/ParticleTemplates.h"
 
+#include "engine/core/Paths.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -59,8 +60,9 @@ Template DestroyBlockParticles() {
     chips.sizeOverLife = KeyCurve{{0.6f, 1}, {1, 0}};
     chips.gravity = 0.8f;
     chips.sheetColumns = chips.sheetRows = MeshBlock::kAtlasTiles;
-    return Effect("BlockChips", chips,
-                  DaylitMaterial(Texture::Load("atlas/blocks.png", {.filter = TextureFilter::Point})));
+    return Effect(
+        "BlockChips", chips,
+        DaylitMaterial(Texture::WriteOnly(LoadImage(AssetPath("atlas/blocks.png")), {.filter = TextureFilter::Point})));
 }
 
 Template BuildBlockParticles() {

@@ -31,6 +31,19 @@ Texture::Texture(const Image& image, const TextureSettings& settings)
     SetPixels(image.Pixels());
 }
 
+std::shared_ptr<Texture> Texture::WriteOnly(int width, int height, const TextureSettings& settings) {
+    BV_ASSERT(settings.format == TextureFormat::Rgba8 || settings.format == TextureFormat::R8);
+    std::shared_ptr<Texture> texture(new Texture(WithoutPixels(), width, height, settings));
+    texture->mWriteOnly = true;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::WriteOnly(const Image& image, const TextureSettings& settings) {
+    std::shared_ptr<Texture> texture = WriteOnly(image.Width(), image.Height(), settings);
+    texture->SetPixels(image.Pixels());
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::Load(std::string_view assetPath, const TextureSettings& settings) {
     auto texture = std::make_shared<Texture>(LoadImage(AssetPath(assetPath)), settings);
     texture->name = assetPath;
@@ -66,10 +79,15 @@ void Texture::SetPixels(std::span<const Color32> pixels) {
 }
 
 void Texture::SetRegion(int x, int y, int width, int height, ByteSpan bytes) {
-    BV_ASSERT(IsReadable() && x >= 0 && y >= 0 && x + width <= mWidth && y + height <= mHeight);
+    BV_ASSERT((IsReadable() || mWriteOnly) && x >= 0 && y >= 0 && x + width <= mWidth && y + height <= mHeight);
     const size_t rowSize = static_cast<size_t>(width) * BytesPerPixel();
     BV_ASSERT(bytes.size() == rowSize * static_cast<size_t>(height));
     if (bytes.empty()) {
+        return;
+    }
+    if (mWriteOnly) {
+        BV_ASSERT(mSettings.layers == 0 || (mWaitingRegions.empty() && width == mWidth && height == mHeight));
+        mWaitingRegions.push_back({x, y, width, height, ToBytes(bytes)});
         return;
     }
     for (int row = 0; row < height; ++row) {

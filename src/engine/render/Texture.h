@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -58,6 +59,15 @@ public:
     explicit Texture(const Image& image, const TextureSettings& settings = {});
     virtual ~Texture() = default;
 
+    /// Starts transparent black and keeps no copy of its pixels: what `SetRegion` is given goes to the GPU when the
+    /// texture is next drawn, and is then let go. Such a texture is not readable. For large pictures that are only
+    /// added to, such as an atlas of glyphs. `Rgba8` or `R8`, without layers.
+    static std::shared_ptr<Texture> WriteOnly(int width, int height, const TextureSettings& settings = {});
+
+    /// A write-only texture that holds `image` until it is first drawn, for pictures that nothing reads back. It may
+    /// have layers, and then takes no further regions.
+    static std::shared_ptr<Texture> WriteOnly(const Image& image, const TextureSettings& settings = {});
+
     /// Reads a picture below the asset folder ("textures/sun.png"). Throws as `LoadImage` does.
     static std::shared_ptr<Texture> Load(std::string_view assetPath, const TextureSettings& settings = {});
 
@@ -81,7 +91,8 @@ public:
     std::span<const Color32> Pixels() const;
     void SetPixels(std::span<const Color32> pixels);
 
-    /// Replaces a rectangle that lies inside the texture by tightly packed rows in the texture's format.
+    /// Replaces a rectangle that lies inside the texture by tightly packed rows in the texture's format. The one
+    /// function that a write-only texture takes.
     void SetRegion(int x, int y, int width, int height, ByteSpan bytes);
 
     Image ToImage() const;
@@ -93,6 +104,15 @@ protected:
 private:
     friend class GlTexture;
 
+    /// Pixels of a write-only texture on their way to the GPU.
+    struct WaitingRegion {
+        int x;
+        int y;
+        int width;
+        int height;
+        Bytes bytes;
+    };
+
     size_t BytesPerPixel() const;
     size_t OffsetOf(int x, int y) const;
     void RowsChanged(int first, int count);
@@ -103,6 +123,8 @@ private:
     Bytes mBytes;
     int mChangedBegin = 0;
     int mChangedEnd = 0;
+    bool mWriteOnly = false;
+    std::vector<WaitingRegion> mWaitingRegions;
     GpuSlot mGpu;
 };
 

@@ -46,7 +46,8 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(GlyphId glyph) {
 }
 
 void GlyphAtlas::Clear() {
-    mTexture = std::make_shared<Texture>(mSide, mSide, TextureSettings{.format = TextureFormat::R8});
+    // Glyphs are only ever added, so the pixels live on the GPU alone.
+    mTexture = Texture::WriteOnly(mSide, mSide, TextureSettings{.format = TextureFormat::R8});
     mEntries.clear();
     mCursor = {};
     mRowHeight = 0;

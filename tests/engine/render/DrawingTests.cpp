@@ -139,6 +139,33 @@ TEST_F(Drawing, TexturesShowUprightFollowEditsAndMayHaveLayers) {
     EXPECT_TRUE(IsColor(Centre(), kBlue));
 }
 
+TEST_F(Drawing, AWriteOnlyTextureStartsBlackAndShowsEachRegionThatItIsGiven) {
+    const auto texture = Texture::WriteOnly(2, 2, {.filter = TextureFilter::Point});
+    const auto bytesOf = [](std::span<const Color32> pixels) {
+        return ByteSpan(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size_bytes());
+    };
+    const Color32 red[] = {ToColor32(kRed)};
+    texture->SetRegion(0, 0, 1, 1, bytesOf(red));
+    MeshRenderer& quad = Add(UnitMeshes::Quad(), Material::Unlit(Color::White(), texture), {0, 0, 2});
+    const Image first = Capture();
+    EXPECT_TRUE(IsColor(PixelAt(first, {-0.25f, -0.25f, 2}), kRed));
+    EXPECT_TRUE(IsColor(PixelAt(first, {0.25f, -0.25f, 2}), kBlack));
+    EXPECT_TRUE(IsColor(PixelAt(first, {0.25f, 0.25f, 2}), kBlack));
+
+    const Color32 greenAndBlue[] = {ToColor32(kGreen), ToColor32(kBlue)};
+    texture->SetRegion(0, 1, 2, 1, bytesOf(greenAndBlue));
+    const Image second = Capture();
+    EXPECT_TRUE(IsColor(PixelAt(second, {-0.25f, -0.25f, 2}), kRed));
+    EXPECT_TRUE(IsColor(PixelAt(second, {-0.25f, 0.25f, 2}), kGreen));
+    EXPECT_TRUE(IsColor(PixelAt(second, {0.25f, 0.25f, 2}), kBlue));
+    EXPECT_FALSE(texture->IsReadable());
+
+    // A whole picture, here with layers and mip levels, is held until it is first drawn.
+    quad.SetMaterial(MaterialOf("uniform sampler2DArray _Tiles;", "texture(_Tiles, vec3(0.5, 0.1, 1))"));
+    quad.GetMaterial()->SetTexture("_Tiles", Texture::WriteOnly(TwoRows(), {.mipLevels = -1, .layers = 2}));
+    EXPECT_TRUE(IsColor(Centre(), kBlue));
+}
+
 TEST_F(Drawing, FogLetsThroughTheShareOfItsFormula) {
     AddQuad(kRed, {0, 0, 20}, 10);
     settings.fog = {.enabled = true, .color = kBlue, .density = std::sqrt(-std::log(0.3f)) / 20};

@@ -1,8 +1,11 @@
 #include "engine/render/gl/GlTexture.h"
 
+#include "engine/core/Error.h"
 #include "engine/render/RenderTarget.h"
 
 #include <epoxy/gl.h>
+
+#include <algorithm>
 
 namespace Engine {
 namespace {
@@ -11,6 +14,9 @@ namespace {
 constexpr int kUploadUnit = 15;
 constexpr int kCubeFaces = 6;
 constexpr int kLastMipLevel = 1000;
+
+/// How many rows of a write-only texture one upload of zeros covers, which bounds the memory that clearing it takes.
+constexpr int kRowsClearedAtOnce = 64;
 
 struct PixelLayout {
     GLenum storage;
@@ -53,6 +59,9 @@ GlTexture& GlTexture::Of(Texture& texture) {
     if (texture.mChangedBegin < texture.mChangedEnd) {
         self.UploadRows(texture);
     }
+    if (!texture.mWaitingRegions.empty()) {
+        self.UploadRegions(texture);
+    }
     return self;
 }
 
@@ -85,7 +94,43 @@ void GlTexture::Allocate(Texture& texture) {
     }
     if (texture.IsReadable()) {
         texture.RowsChanged(0, mHeight);
+    } else if (texture.mWriteOnly) {
+        // A first region that fills the texture leaves nothing to clear.
+        const std::vector<Texture::WaitingRegion>& regions = texture.mWaitingRegions;
+        if (regions.empty() || regions.front().width != mWidth || regions.front().height != mHeight) {
+            ClearRows(texture);
+        }
     }
+}
+
+void GlTexture::ClearRows(const Texture& texture) const {
+    BV_ASSERT(mTarget == GL_TEXTURE_2D);
+    const PixelLayout layout = LayoutOf(texture.Settings().format);
+    const int rows = std::min(mHeight, kRowsClearedAtOnce);
+    const Bytes zeros(texture.OffsetOf(0, rows));
+    for (int first = 0; first < mHeight; first += rows) {
+        glTexSubImage2D(mTarget, 0, 0, first, mWidth, std::min(rows, mHeight - first), layout.channels, layout.type,
+                        zeros.data());
+    }
+}
+
+void GlTexture::UploadRegions(Texture& texture) {
+    Bind(kUploadUnit);
+    const PixelLayout layout = LayoutOf(texture.Settings().format);
+    for (const Texture::WaitingRegion& region : texture.mWaitingRegions) {
+        if (mTarget == GL_TEXTURE_2D_ARRAY) {
+            const int layers = texture.Settings().layers;
+            glTexSubImage3D(mTarget, 0, 0, 0, 0, mWidth, mHeight / layers, layers, layout.channels, layout.type,
+                            region.bytes.data());
+        } else {
+            glTexSubImage2D(mTarget, 0, region.x, region.y, region.width, region.height, layout.channels, layout.type,
+                            region.bytes.data());
+        }
+    }
+    if (texture.Settings().mipLevels != 1) {
+        glGenerateMipmap(mTarget);
+    }
+    texture.mWaitingRegions = {};
 }
 
 void GlTexture::UploadRows(Texture& texture) {

@@ -32,6 +32,8 @@ public:
 private:
     void Allocate(Texture& texture);
     void UploadRows(Texture& texture);
+    void ClearRows(const Texture& texture) const;
+    void UploadRegions(Texture& texture);
     void ApplySettings(const TextureSettings& settings);
     void Attach(uint32_t attachment, uint32_t textureTarget, uint32_t textureName);
 
