@@ -67,6 +67,7 @@ void BindReflections() {
 
 void GlBackend::DropStaleResources() {
     GlObject::DeleteRetired();
+    GlProgram::ReleaseCompiler();
     mDebugLines.DropExpired();
 }
 

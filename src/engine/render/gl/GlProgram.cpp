@@ -9,11 +9,18 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace Engine {
 namespace {
 
 constexpr int kMatrixComponents = 16;
+
+/// From this version on, or with the extension below, a context can let its compiler go.
+constexpr int kReleasingVersion = 41;
+
+/// Whether a program was linked since the driver last let go of its compiler. Main thread only.
+bool gCompilerInUse = false;
 
 template <typename Getter>
 std::string InfoLog(Getter get, GLuint name) {
@@ -72,6 +79,7 @@ GlProgram::GlProgram(const std::string& source) {
     AttachStage(program, GL_VERTEX_SHADER, source);
     AttachStage(program, GL_FRAGMENT_SHADER, source);
     glLinkProgram(program);
+    gCompilerInUse = true;
 
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -85,6 +93,14 @@ GlProgram::GlProgram(const std::string& source) {
     glUniform1i(glGetUniformLocation(program, "uShadowMap"), kShadowMapUnit);
     glUniform1i(glGetUniformLocation(program, "uReflections"), kReflectionsUnit);
     FindUniforms();
+}
+
+void GlProgram::ReleaseCompiler() {
+    static const bool canRelease =
+        epoxy_gl_version() >= kReleasingVersion || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    if (std::exchange(gCompilerInUse, false) && canRelease) {
+        glReleaseShaderCompiler();
+    }
 }
 
 void GlProgram::FindUniforms() {

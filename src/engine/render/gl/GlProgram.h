@@ -24,6 +24,11 @@ public:
     /// Throws `DataError` with the compiler's message.
     explicit GlProgram(const std::string& source);
 
+    /// Lets the driver give back what it keeps for compiling, if a program was made since it last did. Programs are
+    /// made rarely and mostly in bursts, and a driver's compiler may hold many megabytes from one to the next, which
+    /// costs a little time at the next compile. Once a frame.
+    static void ReleaseCompiler();
+
     /// Makes this the current program, with the material's values. `mainTexture`, if any, replaces "_MainTex".
     void Use(const ShaderValues& material, Texture* mainTexture);
 
