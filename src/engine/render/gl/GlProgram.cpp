@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlProgram.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlTexture.h"
@@ -100,6 +101,8 @@ void GlProgram::ReleaseCompiler() {
         epoxy_gl_version() >= kReleasingVersion || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
     if (std::exchange(gCompilerInUse, false) && canRelease) {
         glReleaseShaderCompiler();
+        // What the compiler held lies in many pieces among memory still in use, which would otherwise stay ours.
+        ReturnFreeMemory();
     }
 }
 
