@@ -238,7 +238,8 @@ TEST_F(Multiplayer, ADedicatedHostIsListedAndKeepsWhatItsGuestsBuiltFarApart) {
     ASSERT_EQ(server->Wait(), 0);
     ann.Await("state", "main");
     server.emplace(command);
-    ASSERT_TRUE(server->WaitForOutput("Invite Code : "));
+    // A guest that comes sooner is sent the world the host has open until then, and then this one.
+    ASSERT_TRUE(server->WaitForOutput("World loaded : Test"));
     ann.Join(deployment.port);
     EXPECT_EQ(ann.Ask("cell " + At(5002, 2)), "64");
     EXPECT_EQ(ann.Ask("cell " + At(-5002, 302)), "1");
