@@ -1,6 +1,9 @@
 #include "engine/formats/MemoryStream.h"
 #include "fuzz/world/FuzzWorld.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace Brickvale;
 using namespace Engine;
 
@@ -14,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     MemoryStream stored;
     Chunk3D::CompressRLE(stored, chunk);
-    const ChunkCells::CellArray cells = chunk.mBlockData;
+    // Kept in a plain array: copying the cells' own kind of array goes cell by cell, and took most of each run.
+    static std::vector<uint32_t> cells;
+    cells.assign(chunk.mBlockData.begin(), chunk.mBlockData.end());
     const auto heights = chunk.heightMap;
     // The row above the world counts too, as the stored border row that it is.
     for (int column = 0; column < ChunkCells::kColumnCount; ++column) {
@@ -24,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     column % ChunkCells::xdimS, height, column / ChunkCells::xdimS)]) != 0);
     }
     BV_ASSERT(stored.Length() <= Chunk3D::kMaxRecordSize && chunk.LoadFromRLEStream(stored.Data()));
-    BV_ASSERT(chunk.mBlockData == cells && chunk.heightMap == heights);
+    BV_ASSERT(std::ranges::equal(chunk.mBlockData, cells) && chunk.heightMap == heights);
     return 0;
 }
