@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using KVCommon::Generator;
@@ -16,6 +17,8 @@ namespace {
 using Entry = ValuesDictionary::Entry;
 
 constexpr size_t kInitialCapacity = 8;
+/// From this many slots on, keys are also found through an index. Smaller tables, nearly all of them, do without it.
+constexpr size_t kIndexedCapacity = 256;
 
 void CheckKey(std::string_view key) {
     if (key.empty()) {
@@ -36,6 +39,10 @@ Sequence<T> Select(Sequence<Entry> entries, T Entry::*field) {
 
 int ValuesDictionary::Hash(std::string_view key) {
     CheckKey(key);
+    if (std::ranges::all_of(key, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // Each character is one unit of UTF-16.
+        return key.front() + key[key.size() / 2] + key.back();
+    }
     const std::u16string units = Engine::Text::ToUtf16(key);
     return units.front() + units[units.size() / 2] + units.back();
 }
@@ -137,6 +144,16 @@ const Value& ValuesDictionary::Require(std::string_view key) const {
 size_t ValuesDictionary::SlotFor(std::string_view key) const {
     const size_t mask = mSlots.size() - 1;
     size_t slot = static_cast<size_t>(Hash(key)) & mask;
+    if (mIndexed) {
+        // Nothing is ever removed, so a key that is not held takes the first free slot from its hash on.
+        if (const auto found = mIndex.find(key); found != mIndex.end()) {
+            return found->second;
+        }
+        while (!mSlots[slot].key.empty()) {
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
     while (!mSlots[slot].key.empty() && mSlots[slot].key != key) {
         slot = (slot + 1) & mask;
     }
@@ -155,6 +172,9 @@ void ValuesDictionary::Store(std::string key, Value value) {
     const size_t slot = SlotFor(key);
     if (mSlots[slot].key.empty()) {
         mPositions.push_back(slot);
+        if (mIndexed) {
+            mIndex.emplace(key, slot);
+        }
     }
     mSlots[slot] = {std::move(key), std::move(value)};
 }
@@ -163,6 +183,8 @@ void ValuesDictionary::Grow() {
     const size_t capacity = std::max(kInitialCapacity, 2 * mSlots.size());
     std::vector<Entry> oldSlots = std::exchange(mSlots, std::vector<Entry>(capacity));
     mPositions.clear();
+    mIndex.clear();
+    mIndexed = capacity >= kIndexedCapacity;
     for (Entry& entry : oldSlots) {
         if (!entry.key.empty()) {
             Store(std::move(entry.key), std::move(entry.value));

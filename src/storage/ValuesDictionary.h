@@ -5,6 +5,10 @@
 #include "foundation/containers/Sequence.h"
 #include "storage/Value.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace TemplatesDatabase {
 
 /// A tree of named, typed values with an XML form (docs/formats.md): every settings, account, player and project file.
@@ -138,10 +142,19 @@ private:
     void LoadLevel(const Engine::XmlElement& node, std::span<const std::string_view> ignored, int depth,
                    Budget& budget);
 
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
     /// A power of two in size, or none before the first key, and never more than half full. A free slot has no key.
     std::vector<Entry> mSlots;
     /// The slot of the entry at each position.
     std::vector<size_t> mPositions;
+    /// The slot of each key, kept once the table is large: the slots' own hash is weak, and a document may give any
+    /// number of keys the same one, which would each be compared with all the others.
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> mIndex;
+    bool mIndexed = false;
 };
 
 } // namespace TemplatesDatabase

@@ -167,6 +167,39 @@ TEST(ValuesDictionary, GrowingReordersPositionsEvenWhenOnlyReplacing) {
     EXPECT_EQ(ValuesDictionary::Hash("\U0001F600"), 0xD83D + 2 * 0xDE00);
 }
 
+TEST(ValuesDictionary, KeysThatShareAHashKeepTheirPlacesInALargeTable) {
+    // Every key but the few with an accent shares one slot hash, which a document may choose.
+    ValuesDictionary dictionary;
+    std::vector<std::string> keys;
+    for (char first = '0'; first <= 'z'; ++first) {
+        for (char last = '0'; last <= '9'; ++last) {
+            keys.push_back(fmt::format("a{}b{}a", first, last));
+        }
+        if (first % 16 == 0) {
+            keys.push_back(fmt::format("\u00e9{}", first));
+        }
+    }
+    for (const std::string& key : keys) {
+        dictionary.SetValue(key, 1);
+    }
+    dictionary.SetValue(keys[7], 2);
+    for (const std::string& key : keys) {
+        EXPECT_EQ(dictionary.GetValue<int>(key), key == keys[7] ? 2 : 1);
+    }
+    EXPECT_FALSE(dictionary.ContainsKey("aXbYa"));
+    EXPECT_EQ(ValuesDictionary::Hash("a0b1a"), ValuesDictionary::Hash("azb9a"));
+
+    // The order of the entries, and that in which files hold them, which must not change.
+    std::string order;
+    for (const std::string& key : All(dictionary.Keys())) {
+        order += key + ' ';
+    }
+    const Bytes saved = dictionary.SaveToBytes();
+    order.append(reinterpret_cast<const char*>(saved.data()), saved.size());
+    EXPECT_EQ(dictionary.Count(), 755);
+    EXPECT_EQ(std::hash<std::string>{}(order), size_t{2923810898532123822U});
+}
+
 TEST(ValuesDictionary, NestedLevelsAreSharedButOverridesAreMerged) {
     const auto nested = std::make_shared<ValuesDictionary>();
     ValuesDictionary dictionary;
