@@ -86,6 +86,10 @@ int BorderRow(const uint32_t* column, int top, int factor, const Materials& mate
 /// a plant, would be drawn far larger than it is; it is left out.
 constexpr int kFirstLevelWithoutPlants = 2;
 
+/// From this level on, a face takes the light in front of it on all its corners: the shading that sampling gives round
+/// each corner is lost in the haze so far away, and faces that are lit alike join into fewer, larger ones.
+constexpr int kFirstLevelLitByFaces = 2;
+
 bool IsPlantLike(const BlockBase& type) {
     for (int face = 0; face < kFaceCount; ++face) {
         if (!type.mTriangleData[face].vertices.empty()) {
@@ -233,7 +237,7 @@ void ChunkMesher::Light(MBO& buffer, float unLitFactor) const {
     ++Chunk3D::lightCountAll;
     buffer.uvs2.clear();
     for (const VisibleCell& cell : mVisible) {
-        if (cell.type->useLightProbes && !cell.type->unLit) {
+        if (cell.type->useLightProbes && !cell.type->unLit && mLevel < kFirstLevelLitByFaces) {
             LightBySamples(cell, buffer);
         } else {
             LightByFaces(cell, buffer, unLitFactor);

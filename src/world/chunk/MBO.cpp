@@ -71,6 +71,13 @@ void MBO::AppendGeometry(const TriangleData& geometry, Vector3 offset, int mater
     AppendAll(uvs, geometry.uvs);
 }
 
+void MBO::MoveTriangles(int fromMaterial, int toMaterial) {
+    std::vector<uint32_t>& from = indices.at(static_cast<size_t>(fromMaterial));
+    std::vector<uint32_t>& to = indices.at(static_cast<size_t>(toMaterial));
+    to.insert(to.end(), from.begin(), from.end());
+    from.clear();
+}
+
 std::vector<int> MBO::GetUsedSubmeshes() const {
     std::vector<int> used;
     for (size_t material = 0; material < indices.size(); ++material) {

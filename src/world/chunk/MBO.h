@@ -47,6 +47,9 @@ public:
 
     bool HasOverflowed() const { return mOverflowed; }
 
+    /// Moves the triangles of one material to the end of another's list.
+    void MoveTriangles(int fromMaterial, int toMaterial);
+
     /// The materials that have triangles, ascending.
     std::vector<int> GetUsedSubmeshes() const;
 

@@ -301,6 +301,18 @@ const Materials::MaterialList* Materials::GetMaterialLODs(const std::shared_ptr<
     return entry != materialLODs.end() ? &entry->lodLevels : nullptr;
 }
 
+int Materials::StandInIndex(int materialIndex) const {
+    if (materialIndex < 0 || materialIndex >= MaterialCount()) {
+        return materialIndex;
+    }
+    const MaterialList* standIns = GetMaterialLODs(blockMaterials[static_cast<size_t>(materialIndex)]);
+    if (!standIns || standIns->empty()) {
+        return materialIndex;
+    }
+    const auto found = mMaterialsDB.find(standIns->front().get());
+    return found != mMaterialsDB.end() ? found->second : materialIndex;
+}
+
 std::string Materials::GetMaterialKeyName(uint32_t valueID) const {
     std::string key = "MAT_" + TypeOf(valueID).materialName;
     std::erase(key, ' ');

@@ -95,6 +95,9 @@ public:
     BlockBase& TypeOf(uint32_t cell) const { return blockTypes[cell]; }
 
     int MaterialCount() const { return static_cast<int>(blockMaterials.size()); }
+    /// The block material whose draw takes this one's faces in a far mesh: its first stand-in where that is a block
+    /// material too, else the material itself. Safe on any thread while the materials are not compiled anew.
+    int StandInIndex(int materialIndex) const;
 
     /// The registered material that draws `origMat`. Throws `std::out_of_range` for one that no type uses.
     const std::shared_ptr<Engine::Material>&

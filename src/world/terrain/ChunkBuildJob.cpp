@@ -34,6 +34,17 @@ int FullBelow(const ChunkCells& cells) {
     return std::max(lowest - kCoarsestCell, 0);
 }
 
+/// Far away, a material that has a stand-in is drawn with it, in the stand-in's own draw: a far chunk then costs one
+/// draw less for each such material, and a leaf is too small there to show its holes.
+void DrawWithStandIns(MBO& buffer, const Materials& materials) {
+    for (int material = 0; material < static_cast<int>(buffer.indices.size()); ++material) {
+        const int standIn = materials.StandInIndex(material);
+        if (standIn != material && standIn >= 0 && standIn < static_cast<int>(buffer.indices.size())) {
+            buffer.MoveTriangles(material, standIn);
+        }
+    }
+}
+
 } // namespace
 
 ChunkBuildJob::ChunkBuildJob(int materialCount) : mBuffers{MBO(materialCount), MBO(materialCount)} {}
@@ -72,6 +83,7 @@ void ChunkBuildJob::BuildLevels(float unLitFactor) {
         mMesher.Light(mBuffers[level], unLitFactor);
         if (detail > 0) {
             mMerger.Merge(mBuffers[level], static_cast<float>(1 << detail));
+            DrawWithStandIns(mBuffers[level], *mCopy.materials);
         }
     }
 }

@@ -120,6 +120,14 @@ TEST_F(Meshing, AFaceTakesTheLightInFrontOfItOrTheMeanRoundEachCorner) {
     EXPECT_THAT(LightOfFace(Vector3::Right()), testing::Each(PackColor(Color(0.25f, 0, 0, 0.125f))));
     EXPECT_EQ(buffer.uvs2[0].y, PackColor(materials.inkColors[3]));
 
+    // So far away that a cell stands for 4 x 4 x 4 blocks, a face takes the light of the group in front of it.
+    for (int y = 1; y <= 4; ++y) {
+        cells.mLightMap[ChunkCells::LocalIndex(8, y, 4)] = LightValue::Make(15, 0, 0, 15);
+    }
+    Build(2);
+    EXPECT_THAT(LightOfFace(Vector3::Right()), testing::Each(PackColor(Color(1, 0, 0, 1))));
+    EXPECT_THAT(LightOfFace(Vector3::Up()), testing::Each(0.0f));
+
     stone.useLightProbes = false;
     Build();
     EXPECT_THAT(LightOfFace(Vector3::Right()), testing::Each(PackColor(Color(1, 0, 0, 1))));
@@ -294,6 +302,26 @@ TEST_F(Meshing, AChunkGivesUpItsNearMeshFarAwayAndShowsItAgainWhenNear) {
     ASSERT_TRUE(chunk.mr[0]->mesh);
     EXPECT_EQ(chunk.mr[0]->mesh->VertexCount(), nearVertices);
     EXPECT_TRUE(chunk.mr[0]->IsActiveAndEnabled() && !chunk.mr[1]->IsActiveAndEnabled());
+}
+
+TEST_F(Meshing, AFarMeshDrawsLeavesWithTheirStandInInItsOwnDraw) {
+    constexpr int kTurnsForEveryChunk = 60;
+    StartWorld(Generator::Flat, 10);
+    Fill({2, kFlatGround + 1, 2}, {9, kFlatGround + 6, 9}, kLeaves);
+    Step(kTurnsForEveryChunk);
+    terrain.FinishPipelineDirect();
+    Chunk3D& chunk = *terrain.GetChunkByPos({});
+    const std::shared_ptr<Material>& leaves = materials.TypeOf(kLeaves).blockMaterial;
+    const std::shared_ptr<Material>& ground = materials.TypeOf(kStone).blockMaterial;
+    ASSERT_EQ(materials.GetMaterialLODs(leaves)->front(), ground);
+    ASSERT_THAT(chunk.mr[0]->materials, testing::Contains(leaves));
+
+    MoveTo({120, 0, 0});
+    Step(kTurnsForEveryChunk);
+    const MeshRenderer& far = *chunk.mr[1];
+    ASSERT_TRUE(far.IsActiveAndEnabled());
+    EXPECT_THAT(far.materials, testing::ElementsAre(ground));
+    EXPECT_EQ(far.mesh->SubMeshCount(), 1U);
 }
 
 TEST_F(Meshing, FarChunksGetACoarserFarMeshThatKeepsItsLevelNearTheLimit) {
