@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace Brickvale {
 
@@ -21,12 +22,19 @@ constexpr int kCoarsestCell = 4;
 /// The height below which every column holds only full blocks, and so does every far mesh of them.
 int FullBelow(const ChunkCells& cells) {
     int lowest = ChunkCells::ydimS;
+    // Most cells down there are of one kind, so the last cell found full saves most look-ups.
+    std::optional<uint32_t> lastFull;
     for (int z = 0; z < ChunkCells::zdimS; ++z) {
         for (int x = 0; x < ChunkCells::xdimS; ++x) {
-            const int column = ChunkCells::LocalIndex(x, 0, z);
+            const uint32_t* column = &cells.mBlockData[ChunkCells::LocalIndex(x, 0, z)];
             int y = 0;
-            while (y < lowest && cells.materials->TypeOf(cells.mBlockData[column + y]).Solid) {
-                ++y;
+            for (; y < lowest; ++y) {
+                if (column[y] != lastFull) {
+                    if (!cells.materials->TypeOf(column[y]).Solid) {
+                        break;
+                    }
+                    lastFull = column[y];
+                }
             }
             lowest = y;
         }
