@@ -231,9 +231,14 @@ public:
     /// Replaces only the light of the level's mesh. Null if there is no mesh.
     Engine::Mesh* AssignLight(const MBO& buffer, int level);
 
+    /// Whether a build should make the far mesh as well, at the chunk's distance from the terrain's target.
+    bool NeedsFarMesh() const;
+    /// Drops a far mesh that no longer shows the chunk as it is.
+    void ReleaseFarMesh();
     void SetLOD(int level);
     /// Chooses the level and the near or far materials by the distance to the terrain's target. A far chunk lets its
-    /// near mesh go, and has it built again when it comes near; it keeps its collider.
+    /// near mesh go, and has it built again when it comes near; it keeps its collider. A chunk without a far mesh has
+    /// it built as it nears the distance at which that is shown.
     void UpdateGeomAndMaterialLOD();
     /// Gives every part of the shown level the terrain's `overrideMaterial`, if it has one and this chunk was shown
     /// by the worker or sequential mode.

@@ -26,6 +26,11 @@ constexpr int kLightChannel = 3;
 /// and again as the target moves to and fro.
 constexpr int kNearMeshReleaseLevel = 3;
 
+/// From this `ChunkTerrain::GetLODLevel` on, a chunk's build makes its far mesh too. It lies a step before the distance
+/// at which the far mesh is shown, so that the mesh is ready in time; nearer, where most edits are made, a build is
+/// spared the far mesh that would not be seen.
+constexpr int kFarMeshBuildLevel = 1;
+
 /// Four signed bytes for each normal.
 Bytes CompactNormals(const std::vector<Vector3>& normals) {
     constexpr float kUnit = 127;
@@ -111,6 +116,16 @@ Mesh* Chunk3D::AssignLight(const MBO& buffer, int level) {
     return mesh;
 }
 
+bool Chunk3D::NeedsFarMesh() const {
+    return terrain->GetLODLevel(terrain->Get2DDistanceFromTarget(boundingBox.Center())) >= kFarMeshBuildLevel;
+}
+
+void Chunk3D::ReleaseFarMesh() {
+    mr[1]->mesh = nullptr;
+    mLodMaterials[1] = {};
+    farMeshLevel = 0;
+}
+
 void Chunk3D::ReleaseMeshes() {
     for (const Ref<MeshRenderer>& renderer : mr) {
         renderer->mesh = nullptr;
@@ -135,16 +150,21 @@ void Chunk3D::SetLOD(int level) {
 void Chunk3D::UpdateGeomAndMaterialLOD() {
     const float distance = terrain->Get2DDistanceFromTarget(boundingBox.Center());
     const int detail = terrain->GetLODLevel(distance);
-    if (detail >= kNearMeshReleaseLevel && mr[0]->mesh) {
+    const bool hasFarMesh = mr[1]->mesh != nullptr;
+    if (detail >= kNearMeshReleaseLevel && mr[0]->mesh && hasFarMesh) {
         mr[0]->mesh = nullptr;
         mLodMaterials[0] = {};
     }
     int level = std::clamp(detail - 1, 0, kLevelCount - 1);
-    if (level == 0 && !mr[0]->mesh && mr[1]->mesh) {
+    if (level == 0 && !mr[0]->mesh && hasFarMesh) {
         // The far mesh stands in until the near one is built again.
         level = 1;
         terrain->Pipeline().QueueForMeshing(*this);
-    } else if (mr[1]->mesh && terrain->GetFarMeshLevel(distance, farMeshLevel) != farMeshLevel) {
+    } else if (!hasFarMesh && detail >= kFarMeshBuildLevel) {
+        // And the near mesh until the far one is built.
+        level = 0;
+        terrain->Pipeline().QueueForMeshing(*this);
+    } else if (hasFarMesh && terrain->GetFarMeshLevel(distance, farMeshLevel) != farMeshLevel) {
         // The far mesh that it has stays in view until the one that suits its distance is built.
         terrain->Pipeline().QueueForMeshing(*this);
     }

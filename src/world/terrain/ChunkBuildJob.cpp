@@ -70,8 +70,10 @@ void ChunkBuildJob::Prepare(Chunk3D& chunk) {
     BV_ASSERT(!mChunk);
     chunk.CopyForMeshing(mCopy);
     mUnLitFactor = chunk.terrain->unLitFactor;
-    mFarLevel = chunk.terrain->GetFarMeshLevel(chunk.terrain->Get2DDistanceFromTarget(chunk.boundingBox.Center()),
-                                               chunk.farMeshLevel);
+    mFarLevel = chunk.NeedsFarMesh() ? chunk.terrain->GetFarMeshLevel(
+                                           chunk.terrain->Get2DDistanceFromTarget(chunk.boundingBox.Center()),
+                                           chunk.farMeshLevel)
+                                     : 0;
     mChunk = &chunk;
 }
 
@@ -84,15 +86,15 @@ void ChunkBuildJob::BuildNow() {
 
 void ChunkBuildJob::BuildLevels(float unLitFactor) {
     mFullBelow = FullBelow(mCopy);
-    for (int level = 0; level < Chunk3D::kLevelCount; ++level) {
-        const int detail = level == 0 ? 0 : mFarLevel;
-        mMesher.Prepare(mCopy, detail);
-        mMesher.Build(mBuffers[level]);
-        mMesher.Light(mBuffers[level], unLitFactor);
-        if (detail > 0) {
-            mMerger.Merge(mBuffers[level], static_cast<float>(1 << detail));
-            DrawWithStandIns(mBuffers[level], *mCopy.materials);
-        }
+    mMesher.Prepare(mCopy, 0);
+    mMesher.Build(mBuffers[0]);
+    mMesher.Light(mBuffers[0], unLitFactor);
+    if (mFarLevel > 0) {
+        mMesher.Prepare(mCopy, mFarLevel);
+        mMesher.Build(mBuffers[1]);
+        mMesher.Light(mBuffers[1], unLitFactor);
+        mMerger.Merge(mBuffers[1], static_cast<float>(1 << mFarLevel));
+        DrawWithStandIns(mBuffers[1], *mCopy.materials);
     }
 }
 
@@ -105,8 +107,11 @@ void ChunkBuildJob::HandOver() {
     }
     // An edit made during the build is still to be shown, and keeps its place at the front.
     const bool wasEditedMeanwhile = chunk.highPriority && chunk.needsRelight > 0;
-    for (int level = 0; level < Chunk3D::kLevelCount; ++level) {
-        chunk.AssignMesh(mBuffers[level], level);
+    chunk.AssignMesh(mBuffers[0], 0);
+    if (mFarLevel > 0) {
+        chunk.AssignMesh(mBuffers[1], 1);
+    } else {
+        chunk.ReleaseFarMesh();
     }
     chunk.farMeshLevel = mFarLevel;
     chunk.fullBelow = mFullBelow;

@@ -40,7 +40,7 @@ private:
 
     Chunk3D* mChunk = nullptr;
     float mUnLitFactor = 1;
-    /// The `ChunkMesher` level of the far mesh.
+    /// The `ChunkMesher` level of the far mesh, or 0 where none is built.
     int mFarLevel = 1;
     int mFullBelow = 0;
     int64_t mBuildMicroseconds = 0;

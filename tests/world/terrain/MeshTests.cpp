@@ -272,9 +272,12 @@ TEST_F(Meshing, EveryChunkGetsItsTurnToFollowTheTargetsDistance) {
     terrain.lodBias = 0.1f;
     terrain.useMaterialLOD = true;
     terrain.materialLODDistance = 1;
+    // Its turn has each chunk that can be built built with the far mesh that it now needs.
     Step(10);
+    terrain.FinishPipelineDirect();
+    ASSERT_TRUE(terrain.GetChunkByPos(lastPlace)->NeighboursComplete());
     for (const auto& [index, chunk] : terrain.chunkHashMap) {
-        if (chunk->hasMesh) {
+        if (chunk->hasMesh && chunk->NeighboursComplete()) {
             const int level = chunk == &first ? 0 : 1;
             EXPECT_TRUE(chunk->mr[level]->IsActiveAndEnabled() && !chunk->mr[1 - level]->IsActiveAndEnabled());
             EXPECT_EQ(chunk->mr[level]->GetMaterial(), level == 0 ? near : far);
@@ -291,6 +294,7 @@ TEST_F(Meshing, AChunkGivesUpItsNearMeshFarAwayAndShowsItAgainWhenNear) {
 
     MoveTo({120, 0, 0});
     Step(kTurnsForEveryChunk);
+    terrain.FinishPipelineDirect();
     ASSERT_EQ(terrain.GetChunkByPos({}), &chunk);
     EXPECT_FALSE(chunk.mr[0]->mesh);
     EXPECT_TRUE(chunk.mr[1]->IsActiveAndEnabled());
@@ -318,6 +322,7 @@ TEST_F(Meshing, AFarMeshDrawsLeavesWithTheirStandInInItsOwnDraw) {
 
     MoveTo({120, 0, 0});
     Step(kTurnsForEveryChunk);
+    terrain.FinishPipelineDirect();
     const MeshRenderer& far = *chunk.mr[1];
     ASSERT_TRUE(far.IsActiveAndEnabled());
     EXPECT_THAT(far.materials, testing::ElementsAre(ground));
@@ -344,15 +349,19 @@ TEST_F(Meshing, FarChunksGetACoarserFarMeshThatKeepsItsLevelNearTheLimit) {
 
     constexpr int kTurnsForEveryChunk = 60;
     StartWorld(Generator::Flat, 10);
+    // Near the target, where the far mesh would not be seen, a chunk is built without it.
     Chunk3D& chunk = *terrain.GetChunkByPos({});
-    ASSERT_EQ(chunk.farMeshLevel, 1);
+    EXPECT_EQ(chunk.farMeshLevel, 0);
+    EXPECT_FALSE(chunk.mr[1]->mesh);
+    const Chunk3D& fartherOut = *terrain.GetChunkByPos({56, 0, 0});
+    EXPECT_EQ(fartherOut.farMeshLevel, 1);
     MoveTo({120, 0, 0});
     Step(kTurnsForEveryChunk);
     terrain.FinishPipelineDirect();
     ASSERT_EQ(terrain.GetChunkByPos({}), &chunk);
     EXPECT_EQ(chunk.farMeshLevel, 2);
     EXPECT_TRUE(chunk.mr[1]->IsActiveAndEnabled());
-    MoveTo({});
+    MoveTo({56, 0, 0});
     Step(kTurnsForEveryChunk);
     terrain.FinishPipelineDirect();
     EXPECT_EQ(chunk.farMeshLevel, 1);
