@@ -30,11 +30,15 @@ uniform vec3 _ClipCenter;
 uniform float _ClipRadius;
 uniform float _ClipPlaneToggle;
 
-VARYING vec2 vUV;
-flat VARYING float vTile;
-// Dimmed by the fog, whose own share is vFog.
+// The rasteriser sets up each of these for every triangle, so they are packed as tightly as they go.
+// xy: the position in the tile; z: the tile, which the corners of a face share, so that it comes through whole; w: the
+// fog's colour, from its colour towards the horizon (0) to its colour towards the sky (1).
+VARYING vec4 vSurface;
+// rgb: the light, dimmed by the fog; a: the fog's own share.
 VARYING vec4 vLight;
-VARYING vec3 vFog;
+#ifdef WATER
+VARYING float vAlpha;
+#endif
 #ifdef RECEIVE_SHADOWS
 VARYING vec3 vDirect;
 VARYING vec4 vShadow;
@@ -89,8 +93,7 @@ void main() {
     world += mat3(uModel) * Sway(world) * aUV0.w;
     gl_Position = ToClip(world);
 #endif
-    vUV = aUV0.xy + fract(_Drift * uTime);
-    vTile = aUV0.z;
+    vSurface = vec4(aUV0.xy + fract(_Drift * uTime), aUV0.z, 0.0);
 #ifdef CLIPPED
     vWorld = world;
 #endif
@@ -137,13 +140,16 @@ void main() {
     visibility *= 1.0 - 0.45 * grazing * light.a;
 #endif
     tint.rgb *= ink * visibility;
-    vFog = FogColor(world) * (1.0 - visibility);
+    vSurface.w = Clearness(normalize(world - uCameraPosition));
+#ifdef WATER
+    vAlpha = tint.a;
+#endif
 #ifdef RECEIVE_SHADOWS
-    vLight = vec4(scattered, 1.0) * tint;
+    vLight = vec4(scattered * tint.rgb, 1.0 - visibility);
     vDirect = direct * tint.rgb;
     vShadow = ShadowCoordinates(world, normal);
 #else
-    vLight = vec4(scattered + direct, 1.0) * tint;
+    vLight = vec4((scattered + direct) * tint.rgb, 1.0 - visibility);
 #endif
 #endif
 }
@@ -168,9 +174,9 @@ void main() {
 #if defined(ALPHA_TEST) || !defined(SHADOW_PASS)
 #ifdef SHOWCASE
     // Sharper, so that the thin frame of a small pane of glass survives the alpha test.
-    vec4 texel = texture(_Tiles, vec3(vUV, vTile), -1.5);
+    vec4 texel = texture(_Tiles, vSurface.xyz, -1.5);
 #else
-    vec4 texel = texture(_Tiles, vec3(vUV, vTile));
+    vec4 texel = texture(_Tiles, vSurface.xyz);
 #endif
 #endif
 #ifdef ALPHA_TEST
@@ -181,11 +187,17 @@ void main() {
 #endif
 
 #ifndef SHADOW_PASS
-    vec4 light = vLight;
+    vec3 light = vLight.rgb;
 #ifdef RECEIVE_SHADOWS
-    light.rgb += vDirect * LightVisibility(vShadow);
+    light += vDirect * LightVisibility(vShadow);
 #endif
-    oColor = texel * light + vec4(vFog, 0.0);
+    vec3 fog = mix(uFogColor, uFogSkyColor, vSurface.w) * vLight.a;
+#ifdef WATER
+    float alpha = vAlpha;
+#else
+    float alpha = _Color.a * uTint.a;
+#endif
+    oColor = vec4(texel.rgb * light + fog, texel.a * alpha);
 #endif
 }
 

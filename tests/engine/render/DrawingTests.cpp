@@ -309,8 +309,16 @@ TEST_F(Drawing, EveryShaderOfTheGameCompilesWithAndWithoutShadows) {
             Add(UnitMeshes::Quad(), material, {0, 0, 90});
         }
     }
+    // The block shader's variants differ most in what they hand to the fragment stage.
+    for (const char* keyword : {"WATER", "ALPHA_TEST", "SHOWCASE"}) {
+        const auto material = Material::Create("Block");
+        material->SetKeyword(keyword, true);
+        Add(UnitMeshes::Quad(), material, {0, 0, 30});
+        Add(UnitMeshes::Quad(), material, {0, 0, 90});
+    }
     Capture();
-    EXPECT_GT(renderer.Statistics().drawCalls, 60u);
+    EXPECT_GT(renderer.Statistics().drawCalls, 66u);
+    EXPECT_THAT(log.Problems(), testing::IsEmpty());
 }
 
 using BrokenShader = RenderTest;
