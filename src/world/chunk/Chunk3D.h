@@ -107,6 +107,9 @@ public:
 
     /// By level of detail.
     std::array<Engine::Ref<Engine::MeshRenderer>, kLevelCount> mr;
+    /// Where the near mesh's vertices were joined (`VertexWelder`): for each vertex as the mesher makes it, the one in
+    /// the mesh. Empty where they were not.
+    std::vector<uint32_t> nearVertexJoins;
     Engine::Ref<Engine::MeshCollider> mc;
     /// Shown with level 0 only.
     Engine::Ref<Engine::Node> additionalObjectsRoot;
@@ -228,7 +231,8 @@ public:
     void Light(MBO& buffer, int level);
     /// Hands a built and lit buffer to the level's renderer, and level 0 to the collider as well.
     Engine::Mesh* AssignMesh(const MBO& buffer, int level);
-    /// Replaces only the light of the level's mesh. Null if there is no mesh.
+    /// Replaces only the light of the level's mesh. Null if there is no mesh. Where joined vertices of the near mesh
+    /// would now take different light, the chunk is built anew instead.
     Engine::Mesh* AssignLight(const MBO& buffer, int level);
 
     /// Whether a build should make the far mesh as well, at the chunk's distance from the terrain's target.

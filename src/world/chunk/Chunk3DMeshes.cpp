@@ -95,6 +95,9 @@ Mesh* Chunk3D::AssignMesh(const MBO& buffer, int level) {
     }
 
     mr[level]->mesh = mesh;
+    if (level == 0) {
+        nearVertexJoins.clear();
+    }
     mr[level]->materials = levelMaterials.near;
     mr[level]->SetEnabled(true);
     hasMesh = true;
@@ -108,10 +111,25 @@ Mesh* Chunk3D::AssignMesh(const MBO& buffer, int level) {
 
 Mesh* Chunk3D::AssignLight(const MBO& buffer, int level) {
     Mesh* mesh = mr[level] ? mr[level]->mesh.get() : nullptr;
-    if (mesh && mesh->VertexCount() == buffer.uvs2.size()) {
-        mesh->SetUVs(kLightChannel, buffer.uvs2);
+    const std::vector<uint32_t>* joins = level == 0 && !nearVertexJoins.empty() ? &nearVertexJoins : nullptr;
+    const size_t built = joins ? joins->size() : (mesh ? mesh->VertexCount() : 0);
+    if (mesh && built != buffer.uvs2.size()) {
+        Log::Warning("AssignLight : {} - {} the vertex counts differ", built, buffer.uvs2.size());
+    } else if (mesh && joins) {
+        std::vector<Vector4> light(mesh->VertexCount());
+        for (size_t vertex = 0; vertex < built; ++vertex) {
+            light[(*joins)[vertex]] = buffer.uvs2[vertex];
+        }
+        mesh->SetUVs(kLightChannel, light);
+        // Until then, each of those takes the light of one of the corners that it stands for.
+        for (size_t vertex = 0; vertex < built; ++vertex) {
+            if (light[(*joins)[vertex]] != buffer.uvs2[vertex]) {
+                terrain->Pipeline().QueueForMeshing(*this);
+                break;
+            }
+        }
     } else if (mesh) {
-        Log::Warning("AssignLight : {} - {} the vertex counts differ", mesh->VertexCount(), buffer.uvs2.size());
+        mesh->SetUVs(kLightChannel, buffer.uvs2);
     }
     return mesh;
 }
@@ -132,6 +150,7 @@ void Chunk3D::ReleaseMeshes() {
     }
     mLodMaterials = {};
     farMeshLevel = 0;
+    nearVertexJoins = {};
     mc->ClearMesh();
 }
 
@@ -154,6 +173,7 @@ void Chunk3D::UpdateGeomAndMaterialLOD() {
     if (detail >= kNearMeshReleaseLevel && mr[0]->mesh && hasFarMesh) {
         mr[0]->mesh = nullptr;
         mLodMaterials[0] = {};
+        nearVertexJoins = {};
     }
     int level = std::clamp(detail - 1, 0, kLevelCount - 1);
     if (level == 0 && !mr[0]->mesh && hasFarMesh) {

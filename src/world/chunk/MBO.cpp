@@ -44,7 +44,8 @@ void MBO::Reset() {
     mOverflowed = false;
 }
 
-void MBO::AppendGeometry(const TriangleData& geometry, Vector3 offset, int materialIndex, bool collides, float scale) {
+void MBO::AppendGeometry(const TriangleData& geometry, Vector3 offset, int materialIndex, bool collides, float scale,
+                         Vector2 tileShift) {
     if (static_cast<size_t>(materialIndex) >= indices.size()) {
         indices.resize(materialIndex + 1);
     }
@@ -68,7 +69,13 @@ void MBO::AppendGeometry(const TriangleData& geometry, Vector3 offset, int mater
         }
     }
     AppendAll(normals, geometry.normals);
-    AppendAll(uvs, geometry.uvs);
+    if (tileShift == Vector2()) {
+        AppendAll(uvs, geometry.uvs);
+    } else {
+        for (const Vector4& uv : geometry.uvs) {
+            uvs.emplace_back(uv.x + tileShift.x, uv.y + tileShift.y, uv.z, uv.w);
+        }
+    }
 }
 
 void MBO::MoveTriangles(int fromMaterial, int toMaterial) {

@@ -34,9 +34,10 @@ public:
 
     void Reset();
 
-    /// Appends a face slot, moved by `offset` and then scaled. Once one has not fitted, all further ones are left out.
+    /// Appends a face slot, moved by `offset` and then scaled, with its tile coordinates moved by `tileShift`. Once one
+    /// has not fitted, all further ones are left out.
     void AppendGeometry(const TriangleData& geometry, Engine::Vector3 offset, int materialIndex, bool collides,
-                        float scale = 1);
+                        float scale = 1, Engine::Vector2 tileShift = {});
 
     /// Appends the light of the next vertex.
     void AppendLight(const Engine::Vector4& light) {

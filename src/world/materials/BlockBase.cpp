@@ -56,6 +56,7 @@ void BlockBase::Compile() {
     EmitsLight = LengthSquared((mLightColor - Color::Black()).ToVector()) >= kTinySquare;
     for (int slot = 0; slot < FaceSlot::kCount; ++slot) {
         mPackedVertexLight[slot] = PackVertexLight(mTriangleData[slot]);
+        mTileAxes[slot] = TileAxesOf(mTriangleData[slot]);
     }
 }
 

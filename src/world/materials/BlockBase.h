@@ -69,6 +69,8 @@ public:
     std::array<LightDataDebug, FaceSlot::kCount> mLightDataDebug;
     /// Set by `Compile`, from `mTriangleData`.
     std::array<PackedVertexLight, FaceSlot::kCount> mPackedVertexLight;
+    /// Set by `Compile`, from `mTriangleData`; none until then.
+    std::array<TileAxes, FaceSlot::kCount> mTileAxes;
 
     /// Null until it is drawn; see `Materials::IconOf`.
     std::shared_ptr<Engine::Texture> iconTexture;

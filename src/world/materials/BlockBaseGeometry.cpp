@@ -16,6 +16,9 @@
 #include "world/materials/BlockBase.h"
 #include "world/materials/Materials.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Engine;
 using namespace KVCommon;
 using namespace KVCommon::StreamHelpers;
@@ -121,6 +124,43 @@ void BlockBase::EncodeVertexAttributesToTextureCoords(Mesh& mesh, float ambient,
 
 float PackSampledDirection(Vector3 direction) {
     return -KVMathHelper::PackNormal(direction);
+}
+
+TileAxes TileAxesOf(const TriangleData& geometry) {
+    constexpr float kExact = 1e-5f;
+    const std::vector<Vector3>& corners = geometry.vertices;
+    const auto tile = [&](size_t vertex, int coordinate) {
+        return coordinate == 0 ? geometry.uvs[vertex].x : geometry.uvs[vertex].y;
+    };
+    // The first axis along which the corners spread and the coordinate grows or falls one for one.
+    const auto follow = [&](int coordinate, int8_t& axis, int8_t& sign) {
+        for (int8_t candidate = 0; candidate < 3; ++candidate) {
+            float low = corners[0][candidate];
+            float high = low;
+            for (const Vector3& corner : corners) {
+                low = std::min(low, corner[candidate]);
+                high = std::max(high, corner[candidate]);
+            }
+            for (const int8_t way : {int8_t{1}, int8_t{-1}}) {
+                const float start = tile(0, coordinate) - way * corners[0][candidate];
+                bool follows = high - low > kExact;
+                for (size_t vertex = 1; vertex < corners.size() && follows; ++vertex) {
+                    follows = std::abs(tile(vertex, coordinate) - way * corners[vertex][candidate] - start) < kExact;
+                }
+                if (follows) {
+                    axis = candidate;
+                    sign = way;
+                    return;
+                }
+            }
+        }
+    };
+    TileAxes axes;
+    if (!corners.empty() && geometry.uvs.size() == corners.size()) {
+        follow(0, axes.u, axes.uSign);
+        follow(1, axes.v, axes.vSign);
+    }
+    return axes;
 }
 
 PackedVertexLight PackVertexLight(const TriangleData& geometry) {

@@ -76,6 +76,18 @@ struct PackedVertexLight {
     std::vector<float> inward;
 };
 
+/// Along which axis of the cell, and which way, each tile coordinate of a slot grows by one across the cell: -1 where
+/// it does not follow one axis alone. A chunk's mesh shifts the coordinates of such a slot by whole tiles, by the
+/// cell's place, so that the corners of neighbouring faces become alike and can be shared (`VertexWelder`).
+struct TileAxes {
+    int8_t u = -1;
+    int8_t uSign = 0;
+    int8_t v = -1;
+    int8_t vSign = 0;
+};
+
+TileAxes TileAxesOf(const TriangleData& geometry);
+
 /// A sampled vertex's light direction, packed and negated to tell it from a face's.
 float PackSampledDirection(Engine::Vector3 direction);
 /// A vertex without a normal or a tangent takes zero for it.

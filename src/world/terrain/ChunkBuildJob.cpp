@@ -70,10 +70,10 @@ void ChunkBuildJob::Prepare(Chunk3D& chunk) {
     BV_ASSERT(!mChunk);
     chunk.CopyForMeshing(mCopy);
     mUnLitFactor = chunk.terrain->unLitFactor;
-    mFarLevel = chunk.NeedsFarMesh() ? chunk.terrain->GetFarMeshLevel(
-                                           chunk.terrain->Get2DDistanceFromTarget(chunk.boundingBox.Center()),
-                                           chunk.farMeshLevel)
-                                     : 0;
+    mFarLevel = chunk.NeedsFarMesh()
+                    ? chunk.terrain->GetFarMeshLevel(chunk.terrain->Get2DDistanceFromTarget(chunk.boundingBox.Center()),
+                                                     chunk.farMeshLevel)
+                    : 0;
     mChunk = &chunk;
 }
 
@@ -89,6 +89,7 @@ void ChunkBuildJob::BuildLevels(float unLitFactor) {
     mMesher.Prepare(mCopy, 0);
     mMesher.Build(mBuffers[0]);
     mMesher.Light(mBuffers[0], unLitFactor);
+    mWelder.Weld(mBuffers[0], mNearJoins);
     if (mFarLevel > 0) {
         mMesher.Prepare(mCopy, mFarLevel);
         mMesher.Build(mBuffers[1]);
@@ -108,6 +109,7 @@ void ChunkBuildJob::HandOver() {
     // An edit made during the build is still to be shown, and keeps its place at the front.
     const bool wasEditedMeanwhile = chunk.highPriority && chunk.needsRelight > 0;
     chunk.AssignMesh(mBuffers[0], 0);
+    chunk.nearVertexJoins.swap(mNearJoins);
     if (mFarLevel > 0) {
         chunk.AssignMesh(mBuffers[1], 1);
     } else {

@@ -5,9 +5,11 @@
 #include "world/chunk/ChunkMesher.h"
 #include "world/chunk/FaceMerger.h"
 #include "world/chunk/MBO.h"
+#include "world/chunk/VertexWelder.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace Brickvale {
 
@@ -48,6 +50,9 @@ private:
     ChunkCells mCopy;
     ChunkMesher mMesher;
     FaceMerger mMerger;
+    VertexWelder mWelder;
+    /// For each vertex of the near mesh as it was built, the one that stands for it.
+    std::vector<uint32_t> mNearJoins;
     std::array<MBO, Chunk3D::kLevelCount> mBuffers;
     /// Last, so that it is waited for before what it works on goes.
     Engine::BackgroundJob mJob;

@@ -5,6 +5,7 @@
 #include "support/world/WorldTest.h"
 #include "world/chunk/ChunkMesher.h"
 #include "world/chunk/MBO.h"
+#include "world/chunk/VertexWelder.h"
 #include "world/terrain/CircuitSimulation.h"
 
 using namespace Brickvale;
@@ -48,6 +49,8 @@ protected:
         mesher.Prepare(cells, 0);
         mesher.Build(expected);
         mesher.Light(expected, 1);
+        std::vector<uint32_t> joins;
+        VertexWelder().Weld(expected, joins);
         EXPECT_TRUE(std::ranges::equal(chunk.mr[0]->mesh->Positions(), expected.vertices)) << chunk.GetNode().name;
         EXPECT_TRUE(std::ranges::equal(chunk.mr[0]->mesh->WideUVs(3), expected.uvs2)) << chunk.GetNode().name;
     }
@@ -166,7 +169,7 @@ TEST_F(Streaming, AnEditDuringAChunksFirstBuildIsNotLost) {
     terrain.UpdateInternal();
     terrain.SetBlock({5, 12, 5}, kLamp);
     terrain.FinishPipelineDirect();
-    EXPECT_EQ(terrain.GetChunkByPos({})->mr[0]->mesh->VertexCount(), (256U + 6) * 4);
+    EXPECT_EQ(terrain.GetChunkByPos({})->mr[0]->mesh->AllIndices().size(), (256U + 6) * 6);
     EXPECT_GT(LightAt({6, 12, 5}, LightValue::kRed), 0);
 }
 

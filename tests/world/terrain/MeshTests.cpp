@@ -187,7 +187,9 @@ TEST_F(Meshing, GeometryBeyondTheBuffersCapacityIsLeftOut) {
 
 TEST_F(Meshing, LevelGroundShowsOnlyItsTopAndCollidesThere) {
     StartWorld();
-    EXPECT_EQ(MeshAt({}).VertexCount(), 256 * kFace);
+    // Its faces share their corners.
+    EXPECT_EQ(MeshAt({}).VertexCount(), 17 * 17);
+    EXPECT_EQ(MeshAt({}).AllIndices().size(), 256 * 6);
     const auto hit = terrain.GetChunkByPos({-5, 0, 3})->mc->Raycast(Ray({-5.3f, 20, 3.4f}, Vector3::Down()), 50);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, kFlatGround + 1, 0.001f);
@@ -290,6 +292,7 @@ TEST_F(Meshing, AChunkGivesUpItsNearMeshFarAwayAndShowsItAgainWhenNear) {
     StartWorld(Generator::Flat, 10);
     Chunk3D& chunk = *terrain.GetChunkByPos({});
     const size_t nearVertices = chunk.mr[0]->mesh->VertexCount();
+    const size_t nearTriangles = chunk.mr[0]->mesh->AllIndices().size() / 3;
     ASSERT_GT(nearVertices, 0U);
 
     MoveTo({120, 0, 0});
@@ -298,7 +301,7 @@ TEST_F(Meshing, AChunkGivesUpItsNearMeshFarAwayAndShowsItAgainWhenNear) {
     ASSERT_EQ(terrain.GetChunkByPos({}), &chunk);
     EXPECT_FALSE(chunk.mr[0]->mesh);
     EXPECT_TRUE(chunk.mr[1]->IsActiveAndEnabled());
-    EXPECT_EQ(chunk.mc->TriangleCount(), nearVertices / 2);
+    EXPECT_EQ(chunk.mc->TriangleCount(), nearTriangles);
 
     MoveTo({});
     Step(kTurnsForEveryChunk);
