@@ -42,8 +42,8 @@ constexpr LevelTables MakeLevelTables() {
 constexpr LevelTables kLevels = MakeLevelTables();
 
 /// What `Compile` packed for the slot, or the same packed here for a type that has not been compiled since.
-/// Whole tiles by which a near face's tile coordinates are shifted, by its cell's place, so that its corners match
-/// those of the faces beside it. They repeat every 16 cells, which keeps them small.
+/// Whole tiles by which a face's tile coordinates are shifted, by its cell's place, so that its corners match those
+/// of the faces beside it. They repeat every 16 cells, which keeps them small.
 Vector2 TileShift(const TileAxes& axes, Vector3 corner) {
     constexpr int kRepeat = 16;
     const auto along = [&](int8_t axis, int8_t sign) {
@@ -236,10 +236,8 @@ void ChunkMesher::Build(MBO& buffer) const {
                 type.DrawSpecial(*mChunk, buffer, cell.index, cell.corner);
             }
             if (HasSlot(cell.slots, slot) && !type.mTriangleData[slot].vertices.empty()) {
-                // The far levels join faces themselves.
-                const Vector2 tileShift = mLevel == 0 ? TileShift(type.mTileAxes[slot], cell.corner) : Vector2();
                 buffer.AppendGeometry(type.mTriangleData[slot], cell.corner, type.materialIndex, type.IsCollider, scale,
-                                      tileShift);
+                                      TileShift(type.mTileAxes[slot], cell.corner));
             }
         }
     }

@@ -189,7 +189,8 @@ bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* 
     face.look[kAxis] = static_cast<uint32_t>(corners.axis);
     face.look[kWinding] = winding;
     for (int i = 0; i < 4; ++i) {
-        face.look[kOrigin + i] = Bits(origin[i]);
+        // Tiles repeat, so a face's tile coordinates look the same shifted by whole tiles.
+        face.look[kOrigin + i] = Bits(i < 2 ? origin[i] - std::floor(origin[i]) : origin[i]);
         face.look[kLight + i] = Bits(light[i]);
     }
     for (int i = 0; i < 2; ++i) {

@@ -96,6 +96,7 @@ void ChunkBuildJob::BuildLevels(float unLitFactor) {
         mMesher.Light(mBuffers[1], unLitFactor);
         mMerger.Merge(mBuffers[1], static_cast<float>(1 << mFarLevel));
         DrawWithStandIns(mBuffers[1], *mCopy.materials);
+        mWelder.Weld(mBuffers[1], mFarJoins);
     }
 }
 
