@@ -121,7 +121,7 @@ Mesh* Chunk3D::AssignLight(const MBO& buffer, int level) {
             light[(*joins)[vertex]] = buffer.uvs2[vertex];
         }
         mesh->SetUVs(kLightChannel, light);
-        // Until then, each of those takes the light of one of the corners that it stands for.
+        // A vertex whose corners now differ shows the light of one of them until the chunk is built anew.
         for (size_t vertex = 0; vertex < built; ++vertex) {
             if (light[(*joins)[vertex]] != buffer.uvs2[vertex]) {
                 terrain->Pipeline().QueueForMeshing(*this);

@@ -41,7 +41,6 @@ constexpr LevelTables MakeLevelTables() {
 
 constexpr LevelTables kLevels = MakeLevelTables();
 
-/// What `Compile` packed for the slot, or the same packed here for a type that has not been compiled since.
 /// Whole tiles by which a face's tile coordinates are shifted, by its cell's place, so that its corners match those
 /// of the faces beside it. They repeat every 16 cells, which keeps them small.
 Vector2 TileShift(const TileAxes& axes, Vector3 corner) {
@@ -52,6 +51,7 @@ Vector2 TileShift(const TileAxes& axes, Vector3 corner) {
     return {along(axes.u, axes.uSign), along(axes.v, axes.vSign)};
 }
 
+/// What `Compile` packed for the slot, or the same packed here for a type that has not been compiled since.
 inline const PackedVertexLight& PackedLightOf(const BlockBase& type, int slot, PackedVertexLight& scratch) {
     const PackedVertexLight& packed = type.mPackedVertexLight[slot];
     const size_t count = type.mTriangleData[slot].vertices.size();
