@@ -15,12 +15,12 @@ using namespace Engine;
 
 namespace {
 
-/// A cell of the coarsest far mesh stands for this many blocks a side, and shows the highest block of its group, which
-/// may be one that is not full above full ones.
-constexpr int kCoarsestCell = 4;
+/// A cell of a far mesh shows the highest block of its group, which may be one that is not full above full ones, so the
+/// height that a chunk's columns are full to is lowered by a cell of its far mesh, and never by less than this.
+constexpr int kLeastLowering = 4;
 
-/// The height below which every column holds only full blocks, and so does every far mesh of them.
-int FullBelow(const ChunkCells& cells) {
+/// The height below which every column holds only full blocks, and so does every mesh of them up to `farLevel`.
+int FullBelow(const ChunkCells& cells, int farLevel) {
     int lowest = ChunkCells::ydimS;
     // Most cells down there are of one kind, so the last cell found full saves most look-ups.
     std::optional<uint32_t> lastFull;
@@ -39,7 +39,7 @@ int FullBelow(const ChunkCells& cells) {
             lowest = y;
         }
     }
-    return std::max(lowest - kCoarsestCell, 0);
+    return std::max(lowest - std::max(kLeastLowering, 1 << farLevel), 0);
 }
 
 /// Far away, a material that has a stand-in is drawn with it, in the stand-in's own draw: a far chunk then costs one
@@ -85,7 +85,7 @@ void ChunkBuildJob::BuildNow() {
 }
 
 void ChunkBuildJob::BuildLevels(float unLitFactor) {
-    mFullBelow = FullBelow(mCopy);
+    mFullBelow = FullBelow(mCopy, mFarLevel);
     mMesher.Prepare(mCopy, 0);
     mMesher.Build(mBuffers[0]);
     mMesher.Light(mBuffers[0], unLitFactor);

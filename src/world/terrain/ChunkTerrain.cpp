@@ -36,8 +36,9 @@ constexpr std::chrono::microseconds kPoolWait{250};
 constexpr std::array<float, 3> kLodDistances{48, 64, 96};
 
 /// Beyond each of these, times the bias, a cell of the far mesh stands for twice as many blocks a side, so that it
-/// looks about as large on the screen as the far mesh does where it takes over from the near one.
-constexpr std::array<float, 1> kFarMeshDistances{128};
+/// looks about as large on the screen as the far mesh does where it takes over from the near one. The last comes a
+/// little sooner, since from there on the fog hides most of the land.
+constexpr std::array<float, 2> kFarMeshDistances{128, 224};
 
 /// How far a chunk may stray past one of those distances before its far mesh is built again, so that a target that
 /// moves to and fro across it does not have the chunk rebuilt each time.

@@ -233,7 +233,7 @@ public:
 
     /// From 0 (near) to 3.
     int GetLODLevel(float distance) const;
-    /// The level of `ChunkMesher` for a far mesh at this distance, 1 or 2; `current` is the level that the mesh
+    /// The level of `ChunkMesher` for a far mesh at this distance, 1 to 3; `current` is the level that the mesh
     /// has now, or 0 for none.
     int GetFarMeshLevel(float distance, int current = 0) const;
     float Get2DDistanceFromTarget(Engine::Vector3 position) const;

@@ -338,8 +338,9 @@ TEST_F(Meshing, FarChunksGetACoarserFarMeshThatKeepsItsLevelNearTheLimit) {
         int current;
         int level;
     };
-    for (const Case& test : {Case{100, 0, 1}, Case{130, 0, 2}, Case{140, 1, 1}, Case{150, 1, 2}, Case{120, 2, 2},
-                             Case{100, 2, 1}, Case{400, 0, 2}}) {
+    for (const Case& test :
+         {Case{100, 0, 1}, Case{130, 0, 2}, Case{140, 1, 1}, Case{150, 1, 2}, Case{120, 2, 2}, Case{100, 2, 1},
+          Case{230, 2, 2}, Case{250, 2, 3}, Case{210, 3, 3}, Case{200, 3, 2}, Case{400, 0, 3}}) {
         SCOPED_TRACE(fmt::format("{} blocks away, now {}", test.distance, test.current));
         EXPECT_EQ(terrain.GetFarMeshLevel(test.distance, test.current), test.level);
     }
