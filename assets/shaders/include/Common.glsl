@@ -25,6 +25,17 @@ layout(std140) uniform View {
 
 uniform mat4 uModel;
 
+#if defined(BATCHED) && defined(VERTEX_STAGE)
+// Meshes drawn together from shared buffers: each draw of the call brings its own translation. As many as
+// GlProgram::kBatchedDraws.
+uniform vec4 uDrawOffsets[128];
+
+mat4 DrawModel() {
+    return mat4(uModel[0], uModel[1], uModel[2], uDrawOffsets[gl_DrawIDARB]);
+}
+#define uModel DrawModel()
+#endif
+
 // The drawable's colour times its group alpha.
 uniform vec4 uTint;
 

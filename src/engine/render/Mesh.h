@@ -35,6 +35,10 @@ public:
     /// bounds stay, and single streams can still be replaced.
     bool discardAfterUpload = false;
 
+    /// Keeps the streams and indices in buffers shared with other meshes of the same streams, so that runs of them can
+    /// be drawn together. For the many small meshes of one kind that terrain is made of. Set it before the first draw.
+    bool shareBuffers = false;
+
     /// Removes all streams and sub-meshes.
     void Clear();
 

@@ -229,8 +229,14 @@ public:
     /// The two halves of meshing on the calling thread; see `ChunkMesher`.
     void Build(MBO& buffer, int level) const;
     void Light(MBO& buffer, int level);
-    /// Hands a built and lit buffer to the level's renderer, and level 0 to the collider as well.
+    /// Makes the mesh that shows a built and lit buffer. Safe on any thread: a builder calls it, so that what the mesh
+    /// keeps until it is drawn comes from the builder's memory, not from the main thread's, which it would leave full
+    /// of gaps once the mesh is on the GPU.
+    static std::shared_ptr<Engine::Mesh> MakeMesh(const MBO& buffer, const Materials& materials);
+    /// Hands a built and lit buffer to the level's renderer, and level 0 to the collider as well: as the mesh that
+    /// `MakeMesh` made of it, or else as a new one.
     Engine::Mesh* AssignMesh(const MBO& buffer, int level);
+    Engine::Mesh* AssignMesh(const MBO& buffer, int level, std::shared_ptr<Engine::Mesh> mesh);
     /// Replaces only the light of the level's mesh. Null if there is no mesh. Where joined vertices of the near mesh
     /// would now take different light, the chunk is built anew instead.
     Engine::Mesh* AssignLight(const MBO& buffer, int level);

@@ -62,7 +62,33 @@ void Chunk3D::Light(MBO& buffer, int level) {
     MarkLightMeshed();
 }
 
+std::shared_ptr<Mesh> Chunk3D::MakeMesh(const MBO& buffer, const Materials& materials) {
+    // A new mesh rather than the old one refilled, so that its memory fits what it holds now.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->discardAfterUpload = true;
+    mesh->shareBuffers = true;
+    mesh->SetPositions(buffer.vertices);
+    mesh->SetStream(VertexAttribute::Normal, VertexFormat::Snorm8x4, CompactNormals(buffer.normals));
+    mesh->SetUVs(0, buffer.uvs);
+    mesh->SetUVs(kLightChannel, buffer.uvs2);
+    for (const int used : buffer.GetUsedSubmeshes()) {
+        const size_t subMesh = mesh->SubMeshCount();
+        mesh->SetIndices(buffer.indices[used], subMesh);
+        const std::shared_ptr<Material>& material = materials.blockMaterials.at(used);
+        // Most faces of a chunk face along an axis, and about half of them away from the eye. What is blended keeps
+        // the order that it was built in.
+        if (material && material->cull == CullMode::Back && material->blend == BlendMode::Opaque) {
+            mesh->GroupByFacing(subMesh);
+        }
+    }
+    return mesh;
+}
+
 Mesh* Chunk3D::AssignMesh(const MBO& buffer, int level) {
+    return AssignMesh(buffer, level, MakeMesh(buffer, *materials));
+}
+
+Mesh* Chunk3D::AssignMesh(const MBO& buffer, int level, std::shared_ptr<Mesh> mesh) {
     ++meshCount;
     if (!mr[level]) {
         Log::Info("MeshFilter null. Clearing while Loading?{}  - {}", terrain && terrain->IsLoading(),
@@ -70,25 +96,10 @@ Mesh* Chunk3D::AssignMesh(const MBO& buffer, int level) {
         return nullptr;
     }
 
-    // A new mesh rather than the old one refilled, so that its memory fits what it holds now.
-    const auto mesh = std::make_shared<Mesh>();
-    mesh->discardAfterUpload = true;
-    mesh->SetPositions(buffer.vertices);
-    mesh->SetStream(VertexAttribute::Normal, VertexFormat::Snorm8x4, CompactNormals(buffer.normals));
-    mesh->SetUVs(0, buffer.uvs);
-    mesh->SetUVs(kLightChannel, buffer.uvs2);
-
     LevelMaterials& levelMaterials = mLodMaterials[level];
     levelMaterials = {};
     for (const int used : buffer.GetUsedSubmeshes()) {
-        const size_t subMesh = levelMaterials.near.size();
-        mesh->SetIndices(buffer.indices[used], subMesh);
         const std::shared_ptr<Material>& material = materials->blockMaterials.at(used);
-        // Most faces of a chunk face along an axis, and about half of them away from the eye. What is blended keeps
-        // the order that it was built in.
-        if (material && material->cull == CullMode::Back && material->blend == BlendMode::Opaque) {
-            mesh->GroupByFacing(subMesh);
-        }
         const Materials::MaterialList* standIns = materials->GetMaterialLODs(material);
         levelMaterials.near.push_back(material);
         levelMaterials.far.push_back(standIns && !standIns->empty() ? standIns->front() : material);

@@ -85,11 +85,13 @@ void ChunkBuildJob::BuildNow() {
 }
 
 void ChunkBuildJob::BuildLevels(float unLitFactor) {
+    mMeshes = {};
     mFullBelow = FullBelow(mCopy, mFarLevel);
     mMesher.Prepare(mCopy, 0);
     mMesher.Build(mBuffers[0]);
     mMesher.Light(mBuffers[0], unLitFactor);
     mWelder.Weld(mBuffers[0], mNearJoins);
+    mMeshes[0] = Chunk3D::MakeMesh(mBuffers[0], *mCopy.materials);
     if (mFarLevel > 0) {
         mMesher.Prepare(mCopy, mFarLevel);
         mMesher.Build(mBuffers[1]);
@@ -97,6 +99,7 @@ void ChunkBuildJob::BuildLevels(float unLitFactor) {
         mMerger.Merge(mBuffers[1], static_cast<float>(1 << mFarLevel));
         DrawWithStandIns(mBuffers[1], *mCopy.materials);
         mWelder.Weld(mBuffers[1], mFarJoins);
+        mMeshes[1] = Chunk3D::MakeMesh(mBuffers[1], *mCopy.materials);
     }
 }
 
@@ -109,10 +112,10 @@ void ChunkBuildJob::HandOver() {
     }
     // An edit made during the build is still to be shown, and keeps its place at the front.
     const bool wasEditedMeanwhile = chunk.highPriority && chunk.needsRelight > 0;
-    chunk.AssignMesh(mBuffers[0], 0);
+    chunk.AssignMesh(mBuffers[0], 0, std::move(mMeshes[0]));
     chunk.nearVertexJoins.swap(mNearJoins);
     if (mFarLevel > 0) {
-        chunk.AssignMesh(mBuffers[1], 1);
+        chunk.AssignMesh(mBuffers[1], 1, std::move(mMeshes[1]));
     } else {
         chunk.ReleaseFarMesh();
     }

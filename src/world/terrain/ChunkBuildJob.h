@@ -56,6 +56,7 @@ private:
     /// The same for the far mesh, which is never lit alone.
     std::vector<uint32_t> mFarJoins;
     std::array<MBO, Chunk3D::kLevelCount> mBuffers;
+    std::array<std::shared_ptr<Engine::Mesh>, Chunk3D::kLevelCount> mMeshes;
     /// Last, so that it is waited for before what it works on goes.
     Engine::BackgroundJob mJob;
 };

@@ -81,6 +81,61 @@ TEST_F(Drawing, RunsOfTrianglesThatFaceAwayAreLeftOutAndThePictureStaysTheSame) 
     EXPECT_EQ(renderer.Statistics().triangles, allTriangles - 3 * 2);
 }
 
+TEST_F(Drawing, MeshesInSharedBuffersAreDrawnInOneCallAndLookAsWithBuffersOfTheirOwn) {
+    const auto box = [](bool shared, float height, bool withQuad) {
+        MeshBuilder builder;
+        builder.AddBox({}, {0.5f, height, 0.5f});
+        if (withQuad) {
+            builder.AddQuad({-0.5f, 0.5f, -0.5f}, {0.4f, 0, 0}, {0, 0.4f, 0});
+        }
+        auto mesh = builder.Build();
+        mesh->GroupByFacing();
+        mesh->shareBuffers = shared;
+        return mesh;
+    };
+    const auto material = MaterialOf("", "vec4(gl_FragCoord.xy / 256.0, 0.5, 1.0)");
+    // Behind them, with a shader that is new in each picture: a program made between two draws of a run.
+    MeshRenderer& wall = AddQuad(kRed, {0, 0, 8}, 20);
+    const auto newShader = [&wall] { wall.materials = {MaterialOf("", "vec4(0.2, 0.6, 0.3, 1.0)")}; };
+    std::vector<MeshRenderer*> shapes;
+    for (int i = 0; i < 5; ++i) {
+        shapes.push_back(&Add(box(false, 0.5f, false), material, {-1.2f + 0.6f * static_cast<float>(i), 0, 4}));
+        shapes.back()->GetNode().SetLocalRotation(Quaternion::FromEuler(30, 40, 0));
+    }
+    newShader();
+    const Image alone = Capture();
+    ASSERT_EQ(renderer.Statistics().drawCalls, 6U);
+
+    std::vector<std::shared_ptr<Mesh>> shared;
+    for (MeshRenderer* shape : shapes) {
+        shape->mesh = shared.emplace_back(box(true, 0.5f, false));
+    }
+    newShader();
+    EXPECT_EQ(Capture(), alone);
+    EXPECT_EQ(renderer.Statistics().drawCalls, 2U);
+
+    // A stream changed in place, and a mesh that changes its size.
+    const auto taller = box(false, 0.9f, false);
+    const auto larger = box(false, 0.5f, true);
+    shapes[1]->mesh = taller;
+    shapes[3]->mesh = larger;
+    newShader();
+    const Image changed = Capture();
+    shared[1]->SetPositions(taller->Positions());
+    const auto grown = box(true, 0.5f, true);
+    shared[3]->SetPositions(grown->Positions());
+    shared[3]->SetNormals(grown->Normals());
+    shared[3]->SetColors(grown->Colors());
+    shared[3]->SetUVs(0, grown->UVs(0));
+    shared[3]->SetIndices(grown->Indices());
+    shared[3]->GroupByFacing();
+    shapes[1]->mesh = shared[1];
+    shapes[3]->mesh = shared[3];
+    newShader();
+    EXPECT_EQ(Capture(), changed);
+    EXPECT_EQ(renderer.Statistics().drawCalls, 2U);
+}
+
 TEST_F(Drawing, WhatIsOutOfViewOrOnAnotherLayerIsNotDrawn) {
     AddQuad(kRed, {1, 0.5f, 3});
     AddQuad(kRed, {0, 0, -3});

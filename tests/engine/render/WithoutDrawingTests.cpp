@@ -4,6 +4,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/render/gl/RangeAllocator.h"
 #include "support/EngineTest.h"
 
 #include <cstdlib>
@@ -47,6 +48,31 @@ TEST(WindowDeathTest, WithoutADisplaySaysHowToRunWithoutOne) {
         }
     };
     EXPECT_EXIT(open(), testing::ExitedWithCode(1), "no display.*-batchmode");
+}
+
+TEST(RangeAllocator, TakesTheSmallestGapThatFitsAndJoinsFreedNeighbours) {
+    RangeAllocator space(100);
+    const auto a = space.Allocate(10);
+    const auto b = space.Allocate(20);
+    const auto c = space.Allocate(30);
+    const auto d = space.Allocate(5);
+    ASSERT_TRUE(a && b && c && d);
+    EXPECT_EQ(std::vector<size_t>({a->first, b->first, c->first, d->first}), std::vector<size_t>({0, 10, 30, 60}));
+
+    space.Free(*b);
+    space.Free(*d);
+    // Gaps of 20 at 10 and of 40 at 60, the last joined with the free end.
+    EXPECT_EQ(space.Allocate(15).value().first, 10U);
+    EXPECT_FALSE(space.Allocate(41));
+    space.Free(*c);
+    EXPECT_EQ(space.Allocate(75).value().first, 25U);
+    EXPECT_EQ(space.Used(), 100U);
+    EXPECT_FALSE(space.Allocate(1));
+
+    space.Grow(150);
+    EXPECT_EQ(space.Allocate(50).value().first, 100U);
+    EXPECT_EQ(space.Allocate(0).value().count, 0U);
+    EXPECT_EQ(space.Used(), 150U);
 }
 
 TEST(Meshes, RefuseStreamsAndIndicesThatDoNotFit) {

@@ -8,6 +8,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Window.h"
 #include "engine/render/gl/GlCamera.h"
+#include "engine/render/gl/GlMeshPool.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTexture.h"
 
@@ -91,6 +92,7 @@ void GlBackend::DrawFrame() {
         }
     }
     DrawScreenLayer();
+    GlMeshPool::ReleaseUnused();
 }
 
 void GlBackend::DrawCamera(Camera& camera, Shader* replacement) {

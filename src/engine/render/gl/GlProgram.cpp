@@ -91,6 +91,7 @@ GlProgram::GlProgram(const std::string& source) {
     glUseProgram(program);
     mModelLocation = glGetUniformLocation(program, "uModel");
     mTintLocation = glGetUniformLocation(program, "uTint");
+    mDrawOffsetsLocation = glGetUniformLocation(program, "uDrawOffsets");
     glUniform1i(glGetUniformLocation(program, "uShadowMap"), kShadowMapUnit);
     glUniform1i(glGetUniformLocation(program, "uReflections"), kReflectionsUnit);
     FindUniforms();
@@ -175,6 +176,15 @@ void GlProgram::Upload(Number& number, const std::vector<float>& values) {
 void GlProgram::SetObject(const Matrix4& toWorld, Color tint) const {
     glUniformMatrix4fv(mModelLocation, 1, GL_FALSE, toWorld.Data());
     glUniform4f(mTintLocation, tint.r, tint.g, tint.b, tint.a);
+}
+
+void GlProgram::Resume() const {
+    glUseProgram(mProgram.Name());
+}
+
+void GlProgram::SetDrawOffsets(std::span<const Vector4> offsets) const {
+    glUniform4fv(mDrawOffsetsLocation, static_cast<GLsizei>(std::min(offsets.size(), kBatchedDraws)),
+                 reinterpret_cast<const float*>(offsets.data()));
 }
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/render/gl/GlObject.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     static constexpr int kReflectionsUnit = 1;
 
     static constexpr int kFirstMaterialUnit = 2;
+    /// How many draws of one call the variant for shared buffers can place, each by its own translation.
+    static constexpr size_t kBatchedDraws = 128;
 
     /// Throws `DataError` with the compiler's message.
     explicit GlProgram(const std::string& source);
@@ -34,6 +37,10 @@ public:
 
     /// The program must be in use.
     void SetObject(const Matrix4& toWorld, Color tint) const;
+    /// The translation of each draw of the next call, in place of the object's own.
+    void SetDrawOffsets(std::span<const Vector4> offsets) const;
+    /// Makes the program current again, with the values that `Use` last gave it.
+    void Resume() const;
 
 private:
     struct Number {
@@ -59,6 +66,7 @@ private:
     std::vector<Sampler> mSamplers;
     int mModelLocation = -1;
     int mTintLocation = -1;
+    int mDrawOffsetsLocation = -1;
 };
 
 } // namespace Engine

@@ -36,6 +36,10 @@ std::string GlShader::DefinesFor(uint64_t keywords) const {
             defines += "#define " + keyword + " 1\n";
         }
     }
+    // Each draw of a call from shared buffers finds its own place by its number.
+    if (defines.find("#define BATCHED ") != std::string::npos) {
+        defines = "#extension GL_ARB_shader_draw_parameters : enable\n" + defines;
+    }
     return defines;
 }
 

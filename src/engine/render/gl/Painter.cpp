@@ -112,25 +112,77 @@ void Painter::Begin(const Surface& surface, const View& view, const ViewUniforms
 }
 
 void Painter::Draw(std::span<const DrawItem> items, Pass pass, Shader* replacement) {
+    static const uint64_t kBatched = ShaderValues::KeywordBit("BATCHED");
     glDepthRange(pass == Pass::Sky ? 1 : 0, 1);
     for (const DrawItem& item : items) {
+        Mesh& mesh = *item.geometry.mesh;
+        const bool shares = GlMesh::Shares(mesh);
         Shader& shader = replacement ? *replacement : *item.material->shader;
-        GlProgram* program = GlShader::Variant(shader, KeywordsFor(item, pass));
+        GlProgram* program = GlShader::Variant(shader, KeywordsFor(item, pass) | (shares ? kBatched : 0));
         if (!program) {
             continue;
         }
-        ApplyState(item, pass);
-        program->Use(*item.material, item.geometry.texture);
-        program->SetObject(item.geometry.toWorld, item.geometry.tint);
+        if (!shares) {
+            // Its vertex array takes the place of the shared one.
+            FinishBatch();
+        }
+        GlMesh& gpu = GlMesh::Bind(mesh);
+        const bool frontsOnly = SeesOnlyFronts(item, pass);
+        const Vector3 eye = frontsOnly ? Inverse(item.geometry.toWorld).TransformPoint(mView.position) : Vector3();
+        const Vector3* facing = frontsOnly ? &eye : nullptr;
+        shares ? DrawBatched(item, pass, *program, gpu, facing) : DrawAlone(item, pass, *program, gpu, facing);
+    }
+    FinishBatch();
+}
 
-        GlMesh& mesh = GlMesh::Bind(*item.geometry.mesh);
-        const size_t triangles = SeesOnlyFronts(item, pass)
-                                     ? mesh.DrawFacing(*item.geometry.mesh, item.subMesh,
-                                                       Inverse(item.geometry.toWorld).TransformPoint(mView.position))
-                                     : mesh.Draw(item.subMesh);
-        (pass == Pass::Shadow ? statistics.shadowTriangles : statistics.triangles) += triangles;
+void Painter::DrawBatched(const DrawItem& item, Pass pass, GlProgram& program, GlMesh& mesh, const Vector3* eye) {
+    Matrix4 turn = item.geometry.toWorld;
+    turn.columns[3] = {0, 0, 0, 1};
+    const BatchKey key{.program = &program,
+                       .material = item.material,
+                       .texture = item.geometry.texture,
+                       .pool = mesh.Pool(),
+                       .cull = CullModeOf(item, pass),
+                       .faded = item.faded,
+                       .tint = item.geometry.tint,
+                       .turn = turn};
+    const size_t mostRuns = item.geometry.mesh->FacingRuns(item.subMesh).size() + 1;
+    if (!(key == mBatch.key) || mBatch.runs.Size() + mostRuns > GlProgram::kBatchedDraws) {
+        FinishBatch();
+        ApplyState(item, pass);
+        program.Use(*item.material, item.geometry.texture);
+        program.SetObject(item.geometry.toWorld, item.geometry.tint);
+        mBatch.key = key;
+    }
+    const size_t triangles = mesh.AddRuns(*item.geometry.mesh, item.subMesh, eye, mBatch.runs);
+    mBatch.offsets.resize(mBatch.runs.Size(), item.geometry.toWorld.columns[3]);
+    (pass == Pass::Shadow ? statistics.shadowTriangles : statistics.triangles) += triangles;
+}
+
+void Painter::DrawAlone(const DrawItem& item, Pass pass, GlProgram& program, GlMesh& mesh, const Vector3* eye) {
+    ApplyState(item, pass);
+    program.Use(*item.material, item.geometry.texture);
+    program.SetObject(item.geometry.toWorld, item.geometry.tint);
+    mRuns.Clear();
+    const size_t triangles = mesh.AddRuns(*item.geometry.mesh, item.subMesh, eye, mRuns);
+    mesh.BindIndices(item.subMesh);
+    mRuns.Submit(mesh.GetTopology());
+    (pass == Pass::Shadow ? statistics.shadowTriangles : statistics.triangles) += triangles;
+    ++statistics.drawCalls;
+}
+
+void Painter::FinishBatch() {
+    if (mBatch.runs.Size() > 0) {
+        mBatch.key.pool->BindVertexArray();
+        // A program made for a later item takes the place of the one that the run was set up with.
+        mBatch.key.program->Resume();
+        mBatch.key.program->SetDrawOffsets(mBatch.offsets);
+        mBatch.runs.Submit(Topology::Triangles);
         ++statistics.drawCalls;
     }
+    mBatch.runs.Clear();
+    mBatch.offsets.clear();
+    mBatch.key = {};
 }
 
 void Painter::Cover(const Surface& surface, Texture& source, const Material* material) {

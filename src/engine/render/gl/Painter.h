@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/math/Matrix4.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/DrawList.h"
+#include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlObject.h"
 #include "engine/render/gl/Surface.h"
 #include "engine/render/gl/View.h"
@@ -67,6 +69,32 @@ public:
     void Cover(const Surface& surface, Texture& source, const Material* material);
 
 private:
+    /// What items must have in common to be drawn in one call from shared buffers.
+    struct BatchKey {
+        GlProgram* program = nullptr;
+        const Material* material = nullptr;
+        Texture* texture = nullptr;
+        const GlMeshPool* pool = nullptr;
+        CullMode cull = CullMode::Back;
+        bool faded = false;
+        Color tint;
+        /// The transform without its translation, which each draw brings along.
+        Matrix4 turn;
+
+        bool operator==(const BatchKey&) const = default;
+    };
+
+    /// Items of one key, drawn when the next item does not fit or at the end of a list.
+    struct Batch {
+        BatchKey key;
+        DrawRuns runs;
+        std::vector<Vector4> offsets;
+    };
+
+    void DrawBatched(const DrawItem& item, Pass pass, GlProgram& program, GlMesh& mesh, const Vector3* eye);
+    void DrawAlone(const DrawItem& item, Pass pass, GlProgram& program, GlMesh& mesh, const Vector3* eye);
+    void FinishBatch();
+
     /// Whether the item may leave out the runs of triangles that face away from the eye.
     bool SeesOnlyFronts(const DrawItem& item, Pass pass) const;
     uint64_t KeywordsFor(const DrawItem& item, Pass pass) const;
@@ -77,6 +105,8 @@ private:
     std::shared_ptr<Material> mCopyMaterial;
     ViewUniforms mUniforms;
     View mView;
+    Batch mBatch;
+    DrawRuns mRuns;
 };
 
 } // namespace Engine
