@@ -17,8 +17,11 @@ class Texture;
 /// Lower queues are drawn first: up to `kLastOpaque` near to far, above it far to near.
 namespace RenderQueue {
 inline constexpr int kBackground = 1000;
+/// Before the plain opaque queue. A shader that discards pixels runs for every pixel that it covers, since its depth is
+/// known only once it has run; drawn first, it hides what lies behind it from the shaders of what follows, which test
+/// depth before they run.
+inline constexpr int kCutout = 1950;
 inline constexpr int kOpaque = 2000;
-inline constexpr int kCutout = 2450;
 inline constexpr int kLastOpaque = 2500;
 inline constexpr int kTransparent = 3000;
 inline constexpr int kOverlay = 4000;
