@@ -6,7 +6,9 @@
 #include "engine/render/Occluder.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -73,8 +75,23 @@ void DrawList::Gather(std::span<const View> views, LayerMask layers, bool withSh
         occluder->LookFrom(viewpoint.position);
     }
 
+    // The sub-meshes of a drawable share its bounds, so what they decide is worked out once for each drawable.
+    const Drawable* judged = nullptr;
+    float distance = 0;
+    std::optional<bool> inView;
+    const auto isInView = [&](const Bounds& bounds) {
+        if (!inView) {
+            inView =
+                (left.Touches(bounds) || (stereo && right.Touches(bounds))) && !(occluder && occluder->Hides(bounds));
+        }
+        return *inView;
+    };
     const auto take = [&](DrawItem item) {
-        item.distance = Distance(item.bounds.Center(), viewpoint.position);
+        if (std::exchange(judged, item.drawable) != item.drawable) {
+            distance = Distance(item.bounds.Center(), viewpoint.position);
+            inView.reset();
+        }
+        item.distance = distance;
         if (!std::isfinite(item.distance)) {
             return;
         }
@@ -88,8 +105,7 @@ void DrawList::Gather(std::span<const View> views, LayerMask layers, bool withSh
             if (stereo || skyFrustum.Touches(item.bounds)) {
                 sky.push_back(item);
             }
-        } else if ((left.Touches(item.bounds) || (stereo && right.Touches(item.bounds))) &&
-                   !(occluder && occluder->Hides(item.bounds))) {
+        } else if (isInView(item.bounds)) {
             // What fades still writes its depth, and goes before the labels and sprites that lie on it.
             item.queue = item.faded ? std::max(item.queue, RenderQueue::kLastOpaque + 1) : item.queue;
             (item.queue <= RenderQueue::kLastOpaque ? opaque : transparent).push_back(item);
