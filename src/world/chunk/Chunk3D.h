@@ -107,8 +107,8 @@ public:
 
     /// By level of detail.
     std::array<Engine::Ref<Engine::MeshRenderer>, kLevelCount> mr;
-    /// Where the near mesh's vertices were joined (`VertexWelder`): for each vertex as the mesher makes it, the one in
-    /// the mesh. Empty where they were not.
+    /// Where the near mesh's faces or vertices were joined (`FaceMerger`, `VertexWelder`): for each vertex as the
+    /// mesher makes it, the one in the mesh that stands for it, or `FaceMerger::kNone`. Empty where they were not.
     std::vector<uint32_t> nearVertexJoins;
     Engine::Ref<Engine::MeshCollider> mc;
     /// Shown with level 0 only.

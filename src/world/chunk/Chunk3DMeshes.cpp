@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "world/chunk/Chunk3D.h"
 #include "world/chunk/ChunkMesher.h"
+#include "world/chunk/FaceMerger.h"
 #include "world/chunk/MBO.h"
 #include "world/materials/Materials.h"
 #include "world/terrain/ChunkTerrain.h"
@@ -129,12 +130,16 @@ Mesh* Chunk3D::AssignLight(const MBO& buffer, int level) {
     } else if (mesh && joins) {
         std::vector<Vector4> light(mesh->VertexCount());
         for (size_t vertex = 0; vertex < built; ++vertex) {
-            light[(*joins)[vertex]] = buffer.uvs2[vertex];
+            if (const uint32_t joined = (*joins)[vertex]; joined != FaceMerger::kNone) {
+                light[joined] = buffer.uvs2[vertex];
+            }
         }
         mesh->SetUVs(kLightChannel, light);
-        // A vertex whose corners now differ shows the light of one of them until the chunk is built anew.
+        // A vertex whose corners now differ, or a rectangle of faces that are no longer lit alike, shows the light of
+        // one of them until the chunk is built anew.
         for (size_t vertex = 0; vertex < built; ++vertex) {
-            if (light[(*joins)[vertex]] != buffer.uvs2[vertex]) {
+            if (const uint32_t joined = (*joins)[vertex];
+                joined != FaceMerger::kNone && light[joined] != buffer.uvs2[vertex]) {
                 terrain->Pipeline().QueueForMeshing(*this);
                 break;
             }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numeric>
 #include <tuple>
 
 namespace Brickvale {
@@ -15,7 +16,7 @@ namespace {
 
 constexpr size_t kQuadIndices = 6;
 constexpr uint32_t kQuadVertices = 4;
-constexpr uint32_t kUnused = UINT32_MAX;
+constexpr uint32_t kUnused = FaceMerger::kNone;
 
 uint32_t Bits(float value) {
     return std::bit_cast<uint32_t>(value);
@@ -105,7 +106,7 @@ uint64_t HashOf(const Words& words) {
 
 } // namespace
 
-void FaceMerger::Merge(MBO& buffer, float cellSize) {
+void FaceMerger::Merge(MBO& buffer, float cellSize, Swaying swaying, std::vector<uint32_t>* replaced) {
     mFaces.clear();
     mKept.resize(buffer.indices.size());
     for (uint32_t material = 0; material < buffer.indices.size(); ++material) {
@@ -114,7 +115,8 @@ void FaceMerger::Merge(MBO& buffer, float cellSize) {
         kept.clear();
         size_t next = 0;
         while (next + 3 <= indices.size()) {
-            if (next + kQuadIndices <= indices.size() && TakeFace(buffer, material, &indices[next], cellSize)) {
+            if (next + kQuadIndices <= indices.size() &&
+                TakeFace(buffer, material, &indices[next], cellSize, swaying)) {
                 next += kQuadIndices;
                 continue;
             }
@@ -124,13 +126,18 @@ void FaceMerger::Merge(MBO& buffer, float cellSize) {
         }
     }
     if (mFaces.empty()) {
+        if (replaced) {
+            replaced->resize(buffer.vertices.size());
+            std::iota(replaced->begin(), replaced->end(), 0);
+        }
         return;
     }
     JoinIntoRectangles();
-    Rebuild(buffer, cellSize);
+    Rebuild(buffer, cellSize, replaced);
 }
 
-bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* indices, float cellSize) {
+bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* indices, float cellSize,
+                          Swaying swaying) {
     uint32_t first = indices[0];
     uint32_t last = indices[0];
     for (size_t i = 1; i < kQuadIndices; ++i) {
@@ -145,6 +152,9 @@ bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* 
     const Vector4& light = buffer.uvs2[first];
     const Vector3& normal = buffer.normals[first];
     const Vector4& firstUv = buffer.uvs[first];
+    if (swaying == Swaying::Keep && firstUv.w != 0) {
+        return false;
+    }
     for (uint32_t vertex = first + 1; vertex < first + kQuadVertices; ++vertex) {
         if (buffer.uvs2[vertex] != light || buffer.normals[vertex] != normal || buffer.uvs[vertex].z != firstUv.z ||
             buffer.uvs[vertex].w != firstUv.w) {
@@ -209,6 +219,8 @@ bool FaceMerger::TakeFace(const MBO& buffer, uint32_t material, const uint32_t* 
 void FaceMerger::JoinIntoRectangles() {
     SortKeys(mFaces, [](const Rectangle& face) { return std::array{face.t, face.s, 0}; });
     mRectangles.clear();
+    mFaceVertex.resize(mFaces.size());
+    mFaceRectangle.resize(mFaces.size());
     for (const SortKey& key : mKeys) {
         const Rectangle& face = mFaces[key.place];
         Rectangle* row = mRectangles.empty() ? nullptr : &mRectangles.back();
@@ -218,10 +230,13 @@ void FaceMerger::JoinIntoRectangles() {
         } else {
             mRectangles.push_back(face);
         }
+        mFaceVertex[key.place] = face.firstVertex;
+        mFaceRectangle[key.place] = static_cast<uint32_t>(mRectangles.size() - 1);
     }
 
     SortKeys(mRectangles, [](const Rectangle& row) { return std::array{row.s, row.width, row.t}; });
     mFaces.clear();
+    mRowRectangle.resize(mRectangles.size());
     for (const SortKey& key : mKeys) {
         const Rectangle& row = mRectangles[key.place];
         Rectangle* stack = mFaces.empty() ? nullptr : &mFaces.back();
@@ -231,6 +246,10 @@ void FaceMerger::JoinIntoRectangles() {
         } else {
             mFaces.push_back(row);
         }
+        mRowRectangle[key.place] = static_cast<uint32_t>(mFaces.size() - 1);
+    }
+    for (uint32_t& rectangle : mFaceRectangle) {
+        rectangle = mRowRectangle[rectangle];
     }
 }
 
@@ -247,7 +266,7 @@ void FaceMerger::SortKeys(const std::vector<Rectangle>& rectangles, Cells cellsO
     });
 }
 
-void FaceMerger::Rebuild(MBO& buffer, float cellSize) {
+void FaceMerger::Rebuild(MBO& buffer, float cellSize, std::vector<uint32_t>* replaced) {
     mVertices.clear();
     mNormals.clear();
     mUvs.clear();
@@ -296,6 +315,21 @@ void FaceMerger::Rebuild(MBO& buffer, float cellSize) {
         for (size_t i = 0; i < kQuadIndices; ++i) {
             indices.push_back(first + (winding >> (2 * i) & 3U));
         }
+    }
+    if (replaced) {
+        // The rectangles' vertices follow the kept ones, four each, in order. The face at a rectangle's origin stands
+        // for its four corners, and every other face that it took for its first.
+        const auto firstOf = [&](uint32_t rectangle) {
+            return static_cast<uint32_t>(mVertices.size() - kQuadVertices * (mFaces.size() - rectangle));
+        };
+        for (size_t face = 0; face < mFaceVertex.size(); ++face) {
+            const uint32_t rectangle = mFaceRectangle[face];
+            const bool isOrigin = mFaces[rectangle].firstVertex == mFaceVertex[face];
+            for (uint32_t corner = 0; corner < kQuadVertices; ++corner) {
+                mNewIndex[mFaceVertex[face] + corner] = firstOf(rectangle) + (isOrigin ? corner : 0);
+            }
+        }
+        replaced->swap(mNewIndex);
     }
     std::swap(buffer.vertices, mVertices);
     std::swap(buffer.normals, mNormals);

@@ -10,15 +10,24 @@ namespace Brickvale {
 
 class MBO;
 
-/// Joins the square faces of a coarse mesh that lie side by side in one plane and look the same into larger
-/// rectangles, so that far land costs fewer vertices and triangles. Two faces look the same when they have the same
+/// Joins the square faces of a mesh that lie side by side in one plane and look the same into larger rectangles, so
+/// that land costs fewer vertices and triangles. Two faces look the same when they have the same
 /// material, tile, normal, sway and light, on all their corners alike; their tile then repeats across the rectangle as
 /// it did across the faces, which needs a repeating tile texture. All other geometry stays as it is. It keeps its
 /// memory from one mesh to the next. One thread at a time.
 class FaceMerger {
 public:
-    /// `cellSize` is the side of one face, in blocks. Collision geometry is left alone.
-    void Merge(MBO& buffer, float cellSize);
+    /// Whether faces that sway join too: a rectangle sways only at its corners, which near the eye shows.
+    enum class Swaying { Join, Keep };
+
+    /// For each vertex as it was, one that stands for it in the merged buffer and had the same light; or `kNone` for a
+    /// vertex that no triangle used. Each corner of a rectangle stands for one vertex of the face at its origin at
+    /// least.
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    /// `cellSize` is the side of one face, in blocks. Collision geometry is left alone. `replaced`, if given, receives
+    /// for each vertex as it was the one that stands for it now.
+    void Merge(MBO& buffer, float cellSize, Swaying swaying = Swaying::Join, std::vector<uint32_t>* replaced = nullptr);
 
 private:
     /// Two faces may be joined when these words are equal. They hold the material, the axis of the normal, the winding,
@@ -58,14 +67,19 @@ private:
         uint32_t place;
     };
 
-    bool TakeFace(const MBO& buffer, uint32_t material, const uint32_t* indices, float cellSize);
+    bool TakeFace(const MBO& buffer, uint32_t material, const uint32_t* indices, float cellSize, Swaying swaying);
     void JoinIntoRectangles();
     /// Fills `mKeys` in the order of the rectangles.
     template <class Cells>
     void SortKeys(const std::vector<Rectangle>& rectangles, Cells cellsOf);
-    void Rebuild(MBO& buffer, float cellSize);
+    void Rebuild(MBO& buffer, float cellSize, std::vector<uint32_t>* replaced);
 
     std::vector<Rectangle> mFaces;
+    /// Of each face as it was taken: its first vertex, and the rectangle that it went into.
+    std::vector<uint32_t> mFaceVertex;
+    std::vector<uint32_t> mFaceRectangle;
+    /// Of each row of faces: the rectangle that it went into.
+    std::vector<uint32_t> mRowRectangle;
     std::vector<Rectangle> mRectangles;
     std::vector<SortKey> mKeys;
     /// Per material, the triangles that stay as they are.

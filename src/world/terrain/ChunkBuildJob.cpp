@@ -90,7 +90,15 @@ void ChunkBuildJob::BuildLevels(float unLitFactor) {
     mMesher.Prepare(mCopy, 0);
     mMesher.Build(mBuffers[0]);
     mMesher.Light(mBuffers[0], unLitFactor);
+    // Faces of the near mesh that are lit alike on all corners join too; what sways keeps its own corners.
+    mMerger.Merge(mBuffers[0], 1, FaceMerger::Swaying::Keep, &mNearMerged);
     mWelder.Weld(mBuffers[0], mNearJoins);
+    if (!mNearJoins.empty()) {
+        for (uint32_t& vertex : mNearMerged) {
+            vertex = vertex == FaceMerger::kNone ? vertex : mNearJoins[vertex];
+        }
+    }
+    mNearJoins.swap(mNearMerged);
     mMeshes[0] = Chunk3D::MakeMesh(mBuffers[0], *mCopy.materials);
     if (mFarLevel > 0) {
         mMesher.Prepare(mCopy, mFarLevel);

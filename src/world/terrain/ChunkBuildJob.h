@@ -53,6 +53,8 @@ private:
     VertexWelder mWelder;
     /// For each vertex of the near mesh as it was built, the one that stands for it.
     std::vector<uint32_t> mNearJoins;
+    /// The same after the near mesh's faces are joined, before its vertices are.
+    std::vector<uint32_t> mNearMerged;
     /// The same for the far mesh, which is never lit alone.
     std::vector<uint32_t> mFarJoins;
     std::array<MBO, Chunk3D::kLevelCount> mBuffers;

@@ -4,6 +4,7 @@
 #include "support/PoolHold.h"
 #include "support/world/WorldTest.h"
 #include "world/chunk/ChunkMesher.h"
+#include "world/chunk/FaceMerger.h"
 #include "world/chunk/MBO.h"
 #include "world/chunk/VertexWelder.h"
 #include "world/terrain/CircuitSimulation.h"
@@ -49,6 +50,7 @@ protected:
         mesher.Prepare(cells, 0);
         mesher.Build(expected);
         mesher.Light(expected, 1);
+        FaceMerger().Merge(expected, 1, FaceMerger::Swaying::Keep);
         std::vector<uint32_t> joins;
         VertexWelder().Weld(expected, joins);
         EXPECT_TRUE(std::ranges::equal(chunk.mr[0]->mesh->Positions(), expected.vertices)) << chunk.GetNode().name;
@@ -169,7 +171,7 @@ TEST_F(Streaming, AnEditDuringAChunksFirstBuildIsNotLost) {
     terrain.UpdateInternal();
     terrain.SetBlock({5, 12, 5}, kLamp);
     terrain.FinishPipelineDirect();
-    EXPECT_EQ(terrain.GetChunkByPos({})->mr[0]->mesh->AllIndices().size(), (256U + 6) * 6);
+    ExpectMeshToMatchCells(*terrain.GetChunkByPos({}));
     EXPECT_GT(LightAt({6, 12, 5}, LightValue::kRed), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "world/chunk/FaceMerger.h"
 #include "world/chunk/MBO.h"
 #include "world/generators/TerrainGenBase.h"
+#include "world/terrain/TerrainPipeline.h"
 
 using namespace Brickvale;
 using namespace Engine;
@@ -187,9 +188,9 @@ TEST_F(Meshing, GeometryBeyondTheBuffersCapacityIsLeftOut) {
 
 TEST_F(Meshing, LevelGroundShowsOnlyItsTopAndCollidesThere) {
     StartWorld();
-    // Its faces share their corners.
-    EXPECT_EQ(MeshAt({}).VertexCount(), 17 * 17);
-    EXPECT_EQ(MeshAt({}).AllIndices().size(), 256 * 6);
+    // Its faces, lit alike, join into one.
+    EXPECT_EQ(MeshAt({}).VertexCount(), 4);
+    EXPECT_EQ(MeshAt({}).AllIndices().size(), 6);
     const auto hit = terrain.GetChunkByPos({-5, 0, 3})->mc->Raycast(Ray({-5.3f, 20, 3.4f}, Vector3::Down()), 50);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, kFlatGround + 1, 0.001f);
@@ -259,6 +260,35 @@ TEST_F(Meshing, NewLightFitsOnlyTheMeshThatItWasMadeFor) {
     EXPECT_TRUE(log.Contains("AssignLight : 1024 - 3"));
 }
 
+TEST_F(Meshing, JoinedFacesTakeNewLightInPlaceOnlyWhileItIsEven) {
+    StartWorld();
+    Chunk3D& chunk = *terrain.GetChunkByPos({});
+    ASSERT_EQ(chunk.mr[0]->mesh->VertexCount(), 4);
+    const Vector4 daylight = chunk.mr[0]->mesh->WideUVs(3)[0];
+    chunk.PrepareCells();
+    // Sunlight over the ground: dimmer, or darker on one side.
+    const auto relight = [&](int darkBelowX) {
+        for (int x = -1; x <= ChunkCells::xdimS; ++x) {
+            for (int z = -1; z <= ChunkCells::zdimS; ++z) {
+                for (int y = kFlatGround + 1; y < ChunkCells::ydimS; ++y) {
+                    chunk.mLightMap[ChunkCells::LocalIndex(x, y, z)] =
+                        LightValue::Make(0, 0, 0, x < darkBelowX ? 4 : 12);
+                }
+            }
+        }
+        chunk.Light(buffer, 0);
+        return chunk.AssignLight(buffer, 0);
+    };
+
+    const std::span<const Vector4> dimmer = relight(-1)->WideUVs(3);
+    EXPECT_THAT(dimmer, testing::Each(dimmer.front()));
+    EXPECT_NE(dimmer.front().x, daylight.x);
+    EXPECT_FALSE(terrain.Pipeline().BuildQueue().Contains(&chunk));
+
+    relight(ChunkCells::xdimS / 2);
+    EXPECT_TRUE(terrain.Pipeline().BuildQueue().Contains(&chunk)) << "to be built anew";
+}
+
 TEST_F(Meshing, EveryChunkGetsItsTurnToFollowTheTargetsDistance) {
     const auto& near = materials.TypeOf(2).blockMaterial;
     const auto far = std::make_shared<Material>(*near);
@@ -292,7 +322,7 @@ TEST_F(Meshing, AChunkGivesUpItsNearMeshFarAwayAndShowsItAgainWhenNear) {
     StartWorld(Generator::Flat, 10);
     Chunk3D& chunk = *terrain.GetChunkByPos({});
     const size_t nearVertices = chunk.mr[0]->mesh->VertexCount();
-    const size_t nearTriangles = chunk.mr[0]->mesh->AllIndices().size() / 3;
+    const size_t colliderTriangles = chunk.mc->TriangleCount();
     ASSERT_GT(nearVertices, 0U);
 
     MoveTo({120, 0, 0});
@@ -301,7 +331,7 @@ TEST_F(Meshing, AChunkGivesUpItsNearMeshFarAwayAndShowsItAgainWhenNear) {
     ASSERT_EQ(terrain.GetChunkByPos({}), &chunk);
     EXPECT_FALSE(chunk.mr[0]->mesh);
     EXPECT_TRUE(chunk.mr[1]->IsActiveAndEnabled());
-    EXPECT_EQ(chunk.mc->TriangleCount(), nearTriangles);
+    EXPECT_EQ(chunk.mc->TriangleCount(), colliderTriangles);
 
     MoveTo({});
     Step(kTurnsForEveryChunk);

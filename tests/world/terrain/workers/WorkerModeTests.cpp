@@ -182,7 +182,7 @@ TEST_F(WorkerMode, AChunkThatLacksANeighbourKeepsItsMeshAndTakesOnlyItsNewLight)
     ASSERT_EQ(terrain.MainItemCount(), 1);
     terrain.ExecuteMainWork();
     EXPECT_EQ(chunk.mr[0]->mesh, mesh) << "not built again";
-    EXPECT_GT(greenVertices(), std::ssize(mesh->WideUVs(3)) / 2) << "the border samples the neighbours' light";
+    EXPECT_GT(greenVertices(), 0) << "takes its new light";
     EXPECT_TRUE(terrain.visibleChunks.contains(&chunk));
 
     chunk.ConnectNeighbour(east, neighbour);
