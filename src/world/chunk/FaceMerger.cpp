@@ -16,7 +16,6 @@ namespace {
 
 constexpr size_t kQuadIndices = 6;
 constexpr uint32_t kQuadVertices = 4;
-constexpr uint32_t kUnused = FaceMerger::kNone;
 
 uint32_t Bits(float value) {
     return std::bit_cast<uint32_t>(value);
@@ -271,9 +270,9 @@ void FaceMerger::Rebuild(MBO& buffer, float cellSize, std::vector<uint32_t>* rep
     mNormals.clear();
     mUvs.clear();
     mLight.clear();
-    mNewIndex.assign(buffer.vertices.size(), kUnused);
+    mNewIndex.assign(buffer.vertices.size(), kNone);
     const auto keep = [&](uint32_t vertex) {
-        if (mNewIndex[vertex] == kUnused) {
+        if (mNewIndex[vertex] == kNone) {
             mNewIndex[vertex] = static_cast<uint32_t>(mVertices.size());
             mVertices.push_back(buffer.vertices[vertex]);
             mNormals.push_back(buffer.normals[vertex]);
