@@ -63,6 +63,13 @@ TEST_F(Shadows, FallBehindACasterUnlessAnythingSwitchesThemOff) {
     EXPECT_EQ(Centre(), PixelAt(Capture(), {0, 4, 10}));
 }
 
+TEST_F(Shadows, AreCastByWhatTheCameraDoesNotSee) {
+    // Behind the camera, and off to the side by as much as the light takes its shadow across.
+    Add(UnitMeshes::Quad(), Material::Lit(), {-13, 0, -5});
+    EXPECT_TRUE(IsShaded(2));
+    EXPECT_FALSE(IsShaded(-2));
+}
+
 TEST_F(Shadows, FollowSmallAndLargeCastersAndTheLightButAreNotRedrawnWithoutCause) {
     for (const float width : {1.0f, 20.0f}) {
         // The wide one reaches out of view, so that it counts as scenery.

@@ -6,16 +6,16 @@
 #include "engine/render/Occluder.h"
 
 #include <algorithm>
-#include <optional>
 #include <tuple>
 #include <utility>
 
 namespace Engine {
 namespace {
 
-/// Calls `take` with an item for each sub-mesh of the drawable that has something to show.
-template <typename Take>
-void ForEachItem(Drawable& drawable, const Viewpoint& viewpoint, Take take) {
+/// Calls `take` with an item for each sub-mesh of the drawable that has something to show, unless `mayShow` finds
+/// from the drawable's bounds alone that none of them can be.
+template <typename MayShow, typename Take>
+void ForEachItem(Drawable& drawable, const Viewpoint& viewpoint, MayShow mayShow, Take take) {
     const float groupAlpha = AlphaGroup::AlphaOf(drawable.GetNode());
     if (groupAlpha <= 0) {
         return;
@@ -27,7 +27,9 @@ void ForEachItem(Drawable& drawable, const Viewpoint& viewpoint, Take take) {
     }
     item.geometry.tint.a *= groupAlpha;
     item.bounds = mesh->LocalBounds().Transformed(item.geometry.toWorld);
-
+    if (!mayShow(item)) {
+        return;
+    }
     for (; item.subMesh < mesh->SubMeshCount(); ++item.subMesh) {
         item.material = drawable.materials[std::min(item.subMesh, drawable.materials.size() - 1)].get();
         if (item.material && item.material->shader && mesh->IndexCount(item.subMesh) > 0) {
@@ -37,6 +39,9 @@ void ForEachItem(Drawable& drawable, const Viewpoint& viewpoint, Take take) {
         }
     }
 }
+
+/// The screen layer is not culled.
+constexpr auto kAnywhere = [](const DrawItem&) { return true; };
 
 bool CastsShadow(const DrawItem& item) {
     return item.drawable->shadowCasting != ShadowCasting::Off && item.queue <= RenderQueue::kLastOpaque &&
@@ -75,26 +80,19 @@ void DrawList::Gather(std::span<const View> views, LayerMask layers, bool withSh
         occluder->LookFrom(viewpoint.position);
     }
 
-    // The sub-meshes of a drawable share its bounds, so what they decide is worked out once for each drawable.
-    const Drawable* judged = nullptr;
+    // The sub-meshes of a drawable share its bounds, so what they decide is worked out once for each drawable. Most
+    // drawables of a wide view lie outside it, and their sub-meshes are then not looked at.
     float distance = 0;
-    std::optional<bool> inView;
-    const auto isInView = [&](const Bounds& bounds) {
-        if (!inView) {
-            inView =
-                (left.Touches(bounds) || (stereo && right.Touches(bounds))) && !(occluder && occluder->Hides(bounds));
-        }
-        return *inView;
+    bool inView = false;
+    const auto mayShow = [&](const DrawItem& item) {
+        distance = Distance(item.bounds.Center(), viewpoint.position);
+        inView = (left.Touches(item.bounds) || (stereo && right.Touches(item.bounds))) &&
+                 !(occluder && occluder->Hides(item.bounds));
+        const bool mayCast = withShadowCasters && item.drawable->shadowCasting != ShadowCasting::Off;
+        return std::isfinite(distance) && (inView || mayCast || stereo || skyFrustum.Touches(item.bounds));
     };
     const auto take = [&](DrawItem item) {
-        if (std::exchange(judged, item.drawable) != item.drawable) {
-            distance = Distance(item.bounds.Center(), viewpoint.position);
-            inView.reset();
-        }
         item.distance = distance;
-        if (!std::isfinite(item.distance)) {
-            return;
-        }
         if (withShadowCasters && CastsShadow(item)) {
             shadowCasters.push_back(item);
         }
@@ -105,7 +103,7 @@ void DrawList::Gather(std::span<const View> views, LayerMask layers, bool withSh
             if (stereo || skyFrustum.Touches(item.bounds)) {
                 sky.push_back(item);
             }
-        } else if (isInView(item.bounds)) {
+        } else if (inView) {
             // What fades still writes its depth, and goes before the labels and sprites that lie on it.
             item.queue = item.faded ? std::max(item.queue, RenderQueue::kLastOpaque + 1) : item.queue;
             (item.queue <= RenderQueue::kLastOpaque ? opaque : transparent).push_back(item);
@@ -113,7 +111,7 @@ void DrawList::Gather(std::span<const View> views, LayerMask layers, bool withSh
     };
     for (Drawable* drawable : Drawable::All()) {
         if (!drawable->screenAnchor && (MaskOf(drawable->GetNode().Layer()) & layers) != 0) {
-            ForEachItem(*drawable, viewpoint, take);
+            ForEachItem(*drawable, viewpoint, mayShow, take);
         }
     }
     Sort();
@@ -127,7 +125,7 @@ void DrawList::GatherScreenLayer(Vector2 screenSize) {
             continue;
         }
         const Vector3 origin = Round(Vector3(Scale(*drawable->screenAnchor, screenSize), 0));
-        ForEachItem(*drawable, viewpoint, [&](DrawItem item) {
+        ForEachItem(*drawable, viewpoint, kAnywhere, [&](DrawItem item) {
             item.geometry.toWorld.columns[3] += Vector4(origin, 0);
             item.queue = 0;
             transparent.push_back(item);
