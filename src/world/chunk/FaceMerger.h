@@ -11,10 +11,10 @@ namespace Brickvale {
 class MBO;
 
 /// Joins the square faces of a mesh that lie side by side in one plane and look the same into larger rectangles, so
-/// that land costs fewer vertices and triangles. Two faces look the same when they have the same
-/// material, tile, normal, sway and light, on all their corners alike; their tile then repeats across the rectangle as
-/// it did across the faces, which needs a repeating tile texture. All other geometry stays as it is. It keeps its
-/// memory from one mesh to the next. One thread at a time.
+/// that land costs fewer vertices and triangles. Two faces look the same when they have the same material, tile,
+/// normal, sway and light, on all their corners alike; their tile then repeats across the rectangle as it did across
+/// the faces, which needs a repeating tile texture. All other geometry stays as it is. It keeps its memory from one
+/// mesh to the next. One thread at a time.
 class FaceMerger {
 public:
     /// Whether faces that sway join too: a rectangle sways only at its corners, which near the eye shows.
