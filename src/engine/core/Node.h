@@ -37,6 +37,18 @@ struct Template {
     explicit operator bool() const { return build != nullptr; }
 };
 
+/// Hears that the world transform of a node that it watches may have changed: the node's own, or an ancestor's, was
+/// set. It is told when the transform was read and then changes: once, however often it changes before it is read
+/// again, which is when a cache of it would be refreshed. Main thread only.
+class TransformWatcher {
+public:
+    /// It must neither read nor change the scene.
+    virtual void OnTransformStale(Node& node) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 /// A place in the scene tree: a name, a transform, ordered children and components. Main thread only.
 class Node final : public Object {
 public:
@@ -176,6 +188,9 @@ public:
 
     /// Differs from its last reading whenever the world transform may have changed, for those who cache it.
     uint32_t TransformVersion() const;
+    /// It must be removed before it is destroyed.
+    void AddTransformWatcher(TransformWatcher& watcher);
+    void RemoveTransformWatcher(TransformWatcher& watcher);
 
 private:
     friend class Component;
@@ -215,6 +230,7 @@ private:
     mutable uint32_t mTransformVersion = 0;
     /// When set, it is set on all descendants too.
     mutable bool mWorldStale = true;
+    std::vector<TransformWatcher*> mTransformWatchers;
 
     uint8_t mLayer = 0;
     bool mActive = true;

@@ -1,5 +1,7 @@
 #include "engine/core/Node.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 void Node::SetLocalPosition(Vector3 position) {
@@ -70,9 +72,20 @@ uint32_t Node::TransformVersion() const {
     return mTransformVersion;
 }
 
+void Node::AddTransformWatcher(TransformWatcher& watcher) {
+    mTransformWatchers.push_back(&watcher);
+}
+
+void Node::RemoveTransformWatcher(TransformWatcher& watcher) {
+    std::erase(mTransformWatchers, &watcher);
+}
+
 void Node::InvalidateWorldTransform() {
     if (std::exchange(mWorldStale, true)) {
         return;
+    }
+    for (TransformWatcher* watcher : mTransformWatchers) {
+        watcher->OnTransformStale(*this);
     }
     for (const auto& child : mChildren) {
         child->InvalidateWorldTransform();

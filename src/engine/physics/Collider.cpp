@@ -91,17 +91,32 @@ std::optional<RaycastHit> Collider::SphereCast(const Ray& ray, float radius, flo
     return std::nullopt;
 }
 
+void Collider::ForgetBounds() {
+    mBoundsVersion.reset();
+    if (mPhysics) {
+        mPhysics->Moved(*this);
+    }
+}
+
 void Collider::OnEnable() {
     mPhysics = FindDevice<Physics>();
     if (mPhysics) {
+        GetNode().AddTransformWatcher(*this);
         mPhysics->Add(*this);
     }
 }
 
 void Collider::OnDisable() {
     mVisitors.clear();
+    GetNode().RemoveTransformWatcher(*this);
     if (mPhysics) {
         mPhysics->Remove(*this);
+    }
+}
+
+void Collider::OnTransformStale(Node&) {
+    if (mPhysics) {
+        mPhysics->Moved(*this);
     }
 }
 

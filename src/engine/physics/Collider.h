@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Node.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Surface.h"
 
@@ -14,7 +15,7 @@ class Physics;
 
 /// A shape on a node. While it is active and enabled it takes part in the application's `Physics`, if there is one;
 /// its own queries work without. All queries are in world space. Main thread only.
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
 public:
     /// A trigger blocks nothing and scene casts pass through it, but its own `Raycast` works: right for a menu button.
     bool isTrigger = false;
@@ -35,7 +36,7 @@ public:
 protected:
     virtual Bounds ComputeWorldBounds() const = 0;
     /// Call this whenever the shape changes.
-    void ForgetBounds() { mBoundsVersion.reset(); }
+    void ForgetBounds();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -43,7 +44,13 @@ protected:
 private:
     friend class Physics;
 
+    void OnTransformStale(Node& node) override;
+
     Ref<Physics> mPhysics;
+    /// Its rank among the colliders that `Physics` knows, by when they came; 0 while `Physics` does not know it.
+    uint64_t mOrder = 0;
+    /// Since `Physics` last listed its bounds.
+    bool mMoved = false;
     mutable Bounds mWorldBounds;
     mutable std::optional<uint32_t> mBoundsVersion;
     /// What is inside this trigger.

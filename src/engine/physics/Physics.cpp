@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Engine {
@@ -13,6 +14,13 @@ namespace {
 
 constexpr int kMaxTouchSteps = 16;
 constexpr float kTouchDistance = 1e-3f;
+/// More than the margin that a collider's own cast keeps round its bounds.
+constexpr float kCastMargin = 1e-2f;
+/// A collider's cast may end a little beyond the distance that it was given, from rounding, and the next collider is
+/// then given that distance; so those that the cast enters this much further on are asked too. In units, and as a
+/// share of the distance.
+constexpr float kCastSlack = 1e-2f;
+constexpr float kCastSlackShare = 1e-4f;
 
 bool IsSolidIn(const Collider& collider, LayerMask layers) {
     return !collider.isTrigger && (MaskOf(collider.GetNode().Layer()) & layers) != 0;
@@ -55,8 +63,13 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, La
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, LayerMask layers) const {
+    ListMoved();
+    std::vector<Collider*> along;
+    const float reach = maxDistance + kCastSlack + std::abs(maxDistance) * kCastSlackShare;
+    mGrid.FindAlong(ray, radius + kCastMargin, reach, along);
+    // Each is asked in the order in which they came, with the nearest distance so far, which settles ties.
     std::optional<RaycastHit> nearest;
-    for (const Collider* collider : mColliders) {
+    for (const Collider* collider : along) {
         if (!IsSolidIn(*collider, layers)) {
             continue;
         }
@@ -69,7 +82,10 @@ std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, floa
 }
 
 void Physics::CollectObstacles(const Bounds& region, LayerMask layers, std::vector<Surface>& surfaces) const {
-    for (const Collider* collider : mColliders) {
+    ListMoved();
+    std::vector<Collider*> near;
+    mGrid.FindNear(region, near);
+    for (const Collider* collider : near) {
         if (IsSolidIn(*collider, layers) && collider->WorldBounds().Intersects(region) && !IsCharacter(*collider)) {
             collider->CollectSurfaces(region, surfaces);
         }
@@ -84,11 +100,38 @@ void Physics::FixedStep() {
 }
 
 void Physics::Add(Collider& collider) {
+    collider.mOrder = mNextOrder++;
     mColliders.push_back(&collider);
+    Moved(collider);
 }
 
 void Physics::Remove(Collider& collider) {
     std::erase(mColliders, &collider);
+    if (std::exchange(collider.mMoved, false)) {
+        std::erase(mMoved, &collider);
+    }
+    if (mGrid.IsListed(collider)) {
+        mGrid.Unlist(collider);
+    }
+    collider.mOrder = 0;
+}
+
+void Physics::Moved(Collider& collider) {
+    if (collider.mOrder != 0 && !std::exchange(collider.mMoved, true)) {
+        mMoved.push_back(&collider);
+    }
+}
+
+void Physics::ListMoved() const {
+    // Reading the bounds reads the node's transform, after which the collider hears of its next change.
+    for (Collider* collider : mMoved) {
+        collider->mMoved = false;
+        if (mGrid.IsListed(*collider)) {
+            mGrid.Unlist(*collider);
+        }
+        mGrid.List(*collider, collider->WorldBounds(), collider->mOrder);
+    }
+    mMoved.clear();
 }
 
 void Physics::Add(RigidBody& body) {
@@ -104,7 +147,10 @@ void Physics::Remove(RigidBody& body) {
 }
 
 void Physics::CollectScenery(const Bounds& region, std::vector<Surface>& surfaces) const {
-    for (const Collider* collider : mColliders) {
+    ListMoved();
+    std::vector<Collider*> near;
+    mGrid.FindNear(region, near);
+    for (const Collider* collider : near) {
         if (!collider->isTrigger && collider->WorldBounds().Intersects(region) && !IsCharacter(*collider) &&
             !IsSimulated(*collider)) {
             collider->CollectSurfaces(region, surfaces);
@@ -114,13 +160,17 @@ void Physics::CollectScenery(const Bounds& region, std::vector<Surface>& surface
 
 void Physics::RaiseTriggers() {
     // The handlers run only after the search, since they may add and remove colliders.
+    ListMoved();
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> arrivals;
+    std::vector<Collider*> near;
     for (Collider* trigger : mColliders) {
         if (!trigger->isTrigger || !trigger->TriggerEntered.HasSubscribers()) {
             continue;
         }
         const std::vector<Ref<Collider>> before = std::exchange(trigger->mVisitors, {});
-        for (Collider* other : mColliders) {
+        near.clear();
+        mGrid.FindNear(trigger->WorldBounds(), near);
+        for (Collider* other : near) {
             if (IsVisiting(*trigger, *other)) {
                 trigger->mVisitors.emplace_back(other);
                 if (std::ranges::find(before, other, &Ref<Collider>::Get) == before.end()) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Node.h"
+#include "engine/physics/ColliderGrid.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Surface.h"
 
@@ -17,7 +18,7 @@ class RigidBody;
 
 /// Knows the scene's colliders, answers queries about them, and in each fixed step moves the rigid bodies and raises
 /// the triggers. Add it before the scene is built. With no rigid body and no trigger in use a step costs next to
-/// nothing. Main thread only.
+/// nothing. A query looks only at the colliders whose world bounds lie near it. Main thread only.
 class Physics final : public Device {
 public:
     static constexpr Vector3 kGravity{0.0f, -9.81f, 0.0f};
@@ -41,12 +42,20 @@ private:
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    /// Its world bounds may have changed. It must not read the scene, as it may be called while a node moves.
+    void Moved(Collider& collider);
+    /// Lists the bounds of those that moved again, before a query.
+    void ListMoved() const;
     void Add(RigidBody& body);
     void Remove(RigidBody& body);
     void CollectScenery(const Bounds& region, std::vector<Surface>& surfaces) const;
     void RaiseTriggers();
 
+    /// In the order in which they came.
     std::vector<Collider*> mColliders;
+    uint64_t mNextOrder = 1;
+    mutable ColliderGrid mGrid;
+    mutable std::vector<Collider*> mMoved;
     /// Made for the first rigid body.
     std::unique_ptr<Dynamics> mDynamics;
 };
