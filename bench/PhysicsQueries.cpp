@@ -96,7 +96,7 @@ public:
         Node& pad = app.GetScene().Root().AddChild("Pad");
         pad.SetPosition(feet);
         auto& trigger = pad.AddComponent<BoxCollider>(Vector3(4, 1, 4));
-        trigger.isTrigger = true;
+        trigger.SetTrigger(true);
         trigger.TriggerEntered.Subscribe(pad, [this](Collider&) { ++arrivals; });
     }
 };

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -89,6 +90,12 @@ std::optional<RaycastHit> Collider::SphereCast(const Ray& ray, float radius, flo
         }
     }
     return std::nullopt;
+}
+
+void Collider::SetTrigger(bool isTrigger) {
+    if (std::exchange(mIsTrigger, isTrigger) != isTrigger && mPhysics) {
+        mPhysics->TriggerChanged(*this);
+    }
 }
 
 void Collider::ForgetBounds() {

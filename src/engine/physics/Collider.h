@@ -18,7 +18,8 @@ class Physics;
 class Collider : public Component, private TransformWatcher {
 public:
     /// A trigger blocks nothing and scene casts pass through it, but its own `Raycast` works: right for a menu button.
-    bool isTrigger = false;
+    bool IsTrigger() const { return mIsTrigger; }
+    void SetTrigger(bool isTrigger);
     /// For a trigger: a character's or a rigid body's collider has come in. Raised in the fixed step.
     Event<Collider&> TriggerEntered;
 
@@ -51,6 +52,7 @@ private:
     uint64_t mOrder = 0;
     /// Since `Physics` last listed its bounds.
     bool mMoved = false;
+    bool mIsTrigger = false;
     mutable Bounds mWorldBounds;
     mutable std::optional<uint32_t> mBoundsVersion;
     /// What is inside this trigger.

@@ -112,12 +112,12 @@ BodyShape ShapeOf(const Node& node) {
     if (const auto* box = node.GetComponent<BoxCollider>()) {
         const Vector3 half = Abs(Scale(box->Size(), node.WorldScale())) * 0.5f;
         return {std::make_unique<btBoxShape>(ToBullet(half)), box->Center(), std::min({half.x, half.y, half.z}),
-                box->IsEnabled() && !box->isTrigger};
+                box->IsEnabled() && !box->IsTrigger()};
     }
     if (const auto* capsule = node.GetComponent<CapsuleCollider>()) {
         const Segment axis = capsule->WorldAxis();
         return {std::make_unique<btCapsuleShape>(capsule->WorldRadius(), Distance(axis.from, axis.to)),
-                capsule->Center(), capsule->WorldRadius(), capsule->IsEnabled() && !capsule->isTrigger};
+                capsule->Center(), capsule->WorldRadius(), capsule->IsEnabled() && !capsule->IsTrigger()};
     }
     return {std::make_unique<btSphereShape>(kPointRadius), {}, kPointRadius, false};
 }

@@ -23,7 +23,7 @@ constexpr float kCastSlack = 1e-2f;
 constexpr float kCastSlackShare = 1e-4f;
 
 bool IsSolidIn(const Collider& collider, LayerMask layers) {
-    return !collider.isTrigger && (MaskOf(collider.GetNode().Layer()) & layers) != 0;
+    return !collider.IsTrigger() && (MaskOf(collider.GetNode().Layer()) & layers) != 0;
 }
 
 bool IsCharacter(const Collider& collider) {
@@ -101,12 +101,14 @@ void Physics::FixedStep() {
 
 void Physics::Add(Collider& collider) {
     collider.mOrder = mNextOrder++;
-    mColliders.push_back(&collider);
+    if (collider.IsTrigger()) {
+        mTriggers.push_back(&collider);
+    }
     Moved(collider);
 }
 
 void Physics::Remove(Collider& collider) {
-    std::erase(mColliders, &collider);
+    std::erase(mTriggers, &collider);
     if (std::exchange(collider.mMoved, false)) {
         std::erase(mMoved, &collider);
     }
@@ -114,6 +116,18 @@ void Physics::Remove(Collider& collider) {
         mGrid.Unlist(collider);
     }
     collider.mOrder = 0;
+}
+
+void Physics::TriggerChanged(Collider& collider) {
+    if (collider.mOrder == 0) {
+        return;
+    }
+    if (collider.IsTrigger()) {
+        const auto later = std::ranges::upper_bound(mTriggers, collider.mOrder, {}, &Collider::mOrder);
+        mTriggers.insert(later, &collider);
+    } else {
+        std::erase(mTriggers, &collider);
+    }
 }
 
 void Physics::Moved(Collider& collider) {
@@ -151,7 +165,7 @@ void Physics::CollectScenery(const Bounds& region, std::vector<Surface>& surface
     std::vector<Collider*> near;
     mGrid.FindNear(region, near);
     for (const Collider* collider : near) {
-        if (!collider->isTrigger && collider->WorldBounds().Intersects(region) && !IsCharacter(*collider) &&
+        if (!collider->IsTrigger() && collider->WorldBounds().Intersects(region) && !IsCharacter(*collider) &&
             !IsSimulated(*collider)) {
             collider->CollectSurfaces(region, surfaces);
         }
@@ -163,8 +177,8 @@ void Physics::RaiseTriggers() {
     ListMoved();
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> arrivals;
     std::vector<Collider*> near;
-    for (Collider* trigger : mColliders) {
-        if (!trigger->isTrigger || !trigger->TriggerEntered.HasSubscribers()) {
+    for (Collider* trigger : mTriggers) {
+        if (!trigger->TriggerEntered.HasSubscribers()) {
             continue;
         }
         const std::vector<Ref<Collider>> before = std::exchange(trigger->mVisitors, {});

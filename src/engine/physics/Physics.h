@@ -42,6 +42,8 @@ private:
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    /// It has become a trigger, or stopped being one.
+    void TriggerChanged(Collider& collider);
     /// Its world bounds may have changed. It must not read the scene, as it may be called while a node moves.
     void Moved(Collider& collider);
     /// Lists the bounds of those that moved again, before a query.
@@ -51,8 +53,8 @@ private:
     void CollectScenery(const Bounds& region, std::vector<Surface>& surfaces) const;
     void RaiseTriggers();
 
-    /// In the order in which they came.
-    std::vector<Collider*> mColliders;
+    /// Those that are triggers, in the order in which they came.
+    std::vector<Collider*> mTriggers;
     uint64_t mNextOrder = 1;
     mutable ColliderGrid mGrid;
     mutable std::vector<Collider*> mMoved;

@@ -192,7 +192,7 @@ TEST_F(CharacterControllerTest, PassesThroughTriggersAndRaisesThemOnce) {
     Node& pad = root.AddChild("Pad");
     pad.SetPosition({0, 0.5f, 3});
     auto& trigger = pad.AddComponent<BoxCollider>();
-    trigger.isTrigger = true;
+    trigger.SetTrigger(true);
     std::vector<Collider*> visitors;
     trigger.TriggerEntered.Subscribe(pad, [&](Collider& visitor) { visitors.push_back(&visitor); });
 

@@ -37,7 +37,7 @@ std::optional<RaycastHit> AskEach(const std::vector<Collider*>& colliders, const
                                   float maxDistance) {
     std::optional<RaycastHit> nearest;
     for (const Collider* collider : colliders) {
-        if (!collider->isTrigger && collider->IsActiveAndEnabled()) {
+        if (!collider->IsTrigger() && collider->IsActiveAndEnabled()) {
             const auto hit = collider->SphereCast(ray, radius, nearest ? nearest->distance : maxDistance);
             if (hit && hit->distance > 0.0f) {
                 nearest = hit;
@@ -73,7 +73,7 @@ TEST_F(PhysicsTest, EachShapeAnswersRaysBoundsAndClosestPoints) {
 
 TEST_F(PhysicsTest, SceneCastsFindTheNearestSolidCollider) {
     Place<MeshCollider>({0, 0, 1});
-    Place<BoxCollider>({0, 0, 2}).isTrigger = true;
+    Place<BoxCollider>({0, 0, 2}).SetTrigger(true);
     auto& far = Place<BoxCollider>({0, 0, 90});
     auto& near = Place<BoxCollider>({0, 0, 5});
     near.GetNode().SetLayer(3);
@@ -152,8 +152,8 @@ TEST_F(PhysicsTest, AColliderThatIsSwitchedOffOrLeftOutIsNotFound) {
          [](BoxCollider& box) { box.GetNode().SetActive(true); }},
         {"its parent inactive", [](BoxCollider& box) { box.GetNode().Parent()->SetActive(false); },
          [](BoxCollider& box) { box.GetNode().Parent()->SetActive(true); }},
-        {"made a trigger", [](BoxCollider& box) { box.isTrigger = true; },
-         [](BoxCollider& box) { box.isTrigger = false; }},
+        {"made a trigger", [](BoxCollider& box) { box.SetTrigger(true); },
+         [](BoxCollider& box) { box.SetTrigger(false); }},
         {"on a layer that is not asked for", [](BoxCollider& box) { box.GetNode().SetLayer(5); },
          [](BoxCollider& box) { box.GetNode().SetLayer(0); }},
         {"moved while switched off",
@@ -277,29 +277,38 @@ TEST_F(PhysicsTest, SceneQueriesAnswerAsEveryColliderAskedInTurnWould) {
 }
 
 TEST_F(PhysicsTest, TriggersSeeVisitorsThatMoveIn) {
-    Node& pad = root.AddChild("Pad");
-    pad.SetPosition({50, 0, 50});
-    auto& trigger = pad.AddComponent<BoxCollider>(Vector3(4, 4, 4));
-    trigger.isTrigger = true;
-    std::vector<Collider*> visitors;
-    trigger.TriggerEntered.Subscribe(pad, [&](Collider& visitor) { visitors.push_back(&visitor); });
+    // The box that comes first becomes a trigger only later, and is still raised first.
+    std::vector<std::pair<Collider*, Collider*>> arrivals;
+    const auto addPad = [&](Vector3 position) -> BoxCollider& {
+        Node& pad = root.AddChild("Pad");
+        pad.SetPosition(position);
+        auto& trigger = pad.AddComponent<BoxCollider>(Vector3(4, 4, 4));
+        trigger.TriggerEntered.Subscribe(pad, [&](Collider& visitor) { arrivals.emplace_back(&trigger, &visitor); });
+        return trigger;
+    };
+    BoxCollider& late = addPad({52, 0, 50});
+    BoxCollider& pad = addPad({50, 0, 50});
+    pad.SetTrigger(true);
     Node& group = root.AddChild("Group");
     auto& walker = group.AddChild("Walker").AddComponent<CharacterController>();
     auto& ball = Place<SphereCollider>({0, 0, 0}, 0.5f);
     ball.GetNode().AddComponent<RigidBody>().isKinematic = true;
     Place<BoxCollider>({50, 0, 50});
     StepSeconds(0.1f);
-    ASSERT_TRUE(visitors.empty());
+    ASSERT_TRUE(arrivals.empty());
 
+    late.SetTrigger(true);
     ball.GetNode().SetPosition({51, 0, 50});
     group.SetPosition({49, 0, 50});
     StepSeconds(0.1f);
-    EXPECT_THAT(visitors, testing::ElementsAre(&walker, &ball));
+    using Arrival = std::pair<Collider*, Collider*>;
+    EXPECT_THAT(arrivals, testing::ElementsAre(Arrival(&late, &ball), Arrival(&pad, &walker), Arrival(&pad, &ball)));
+    arrivals.clear();
     group.SetPosition({0, 0, 0});
     StepSeconds(0.1f);
     group.SetPosition({50, 0, 51});
     StepSeconds(0.1f);
-    EXPECT_THAT(visitors, testing::ElementsAre(&walker, &ball, &walker));
+    EXPECT_THAT(arrivals, testing::ElementsAre(Arrival(&late, &walker), Arrival(&pad, &walker)));
 }
 
 TEST_F(PhysicsTest, AReplacedMeshIsSeenAtOnce) {

@@ -102,7 +102,7 @@ TextLabel& AddSlateLabel(Node& parent, std::string name, const Area& area, const
 }
 
 KVButtonLogic& MakeClickable(Node& node, Vector3 size, Action action) {
-    node.AddComponent<BoxCollider>(size).isTrigger = true;
+    node.AddComponent<BoxCollider>(size).SetTrigger(true);
     node.AddComponent<Button>();
     auto& button = node.AddComponent<KVButtonLogic>();
     node.AddComponent<TriggerLogic>();

@@ -169,7 +169,7 @@ void BuildJumpPad(Node& root) {
     Node& pad = root.AddChild("JumpPad");
     pad.SetLocalPosition(kJumpPad);
     auto& trigger = pad.AddComponent<BoxCollider>(Vector3(1, 0.5f, 1), Vector3(0, 0.25f, 0));
-    trigger.isTrigger = true;
+    trigger.SetTrigger(true);
     pad.AddComponent<JumpScript>();
     AddBox(pad.AddChild("Plate"), {0.9f, 0.06f, 0.9f}, Color::FromHex(0xFF7A3D));
 }
