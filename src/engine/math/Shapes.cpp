@@ -7,6 +7,14 @@
 namespace Engine {
 
 std::optional<float> Bounds::Raycast(const Ray& ray) const {
+    const std::optional<std::pair<float, float>> span = RaySpan(ray);
+    if (!span) {
+        return std::nullopt;
+    }
+    return std::isfinite(span->first) ? span->first : 0.0f;
+}
+
+std::optional<std::pair<float, float>> Bounds::RaySpan(const Ray& ray) const {
     float entry = -kInfinity;
     float exit = kInfinity;
     for (int axis = 0; axis < 3; ++axis) {
@@ -24,7 +32,7 @@ std::optional<float> Bounds::Raycast(const Ray& ray) const {
     if (entry > exit || exit < 0.0f) {
         return std::nullopt;
     }
-    return std::isfinite(entry) ? entry : 0.0f;
+    return std::pair(entry, exit);
 }
 
 Bounds Bounds::Transformed(const Matrix4& transform) const {

@@ -3,6 +3,7 @@
 #include "engine/math/Vector.h"
 
 #include <optional>
+#include <utility>
 
 namespace Engine {
 
@@ -41,6 +42,9 @@ struct Bounds {
     constexpr Vector3 ClosestPoint(Vector3 point) const { return Min(Max(point, min), max); }
     /// The distance at which the ray enters; not positive when it starts inside.
     std::optional<float> Raycast(const Ray& ray) const;
+    /// The distances along the ray's line at which it enters and leaves, unless it misses or leaves behind the origin;
+    /// the first is negative, or minus infinity, when the ray starts inside.
+    std::optional<std::pair<float, float>> RaySpan(const Ray& ray) const;
 
     constexpr void Include(const Bounds& other) { *this = {Min(min, other.min), Max(max, other.max)}; }
     constexpr void Include(Vector3 point) { Include(Bounds{point, point}); }

@@ -31,27 +31,6 @@ bool IsFinite(const Bounds& bounds) {
     return IsFinite(bounds.min) && IsFinite(bounds.max);
 }
 
-/// Where the ray enters and where it leaves the box, if it meets it.
-std::optional<std::pair<float, float>> Span(const Bounds& box, const Ray& ray) {
-    float entry = -kInfinity;
-    float exit = kInfinity;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float step = ray.direction[axis];
-        if (step != 0.0f) {
-            const float toMin = (box.min[axis] - ray.origin[axis]) / step;
-            const float toMax = (box.max[axis] - ray.origin[axis]) / step;
-            entry = std::max(entry, std::min(toMin, toMax));
-            exit = std::min(exit, std::max(toMin, toMax));
-        } else if (ray.origin[axis] < box.min[axis] || ray.origin[axis] > box.max[axis]) {
-            return std::nullopt;
-        }
-    }
-    if (entry > exit || exit < 0.0f) {
-        return std::nullopt;
-    }
-    return std::pair(entry, exit);
-}
-
 bool Reaches(const Bounds& bounds, const Ray& ray, float margin, float reach) {
     const std::optional<float> entry = bounds.Grown(margin).Raycast(ray);
     return entry && *entry <= reach;
@@ -198,7 +177,7 @@ void ColliderGrid::FindAlongCells(const Ray& ray, float margin, float reach, std
 
     // The ray is taken in stretches of about a cell across, each of which looks at the cells round it.
     const float slack = margin + kRaySlack + kRaySlackShare * Farthest(ray.origin);
-    const std::optional<std::pair<float, float>> span = Span(mCellReach.Grown(slack), ray);
+    const std::optional<std::pair<float, float>> span = mCellReach.Grown(slack).RaySpan(ray);
     const bool walkable = IsFinite(ray.origin) && IsFinite(ray.direction) && !std::isnan(reach) && std::isfinite(slack);
     if (walkable && !span) {
         return;
