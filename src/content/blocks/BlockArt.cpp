@@ -77,10 +77,13 @@ void BlockArt::CreateMaterials() {
         material.SetKeyword("_USECLIPRANGE", true);
         return material;
     };
+    // A queue each, so that the chunks' draws of one material follow each other and go to the driver as one call:
+    // sorted by distance alone, leaves and plants would take turns chunk by chunk.
+    int cutOutQueue = RenderQueue::kCutout;
     const auto addCutOut = [&](const std::string& name, CullMode cull) {
         Material& material = add(name);
         material.SetKeyword("ALPHA_TEST", true);
-        material.renderQueue = RenderQueue::kCutout;
+        material.renderQueue = cutOutQueue++;
         material.cull = cull;
     };
     const auto addDrifting = [&](const std::string& name, Vector2 tilesPerSecond) -> Material& {
