@@ -56,6 +56,7 @@ void DrawLandscape(benchmark::State& state, Options options) {
     profile.depthOfField.active = profile.motionBlur.active = options.lensBlurs;
 
     double triangles = 0;
+    double shadowTriangles = 0;
     double drawCalls = 0;
     const auto frame = [&](float degrees) {
         Node& eye = landscape.camera.GetNode();
@@ -63,6 +64,7 @@ void DrawLandscape(benchmark::State& state, Options options) {
         app.Step(kFrameSeconds);
         const Image picture = landscape.renderer.Capture();
         triangles += static_cast<double>(landscape.renderer.Statistics().triangles);
+        shadowTriangles += static_cast<double>(landscape.renderer.Statistics().shadowTriangles);
         drawCalls += static_cast<double>(landscape.renderer.Statistics().drawCalls);
         if (picture.At(640, 0) == picture.At(640, 719)) {
             state.SkipWithError("nothing was drawn");
@@ -73,13 +75,16 @@ void DrawLandscape(benchmark::State& state, Options options) {
     for (int eighth = 0; eighth < 8; ++eighth) {
         frame(45);
     }
-    triangles = drawCalls = 0;
+    triangles = shadowTriangles = drawCalls = 0;
     const double threadStart = ThreadSeconds();
     for (auto _ : state) {
         frame(360.0f / kFramesPerTurn);
     }
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+    if (options.shadows) {
+        state.counters["shadowTriangles"] = benchmark::Counter(shadowTriangles, benchmark::Counter::kAvgIterations);
+    }
     state.counters["mainThreadMs"] =
         benchmark::Counter((ThreadSeconds() - threadStart) * 1000, benchmark::Counter::kAvgIterations);
     state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
