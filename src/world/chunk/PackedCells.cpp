@@ -147,10 +147,18 @@ bool CellArrayStash::Take(ChunkCells& cells) {
     return true;
 }
 
-void CellArrayStash::Clear() {
+void CellArrayStash::KeepAtMost(size_t count) {
     std::vector<Arrays> freed;
     const std::scoped_lock lock(mLock);
-    freed.swap(mArrays);
+    while (mArrays.size() > count) {
+        freed.push_back(std::move(mArrays.back()));
+        mArrays.pop_back();
+    }
+}
+
+size_t CellArrayStash::Count() const {
+    const std::scoped_lock lock(mLock);
+    return mArrays.size();
 }
 
 } // namespace Brickvale

@@ -58,7 +58,10 @@ public:
     void Give(ChunkCells& cells);
     /// Arrays of the full size, with whatever they held; false if there are none.
     bool Take(ChunkCells& cells);
-    void Clear();
+    /// Lets all but `count` of the arrays go.
+    void KeepAtMost(size_t count);
+    void Clear() { KeepAtMost(0); }
+    size_t Count() const;
 
 private:
     static constexpr size_t kKept = 8;
@@ -68,7 +71,7 @@ private:
         ChunkCells::LightArray light;
     };
 
-    std::mutex mLock;
+    mutable std::mutex mLock;
     std::vector<Arrays> mArrays;
 };
 

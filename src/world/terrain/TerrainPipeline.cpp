@@ -31,6 +31,10 @@ constexpr int kFreeMemoryReturnsAfterStreaming = 2;
 /// How far from the target's chunk, in chunks, the cells are never packed.
 constexpr int kUnpackedReach = 2;
 
+/// Arrays kept for the chunks that unpack once the area rests: the player edits within reach, where nothing is
+/// packed, so only light spreading out of there unpacks a chunk now and then.
+constexpr size_t kSpareArraysAtRest = 2;
+
 /// How many chunks outside the area are kept for the edits of other players.
 constexpr int kMaxForcedChunks = 250;
 
@@ -96,7 +100,8 @@ void TerrainPipeline::Step(bool waitForBuild) {
     if (!mTerrain.target) {
         return;
     }
-    if (!IsLoading()) {
+    // Once the chunks at rest are packed, so that what their packing frees goes back too.
+    if (!IsLoading() && !mPackingDue) {
         ReturnFreedMemory();
     }
     const std::optional<Area> wanted = IsLoading() ? std::nullopt : WantedArea();
@@ -347,6 +352,7 @@ bool TerrainPipeline::HasRoomToLoad() const {
 void TerrainPipeline::ReturnFreedMemory() {
     if (mFreeMemoryReturnsDue > 0) {
         --mFreeMemoryReturnsDue;
+        mArrayStash.KeepAtMost(kSpareArraysAtRest);
         ReturnFreeMemory();
     }
 }

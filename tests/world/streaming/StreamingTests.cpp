@@ -6,8 +6,10 @@
 #include "world/chunk/ChunkMesher.h"
 #include "world/chunk/FaceMerger.h"
 #include "world/chunk/MBO.h"
+#include "world/chunk/PackedCells.h"
 #include "world/chunk/VertexWelder.h"
 #include "world/terrain/CircuitSimulation.h"
+#include "world/terrain/TerrainPipeline.h"
 
 using namespace Brickvale;
 using namespace Engine;
@@ -207,6 +209,32 @@ TEST_F(Streaming, TheAreaMovesOnlyWhenIdleAndReusesItsChunks) {
 
     MoveTo({std::nanf(""), 0, 1e20f});
     EXPECT_EQ(terrain.chunkHashMap.Count(), 25U);
+}
+
+/// Packing hands arrays on to the chunks that fill or unpack next; once all rests, only a few of them are kept.
+TEST_F(Streaming, AnAreaAtRestKeepsOnlyAFewSpareArrays) {
+    const CellArrayStash& stash = terrain.Pipeline().ArrayStash();
+    StartWorld(Generator::Flat, 9);
+    for (int step = 0; step < 3; ++step) {
+        terrain.UpdateInternal(true);
+    }
+    EXPECT_LE(stash.Count(), 2U) << "loaded at once";
+
+    // Behind a loading screen the chunks at rest are packed over several steps.
+    terrain.Clear();
+    bool done = false;
+    terrain.FinishPipeline([&] { done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    Step(3);
+    EXPECT_LE(stash.Count(), 2U) << "loaded over frames";
+
+    // An edit far away unpacks its chunk and packs it again.
+    const Vector3 far(88, 9, 8);
+    ASSERT_TRUE(terrain.GetChunkByPos(far)->IsPacked());
+    terrain.SetBlock(far, kStone);
+    terrain.FinishPipelineDirect();
+    EXPECT_TRUE(terrain.GetChunkByPos(far)->IsPacked());
+    EXPECT_EQ(terrain.GetBlock(far), kStone);
 }
 
 TEST_F(Streaming, AForcedChunkIsReadableAfterOneStepAndStaysUntilTheAreaMoves) {
